@@ -1,0 +1,136 @@
+// Typed descriptions of fields at fixed offsets in a binary record, and the
+// bounds-checked reader and writer that use them. Records are little-endian.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace quillmark {
+
+template <typename Value>
+struct NumberField {
+  std::size_t offset;
+};
+
+using ByteField = NumberField<std::uint8_t>;
+using WordField = NumberField<std::uint16_t>;
+using IntegerField = NumberField<std::int16_t>;
+using LongIntField = NumberField<std::int32_t>;
+
+// A length byte followed by `capacity` character bytes.
+struct StringField {
+  std::size_t offset;
+  std::size_t capacity;
+  constexpr std::size_t Size() const { return capacity + 1; }
+};
+
+// `count` fields of one kind laid out `stride` bytes apart.
+template <typename Field>
+struct FieldArray {
+  Field first;
+  std::size_t stride;
+  std::size_t count;
+  constexpr Field operator[](std::size_t index) const {
+    Field field = first;
+    field.offset += stride * index;
+    return field;
+  }
+};
+
+// Read-only view of one record. Every read outside the record yields zero or
+// an empty text, so no damaged or short buffer can make it read elsewhere.
+class RecordView {
+ public:
+  RecordView() = default;
+  explicit RecordView(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+  std::uint8_t operator[](ByteField field) const { return ByteAt(field.offset); }
+  std::uint16_t operator[](WordField field) const {
+    return static_cast<std::uint16_t>(ByteAt(field.offset) | ByteAt(field.offset + 1) << 8);
+  }
+  std::int16_t operator[](IntegerField field) const {
+    return static_cast<std::int16_t>((*this)[WordField{field.offset}]);
+  }
+  std::int32_t operator[](LongIntField field) const {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      value |= static_cast<std::uint32_t>(ByteAt(field.offset + i)) << (8 * i);
+    }
+    return static_cast<std::int32_t>(value);
+  }
+  // The stored text: `length` characters, never more than the field holds
+  // (a length byte above the capacity shows the whole capacity).
+  std::string_view operator[](StringField field) const {
+    if (field.offset >= bytes_.size()) {
+      return {};
+    }
+    std::size_t length = bytes_[field.offset];
+    if (length > field.capacity) {
+      length = field.capacity;
+    }
+    const std::size_t available = bytes_.size() - field.offset - 1;
+    if (length > available) {
+      length = available;
+    }
+    return {reinterpret_cast<const char*>(bytes_.data() + field.offset + 1), length};
+  }
+
+ private:
+  std::uint8_t ByteAt(std::size_t offset) const {
+    return offset < bytes_.size() ? bytes_[offset] : std::uint8_t{0};
+  }
+
+  std::span<const std::uint8_t> bytes_;
+};
+
+// Writes fields into a record buffer; used by the board builder. Writes
+// outside the buffer are dropped.
+class RecordWriter {
+ public:
+  explicit RecordWriter(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
+
+  void Set(ByteField field, std::uint8_t value) { Put(field.offset, value); }
+  void Set(WordField field, std::uint16_t value) {
+    Put(field.offset, static_cast<std::uint8_t>(value));
+    Put(field.offset + 1, static_cast<std::uint8_t>(value >> 8));
+  }
+  void Set(IntegerField field, std::int16_t value) {
+    Set(WordField{field.offset}, static_cast<std::uint16_t>(value));
+  }
+  void Set(LongIntField field, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (std::size_t i = 0; i < 4; ++i) {
+      Put(field.offset + i, static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+  }
+  // Keeps the first `capacity` characters of a longer text.
+  void Set(StringField field, std::string_view text) {
+    const std::size_t length = text.size() < field.capacity ? text.size() : field.capacity;
+    Put(field.offset, static_cast<std::uint8_t>(length));
+    for (std::size_t i = 0; i < length; ++i) {
+      Put(field.offset + 1 + i, static_cast<std::uint8_t>(text[i]));
+    }
+  }
+  // Stores any length byte, also one above the capacity (damaged records).
+  void SetRawLength(StringField field, std::uint8_t length) { Put(field.offset, length); }
+  void Fill(std::uint8_t value) {
+    for (auto& byte : bytes_) {
+      byte = value;
+    }
+  }
+
+ private:
+  void Put(std::size_t offset, std::uint8_t value) {
+    if (offset < bytes_.size()) {
+      bytes_[offset] = value;
+    }
+  }
+
+  std::span<std::uint8_t> bytes_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,41 @@
+// The screen as the run sees it: the panels and the current window, with the
+// console operations the run uses. Text is code page 437 throughout.
+#pragma once
+
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace quillmark {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Console set-up, given what the DESQview probe found.
+  virtual void Start(const DesqviewInfo& desqview) = 0;
+  // Foreground colour 0..15; a value above 15 sets value mod 16 with blink.
+  virtual void SetTextColour(int colour) = 0;
+
+  virtual void OpenTitlePanel() = 0;
+  virtual void OpenCreditPanel() = 0;
+  virtual void OpenLogPanel() = 0;
+  // Closes the top panel, if any.
+  virtual void ClosePanel() = 0;
+
+  virtual void WriteText(std::string_view text) = 0;
+  virtual void WriteLineEnd() = 0;
+  // Clears the current window and puts the cursor on its first cell.
+  virtual void ClearWindow() = 0;
+  virtual void Pause(unsigned milliseconds) = 0;
+
+  // The I/O error number of a failed screen write since the last call, or 0.
+  virtual int TakeIoError() = 0;
+
+  // Called once when the run ends, normally or by a stop. A stopped run
+  // leaves its final screen readable; the terminal is given back as it was.
+  // `runtime_error_line` (without line end) is printed last, when not empty.
+  virtual void Finish(bool stopped, std::string_view runtime_error_line) = 0;
+};
+
+}  // namespace quillmark

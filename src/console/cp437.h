@@ -1,0 +1,15 @@
+// Code page 437, the character set of the screen and the report, mapped to
+// Unicode for the terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmark {
+
+char32_t Cp437CodePoint(std::uint8_t byte);
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
+std::string Cp437ToUtf8(std::string_view cp437);
+
+}  // namespace quillmark

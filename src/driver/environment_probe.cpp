@@ -1,0 +1,66 @@
+#include "driver/environment_probe.h"
+
+namespace quillmark {
+namespace {
+
+std::string CutLine(std::string line) {
+  if (line.size() > MaxEnvironmentText) {
+    line.resize(MaxEnvironmentText);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string SystemPathFrom(std::string_view ra_value) {
+  std::string path(ra_value);
+  if (path.empty() || path.back() != '\\') {
+    path += '\\';
+  }
+  return path;
+}
+
+void ProbeEnvironment(Run& run) {
+  const auto block = run.host().EnvironmentBlock();
+  run.ScreenLine(" \xFE Checking Environment Variables");
+
+  const std::string ra = LookupEnvironment(block, "RA");
+  if (!ra.empty()) {
+    run.ScreenLine(" \xFE - RA Environment Variable Located");
+    run.environment_lines.ra = CutLine("         RA Environment Variable : " + ra);
+  } else {
+    run.ScreenLine(" \xFE - RA Environment Variable Located Has Not Been Located !");
+    run.environment_lines.ra = "         RA Environment Variable : ** Not Located **";
+  }
+
+  const std::string overlay = LookupEnvironment(block, "RAOVR");
+  if (!overlay.empty()) {
+    run.ScreenLine(" \xFE - RA Overlay Environment Variable Located");
+    run.environment_lines.overlay = CutLine("      RAOVR Environment Variable : " + overlay);
+  } else {
+    run.environment_lines.overlay =
+        " RA Overlay Environment Variable : ** Not Located Or Required/Used **";
+  }
+
+  const std::string temp = LookupEnvironment(block, "RATEMP");
+  if (!temp.empty()) {
+    run.ScreenLine(" \xFE - RA Temp Environment Variable Located");
+    run.environment_lines.temp = CutLine("     RATEMP Environment Variable : " + temp);
+  } else {
+    run.environment_lines.temp =
+        "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
+  }
+
+  run.system_path = SystemPathFrom(ra);
+  run.ScreenLine(" \xFE Environment Variable Check Complete");
+}
+
+void EchoEnvironmentLines(Run& run) {
+  ReportWriter& report = run.report();
+  report.Line(run.environment_lines.ra);
+  report.Line(run.environment_lines.overlay);
+  report.Line(run.environment_lines.temp);
+  report.EmptyLine();
+}
+
+}  // namespace quillmark

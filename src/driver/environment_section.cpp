@@ -1,0 +1,69 @@
+#include "driver/environment_section.h"
+
+#include <array>
+#include <cctype>
+
+namespace quillmark {
+namespace {
+
+constexpr std::array<std::string_view, 10> kSecretNameParts = {
+    "API",       "TOKEN",      "KEY",  "SECRET", "PASS",
+    "SIGNATURE", "CREDENTIAL", "AUTH", "COOKIE", "SESSION"};
+
+bool NameLooksSecret(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  for (const std::string_view part : kSecretNameParts) {
+    if (upper.find(part) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void WriteVersion(ReportWriter& report, std::string_view label, const VersionNumber& version) {
+  report.Text(label);
+  report.Unsigned(version.major);
+  report.Char('.');
+  report.Unsigned(version.minor);
+  report.EndLine();
+}
+
+}  // namespace
+
+std::string EnvironmentListingText(std::string_view entry) {
+  const std::size_t equals = entry.find('=');
+  if (equals != std::string_view::npos && NameLooksSecret(entry.substr(0, equals))) {
+    std::string masked(entry.substr(0, equals));
+    masked += "=********";
+    if (masked.size() > MaxEnvironmentText) {
+      masked.resize(MaxEnvironmentText);
+    }
+    return masked;
+  }
+  return std::string(entry.substr(0, MaxEnvironmentText));
+}
+
+void WriteEnvironmentSection(Run& run) {
+  run.ScreenLine(" \xFE Detailing Environment & System Settings");
+  ReportWriter& report = run.report();
+  report.Line(" ENVIRONMENT & SYSTEM SETTINGS");
+  report.Line(" =============================");
+  report.EmptyLine();
+  for (const std::string& entry : run.host().EnvironmentBlock()) {
+    report.Char(' ');
+    report.Text(EnvironmentListingText(entry));
+    report.EndLine();
+  }
+  report.EmptyLine();
+  WriteVersion(report, "  Dos Version : ", run.host().SystemVersion());
+  report.EmptyLine();
+  if (const auto shell = run.host().ShellVersion()) {
+    WriteVersion(report, " 4Dos Version : ", *shell);
+    report.EmptyLine();
+  }
+}
+
+}  // namespace quillmark

@@ -1,0 +1,57 @@
+// The one way a run ends early: an exception that carries the exit code up
+// to the top of the run, where the driver finishes the console and returns.
+#pragma once
+
+#include <string>
+
+namespace quillmark {
+
+enum class StopKind {
+  Fatal,        // a required file could not be opened or created
+  IoError,      // a read, write or close failed
+  Break,        // Ctrl-Break (SIGINT)
+  OutOfMemory,  // memory for the run could not be had
+  Signal,       // SIGTERM or SIGHUP: end by the same signal
+};
+
+struct RunStop {
+  StopKind kind;
+  int exit_code;
+  // Where an I/O error happened, for the runtime-error line.
+  unsigned location_segment = 0;
+  unsigned location_offset = 0;
+  int signal_number = 0;
+};
+
+// Exit codes of the run.
+namespace exit_code {
+inline constexpr int Success = 0;
+inline constexpr int ReportNotCreated = 1;
+inline constexpr int ConfigNotOpened = 3;
+inline constexpr int ProtocolOrEventsNotOpened = 5;
+inline constexpr int FilesNotOpened = 6;
+inline constexpr int MessagesNotOpened = 7;
+inline constexpr int OutOfMemory = 203;
+inline constexpr int Break = 255;
+}  // namespace exit_code
+
+// Where an I/O error happened: the segment names the file, the offset the
+// operation, so the runtime-error line says which call failed.
+namespace io_site {
+inline constexpr unsigned Screen = 0x0001;
+inline constexpr unsigned Report = 0x0002;
+inline constexpr unsigned ConfigFile = 0x0003;
+inline constexpr unsigned MessagesFile = 0x0004;
+inline constexpr unsigned FilesFile = 0x0005;
+inline constexpr unsigned ProtocolFile = 0x0006;
+inline constexpr unsigned EventsFile = 0x0007;
+
+inline constexpr unsigned Write = 0x0010;
+inline constexpr unsigned Read = 0x0020;
+inline constexpr unsigned Close = 0x0030;
+}  // namespace io_site
+
+// "Runtime error 101 at 0002:0010."
+std::string RuntimeErrorLine(const RunStop& stop);
+
+}  // namespace quillmark

@@ -1,0 +1,43 @@
+#include <cerrno>
+
+#include "platform/host.h"
+
+namespace quillmark {
+
+std::string LookupEnvironment(std::span<const std::string> block, std::string_view name) {
+  for (const std::string& entry : block) {
+    const std::string_view text = entry;
+    if (text.size() > name.size() && text.substr(0, name.size()) == name &&
+        text[name.size()] == '=') {
+      return std::string(text.substr(name.size() + 1, MaxEnvironmentText));
+    }
+  }
+  return {};
+}
+
+int IoErrorFromErrno(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+      return io_error::FileNotFound;
+    case ENOTDIR:
+      return io_error::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return io_error::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+      return io_error::AccessDenied;
+    case EBADF:
+      return io_error::InvalidHandle;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return io_error::DiskFull;
+    case EROFS:
+      return io_error::WriteProtected;
+    default:
+      return io_error::GeneralFailure;
+  }
+}
+
+}  // namespace quillmark

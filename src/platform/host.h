@@ -1,0 +1,116 @@
+// The host layer: everything the run needs from the operating system. The
+// real host talks to POSIX; tests and the fuzzer use an in-memory host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark {
+
+// I/O error numbers as the report's exit codes give them.
+namespace io_error {
+inline constexpr int None = 0;
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int InvalidHandle = 6;
+inline constexpr int ShortRead = 100;
+inline constexpr int DiskFull = 101;
+inline constexpr int WriteProtected = 150;
+inline constexpr int GeneralFailure = 162;
+}  // namespace io_error
+
+struct HostDate {
+  int year = 0;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+};
+
+struct HostTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+struct VersionNumber {
+  unsigned major = 0;
+  unsigned minor = 0;
+};
+
+struct DesqviewInfo {
+  bool present = false;
+  std::uint8_t major = 0;
+  std::uint8_t minor = 0;
+};
+
+// An input file of fixed-size records, open for reading.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Fills `record` whole; returns 0, ShortRead when fewer bytes remain, or
+  // another I/O error number.
+  virtual int ReadRecord(std::span<std::uint8_t> record) = 0;
+  virtual int Close() = 0;
+};
+
+// The report file, open for writing.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  // Writes all of `bytes`; returns 0 or an I/O error number.
+  virtual int Write(std::span<const std::uint8_t> bytes) = 0;
+  virtual int Close() = 0;
+};
+
+template <typename File>
+struct OpenResult {
+  std::unique_ptr<File> file;  // null when the open failed
+  int error = io_error::None;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Environment strings as stored ("NAME=value"), in block order.
+  virtual std::span<const std::string> EnvironmentBlock() const = 0;
+
+  virtual HostDate Date() = 0;
+  virtual HostTime Time() = 0;
+
+  // `dosPath` uses "\" as separator, as the board's files name it.
+  virtual OpenResult<InputFile> OpenInput(std::string_view dosPath) = 0;
+  // Creates (or empties) a file in the current directory.
+  virtual OpenResult<OutputFile> CreateOutput(std::string_view name) = 0;
+
+  // Stand-in for the DOS version: the host system's release.
+  virtual VersionNumber SystemVersion() = 0;
+  // Version of a 4DOS-style shell when one is loaded.
+  virtual std::optional<VersionNumber> ShellVersion() = 0;
+  virtual DesqviewInfo ProbeDesqview() = 0;
+
+  // Polled after every screen write: a pending Ctrl-Break (SIGINT).
+  virtual bool TakeBreakRequest() = 0;
+  // A pending terminate or hang-up signal number, or 0.
+  virtual int PendingTerminationSignal() = 0;
+};
+
+// The longest environment value or string the run keeps.
+inline constexpr std::size_t MaxEnvironmentText = 255;
+
+// The value of `name` ("NAME=value", the name in upper case), cut to 255
+// characters; empty when absent.
+std::string LookupEnvironment(std::span<const std::string> block, std::string_view name);
+
+// The exit code for an errno value of a failed file operation.
+int IoErrorFromErrno(int error_number);
+
+}  // namespace quillmark

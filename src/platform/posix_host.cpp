@@ -1,0 +1,219 @@
+#include "platform/posix_host.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+
+#include "platform/dos_path.h"
+
+extern char** environ;
+
+namespace quillmark {
+namespace {
+
+volatile std::sig_atomic_t break_requested = 0;
+volatile std::sig_atomic_t termination_signal = 0;
+
+extern "C" void OnBreak(int /*signal_number*/) { break_requested = 1; }
+extern "C" void OnTermination(int signal_number) { termination_signal = signal_number; }
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+class PosixInputFile final : public InputFile {
+ public:
+  explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
+  ~PosixInputFile() override {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
+    }
+  }
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+
+  int ReadRecord(std::span<std::uint8_t> record) override {
+    std::size_t filled = 0;
+    while (filled < record.size()) {
+      const ssize_t got = ::read(descriptor_, record.data() + filled, record.size() - filled);
+      if (got < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return IoErrorFromErrno(errno);
+      }
+      if (got == 0) {
+        return io_error::ShortRead;
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    return io_error::None;
+  }
+
+  int Close() override {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return ::close(descriptor) == 0 ? io_error::None : IoErrorFromErrno(errno);
+  }
+
+ private:
+  int descriptor_;
+};
+
+class PosixOutputFile final : public OutputFile {
+ public:
+  explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) {}
+  ~PosixOutputFile() override {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
+    }
+  }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t put = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
+      if (put < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return IoErrorFromErrno(errno);
+      }
+      if (put == 0) {
+        return io_error::DiskFull;
+      }
+      written += static_cast<std::size_t>(put);
+    }
+    return io_error::None;
+  }
+
+  int Close() override {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return ::close(descriptor) == 0 ? io_error::None : IoErrorFromErrno(errno);
+  }
+
+ private:
+  int descriptor_;
+};
+
+}  // namespace
+
+PosixHost::PosixHost() {
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    environment_.emplace_back(*entry);
+  }
+}
+
+HostDate PosixHost::Date() {
+  const std::tm local = LocalNow();
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+HostTime PosixHost::Time() {
+  const std::tm local = LocalNow();
+  return {local.tm_hour, local.tm_min, local.tm_sec, 0};
+}
+
+OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
+  const std::optional<std::string> path = ResolveDosPath(dos_path);
+  if (!path) {
+    return {nullptr, io_error::PathNotFound};
+  }
+  // Read-only and non-blocking, so a FIFO in place of a file can never stall
+  // the run; anything but a regular file is refused.
+  const int descriptor = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    return {nullptr, IoErrorFromErrno(errno)};
+  }
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    return {nullptr, io_error::AccessDenied};
+  }
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) {
+    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  return {std::make_unique<PosixInputFile>(descriptor), io_error::None};
+}
+
+OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
+  const std::string path(name);
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) {
+    return {nullptr, IoErrorFromErrno(errno)};
+  }
+  return {std::make_unique<PosixOutputFile>(descriptor), io_error::None};
+}
+
+VersionNumber ParseReleaseVersion(std::string_view release) {
+  VersionNumber version;
+  unsigned* part = &version.major;
+  for (const char c : release) {
+    if (c >= '0' && c <= '9') {
+      *part = *part * 10 + static_cast<unsigned>(c - '0');
+      if (*part > 255) {
+        *part = 255;
+      }
+    } else if (c == '.' && part == &version.major) {
+      part = &version.minor;
+    } else {
+      break;
+    }
+  }
+  return version;
+}
+
+VersionNumber PosixHost::SystemVersion() {
+  struct utsname name {};
+  if (uname(&name) != 0) {
+    return {};
+  }
+  return ParseReleaseVersion(name.release);
+}
+
+bool PosixHost::TakeBreakRequest() {
+  if (break_requested == 0) {
+    return false;
+  }
+  break_requested = 0;
+  return true;
+}
+
+int PosixHost::PendingTerminationSignal() { return termination_signal; }
+
+void InstallRunSignalHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnBreak;
+  sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnTermination;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
+void RaiseWithDefaultAction(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal_number);
+  _exit(128 + signal_number);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,42 @@
+// The host layer on a POSIX system.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace quillmark {
+
+class PosixHost final : public Host {
+ public:
+  // Takes the environment block from the process.
+  PosixHost();
+
+  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  HostDate Date() override;
+  HostTime Time() override;
+  OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
+  OpenResult<OutputFile> CreateOutput(std::string_view name) override;
+  VersionNumber SystemVersion() override;
+  std::optional<VersionNumber> ShellVersion() override { return std::nullopt; }
+  DesqviewInfo ProbeDesqview() override { return {}; }
+  bool TakeBreakRequest() override;
+  int PendingTerminationSignal() override;
+
+ private:
+  std::vector<std::string> environment_;
+};
+
+// "6.8.12-amd64" gives 6.8; missing parts count as 0.
+VersionNumber ParseReleaseVersion(std::string_view release);
+
+// Signal handling of the run: SIGINT becomes a break request; SIGTERM and
+// SIGHUP are recorded so the run can save its work, restore the terminal and
+// then end by the same signal. SIGPIPE is ignored so a closed pipe is an
+// ordinary write error.
+void InstallRunSignalHandlers();
+// Ends the process by `signal_number` with its default action.
+[[noreturn]] void RaiseWithDefaultAction(int signal_number);
+
+}  // namespace quillmark

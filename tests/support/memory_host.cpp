@@ -1,0 +1,93 @@
+#include "memory_host.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quillmark::testing {
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper;
+}
+
+class MemoryInputFile final : public InputFile {
+ public:
+  MemoryInputFile(MemoryHost& host, const std::vector<std::uint8_t>& bytes)
+      : host_(host), bytes_(bytes) {}
+  int ReadRecord(std::span<std::uint8_t> record) override {
+    if (const int error = host_.Operation(); error != 0) {
+      return error;
+    }
+    const std::size_t left = bytes_.size() - position_;
+    const std::size_t count = std::min(left, record.size());
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, record.begin());
+    position_ += count;
+    return count < record.size() ? io_error::ShortRead : io_error::None;
+  }
+  int Close() override { return host_.Operation(); }
+
+ private:
+  MemoryHost& host_;
+  const std::vector<std::uint8_t>& bytes_;
+  std::size_t position_ = 0;
+};
+
+class MemoryOutputFile final : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryHost& host, std::vector<std::uint8_t>& bytes)
+      : host_(host), bytes_(bytes) {}
+  int Write(std::span<const std::uint8_t> data) override {
+    if (const int error = host_.Operation(); error != 0) {
+      return error;
+    }
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+    return io_error::None;
+  }
+  int Close() override { return host_.Operation(); }
+
+ private:
+  MemoryHost& host_;
+  std::vector<std::uint8_t>& bytes_;
+};
+
+}  // namespace
+
+void MemoryHost::AddFile(const std::string& dos_path, std::vector<std::uint8_t> bytes) {
+  files_[Upper(dos_path)] = std::move(bytes);
+}
+
+int MemoryHost::Operation() {
+  const std::size_t index = operations_++;
+  return fail_index_ && *fail_index_ == index ? fail_error_ : 0;
+}
+
+OpenResult<InputFile> MemoryHost::OpenInput(std::string_view dos_path) {
+  opened_.emplace_back(dos_path);
+  if (const int error = Operation(); error != 0) {
+    return {nullptr, error};
+  }
+  const auto found = files_.find(Upper(dos_path));
+  if (found == files_.end()) {
+    return {nullptr, io_error::FileNotFound};
+  }
+  return {std::make_unique<MemoryInputFile>(*this, found->second), io_error::None};
+}
+
+OpenResult<OutputFile> MemoryHost::CreateOutput(std::string_view /*name*/) {
+  if (const int error = Operation(); error != 0) {
+    return {nullptr, error};
+  }
+  report_.clear();
+  report_created_ = true;
+  return {std::make_unique<MemoryOutputFile>(*this, report_), io_error::None};
+}
+
+bool MemoryHost::TakeBreakRequest() {
+  const std::size_t poll = polls_++;
+  return break_at_poll_ && *break_at_poll_ == poll;
+}
+
+}  // namespace quillmark::testing

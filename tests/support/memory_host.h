@@ -1,0 +1,75 @@
+// An in-memory host for driving whole runs in-process: files are byte
+// buffers, the clock and environment are values, and any file operation can
+// be made to fail.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace quillmark::testing {
+
+enum class FileOperation { Open, Read, Write, Close, Create };
+
+class MemoryHost final : public Host {
+ public:
+  // Input files by their DOS path as the run forms it, matched ignoring case.
+  void AddFile(const std::string& dos_path, std::vector<std::uint8_t> bytes);
+  void SetEnvironment(std::vector<std::string> block) { environment_ = std::move(block); }
+  void SetDate(HostDate date) { date_ = date; }
+  void SetTime(HostTime time) { time_ = time; }
+  void SetSystemVersion(VersionNumber version) { system_version_ = version; }
+  void SetShellVersion(std::optional<VersionNumber> version) { shell_version_ = version; }
+  void SetDesqview(DesqviewInfo info) { desqview_ = info; }
+  // Fails the `index`-th (0-based) file operation of any kind with `error`.
+  void FailOperation(std::size_t index, int error) {
+    fail_index_ = index;
+    fail_error_ = error;
+  }
+  // Requests a break before the `count`-th break poll (0-based).
+  void BreakAtPoll(std::size_t count) { break_at_poll_ = count; }
+
+  std::size_t operation_count() const { return operations_; }
+  const std::vector<std::uint8_t>& report() const { return report_; }
+  bool report_created() const { return report_created_; }
+  // The DOS paths the run asked to open, in order.
+  const std::vector<std::string>& opened() const { return opened_; }
+
+  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  HostDate Date() override { return date_; }
+  HostTime Time() override { return time_; }
+  OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
+  OpenResult<OutputFile> CreateOutput(std::string_view name) override;
+  VersionNumber SystemVersion() override { return system_version_; }
+  std::optional<VersionNumber> ShellVersion() override { return shell_version_; }
+  DesqviewInfo ProbeDesqview() override { return desqview_; }
+  bool TakeBreakRequest() override;
+  int PendingTerminationSignal() override { return 0; }
+
+  // Counts one file operation; returns the error to inject, or 0.
+  int Operation();
+
+ private:
+  std::map<std::string, std::vector<std::uint8_t>> files_;  // keys in upper case
+  std::vector<std::string> environment_;
+  HostDate date_{1994, 1, 25};
+  HostTime time_{14, 30, 0, 0};
+  VersionNumber system_version_{6, 1};
+  std::optional<VersionNumber> shell_version_;
+  DesqviewInfo desqview_;
+  std::optional<std::size_t> fail_index_;
+  int fail_error_ = 0;
+  std::size_t operations_ = 0;
+  std::optional<std::size_t> break_at_poll_;
+  std::size_t polls_ = 0;
+  std::vector<std::uint8_t> report_;
+  bool report_created_ = false;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace quillmark::testing
