@@ -15,6 +15,7 @@ class ShortText {
 
   constexpr ShortText() = default;
   constexpr ShortText(std::string_view text) { Append(text); }  // NOLINT: implicit by design
+  constexpr ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT
 
   constexpr void Append(std::string_view text) {
     for (const char c : text) {
