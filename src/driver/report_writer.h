@@ -33,6 +33,23 @@ class ReportWriter {
   }
   void EmptyLine() { EndLine(); }
 
+  // Label lines: the label literal, directly followed by the value.
+  void Field(std::string_view label, std::string_view value) {
+    Text(label);
+    Text(value);
+    EndLine();
+  }
+  void UnsignedField(std::string_view label, std::uint64_t value) {
+    Text(label);
+    Unsigned(value);
+    EndLine();
+  }
+  void SignedField(std::string_view label, std::int64_t value) {
+    Text(label);
+    Signed(value);
+    EndLine();
+  }
+
   // Writes what is buffered; throws the I/O-error stop when that fails.
   void Flush();
   // Flushes and closes; throws the I/O-error stop on failure.
