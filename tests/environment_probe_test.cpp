@@ -1,0 +1,104 @@
+#include "driver/environment_probe.h"
+
+#include <gtest/gtest.h>
+
+#include "console/headless_console.h"
+#include "memory_host.h"
+
+namespace quillmark {
+namespace {
+
+TEST(SystemPath, AddsABackslashUnlessTheValueEndsInOne) {
+  struct Case {
+    const char* ra;
+    const char* expected;
+  };
+  const std::string long_value(70, 'A');
+  const Case cases[] = {
+      {"C:\\RA", "C:\\RA\\"},         {"C:\\RA\\", "C:\\RA\\"}, {"D:", "D:\\"}, {"", "\\"},
+      {"/srv/board", "/srv/board\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SystemPathFrom(c.ra), c.expected) << c.ra;
+  }
+  // Long values are kept whole: a cut would silently point elsewhere.
+  EXPECT_EQ(SystemPathFrom(long_value), long_value + "\\");
+  EXPECT_EQ(SystemPathFrom(long_value + "\\"), long_value + "\\");
+}
+
+TEST(LookupEnvironment, MatchesOnlyTheWholeNameFollowedByEquals) {
+  const std::vector<std::string> block = {"RATEMP=C:\\TMP", "RAX=1",    "ra=lower", "RA",
+                                          "RA=C:\\RA",      "RA=second"};
+  EXPECT_EQ(LookupEnvironment(block, "RA"), "C:\\RA");
+  EXPECT_EQ(LookupEnvironment(block, "RATEMP"), "C:\\TMP");
+  EXPECT_EQ(LookupEnvironment(block, "RAOVR"), "");
+  const std::vector<std::string> long_block = {"RA=" + std::string(300, 'x')};
+  EXPECT_EQ(LookupEnvironment(long_block, "RA"), std::string(255, 'x'));
+}
+
+struct ProbeCase {
+  std::vector<std::string> environment;
+  std::vector<std::string> screen;  // lines after the log panel's first
+  EnvironmentLines lines;
+  std::string system_path;
+};
+
+TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
+  const std::string not_located = "         RA Environment Variable : ** Not Located **";
+  const std::string no_overlay =
+      " RA Overlay Environment Variable : ** Not Located Or Required/Used **";
+  const std::string no_temp =
+      "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
+  const ProbeCase cases[] = {
+      {{},
+       {" ■ Checking Environment Variables",
+        " ■ - RA Environment Variable Located Has Not Been Located !",
+        " ■ Environment Variable Check Complete"},
+       {not_located, no_overlay, no_temp},
+       "\\"},
+      {{"RA=", "RAOVR=", "RATEMP="},
+       {" ■ Checking Environment Variables",
+        " ■ - RA Environment Variable Located Has Not Been Located !",
+        " ■ Environment Variable Check Complete"},
+       {not_located, no_overlay, no_temp},
+       "\\"},
+      {{"RATEMP=C:\\TEMP", "RA=C:\\RA", "RAOVR=C:\\RA\\OVL"},
+       {" ■ Checking Environment Variables", " ■ - RA Environment Variable Located",
+        " ■ - RA Overlay Environment Variable Located", " ■ - RA Temp Environment Variable Located",
+        " ■ Environment Variable Check Complete"},
+       {"         RA Environment Variable : C:\\RA",
+        "      RAOVR Environment Variable : C:\\RA\\OVL",
+        "     RATEMP Environment Variable : C:\\TEMP"},
+       "C:\\RA\\"},
+      {{"RA=" + std::string(250, 'p')},
+       {" ■ Checking Environment Variables", " ■ - RA Environment Variable Located",
+        " ■ Environment Variable Check Complete"},
+       {("         RA Environment Variable : " + std::string(250, 'p')).substr(0, 255), no_overlay,
+        no_temp},
+       std::string(250, 'p') + "\\"},
+  };
+  for (const ProbeCase& c : cases) {
+    testing::MemoryHost host;
+    host.SetEnvironment(c.environment);
+    std::string screen;
+    HeadlessConsole console([&](std::string_view text) {
+      screen += text;
+      return 0;
+    });
+    console.OpenLogPanel();
+    quillmark::Run run(host, console);
+    ProbeEnvironment(run);
+    std::string expected_screen = "\n";
+    for (const std::string& line : c.screen) {
+      expected_screen += line + "\n";
+    }
+    EXPECT_EQ(screen, expected_screen);
+    EXPECT_EQ(run.environment_lines.ra, c.lines.ra);
+    EXPECT_EQ(run.environment_lines.overlay, c.lines.overlay);
+    EXPECT_EQ(run.environment_lines.temp, c.lines.temp);
+    EXPECT_EQ(run.system_path, c.system_path);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark

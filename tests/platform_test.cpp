@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "platform/dos_path.h"
+#include "platform/host.h"
+#include "platform/posix_host.h"
+#include "program_runner.h"
+
+namespace quillmark {
+namespace {
+
+TEST(IoErrorFromErrno, MapsFileErrorsToExitCodes) {
+  struct Case {
+    int error_number;
+    int expected;
+  };
+  const Case cases[] = {{ENOENT, 2},  {ENOTDIR, 3}, {EMFILE, 4},   {ENFILE, 4},   {EACCES, 5},
+                        {EPERM, 5},   {EBADF, 6},   {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101},
+                        {EROFS, 150}, {EIO, 162},   {EINVAL, 162}, {EISDIR, 162}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IoErrorFromErrno(c.error_number), c.expected) << c.error_number;
+  }
+}
+
+TEST(ParseReleaseVersion, TakesMajorAndMinor) {
+  struct Case {
+    const char* release;
+    unsigned major;
+    unsigned minor;
+  };
+  const Case cases[] = {{"6.8.12-amd64", 6, 8},
+                        {"5.10.0-28-cloud-amd64", 5, 10},
+                        {"6", 6, 0},
+                        {"", 0, 0},
+                        {"4.19abc", 4, 19},
+                        {"999.1", 255, 1}};
+  for (const Case& c : cases) {
+    const VersionNumber version = ParseReleaseVersion(c.release);
+    EXPECT_EQ(version.major, c.major) << c.release;
+    EXPECT_EQ(version.minor, c.minor) << c.release;
+  }
+}
+
+class DosPathTest : public ::testing::Test {
+ protected:
+  void Touch(const std::string& relative) {
+    const auto path = dir_.path() / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+  }
+  std::string Resolve(const std::string& dos_relative) {
+    return ResolveDosPath(dir_.path().string() + "\\" + dos_relative).value_or("<none>");
+  }
+  std::string Expect(const std::string& relative) { return (dir_.path() / relative).string(); }
+  testing::TempDir dir_;
+};
+
+TEST_F(DosPathTest, MatchesEachComponentIgnoringCase) {
+  Touch("Board/SUB/config.ra");
+  EXPECT_EQ(Resolve("board\\sub\\Config.Ra"), Expect("Board/SUB/config.ra"));
+  EXPECT_EQ(Resolve("Board\\SUB\\config.ra"), Expect("Board/SUB/config.ra"));
+}
+
+TEST_F(DosPathTest, PrefersAnExactMatchThenTheFirstInByteOrder) {
+  Touch("CONFIG.RA");
+  Touch("config.ra");
+  Touch("Config.Ra");
+  EXPECT_EQ(Resolve("Config.Ra"), Expect("Config.Ra"));
+  EXPECT_EQ(Resolve("CONFIG.ra"), Expect("CONFIG.RA"));
+}
+
+TEST_F(DosPathTest, KeepsAMissingNameAndRefusesDriveLetters) {
+  EXPECT_EQ(Resolve("Missing.Ra"), Expect("Missing.Ra"));
+  EXPECT_FALSE(ResolveDosPath("C:\\RA\\Config.Ra").has_value());
+  EXPECT_EQ(ResolveDosPath("\\Config.Ra").value_or(""), "/Config.Ra");
+  EXPECT_EQ(ResolveDosPath("board\\Config.Ra").value_or(""), "board/Config.Ra");
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,127 @@
+// Whole runs in-process against the in-memory host.
+#include "driver/run_report.h"
+
+#include <gtest/gtest.h>
+
+#include "board_builder.h"
+#include "config/config_fields.h"
+#include "config/configuration_report.h"
+#include "console/headless_console.h"
+#include "memory_host.h"
+
+namespace quillmark {
+namespace {
+
+struct InProcessRun {
+  testing::MemoryHost host;
+  std::string screen;
+  RunOutcome outcome;
+
+  void AddBoard(board::Board& board, const std::string& dir = "C:\\BOARD\\") {
+    host.AddFile(dir + "Config.Ra", board.config_bytes());
+    host.AddFile(dir + "Messages.Ra", board.messages_bytes());
+    host.AddFile(dir + "Files.Ra", board.files_bytes());
+    host.AddFile(dir + "Protocol.Ra", board.protocols_bytes());
+    host.AddFile(dir + "Events.Ra", board.events_bytes());
+  }
+  void Go() {
+    HeadlessConsole console([this](std::string_view text) {
+      screen += text;
+      return 0;
+    });
+    outcome = RunReport(host, console);
+  }
+  std::string Report() const { return {host.report().begin(), host.report().end()}; }
+};
+
+TEST(VersionLine, UsesSixteenBitUnsignedArithmetic) {
+  struct Case {
+    std::uint16_t id;
+    const char* numbers;
+  };
+  const Case cases[] = {
+      {256, "1.0"}, {257, "2.1"}, {255, "0.65535"}, {0, "65281.65280"}, {65535, "65280.65279"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(VersionLine(c.id), std::string(" RemoteAccess Version ID : ") + c.numbers) << c.id;
+  }
+}
+
+TEST(RunReport, ReportBeginsWithTheHeaderAndEndsWithTheCompletionLine) {
+  InProcessRun run;
+  run.host.SetEnvironment({"RA=C:\\BOARD"});
+  run.host.SetDate({1994, 1, 5});
+  run.host.SetTime({9, 5, 7, 0});
+  board::Board board = board::SampleBoard();
+  run.AddBoard(board);
+  run.Go();
+  ASSERT_EQ(run.outcome.exit_code, 0) << run.screen;
+  const std::string report = run.Report();
+  const std::string header =
+      "\r\n RemoteAccess 1.0x Quillmark 1.00 \r\n"
+      " =============================================================\r\n\r\n"
+      "         RA Environment Variable : C:\\BOARD\r\n"
+      " RA Overlay Environment Variable : ** Not Located Or Required/Used **\r\n"
+      "    RA Temp Environment Variable : ** Not Located Or Required/Used **\r\n\r\n"
+      " RemoteAccess Version ID : 1.0\r\n\r\n";
+  EXPECT_EQ(report.substr(0, header.size()), header);
+  const std::string footer = " Processing Completed At  9:05:07 On  5 Jan 1994\r\n\r\n";
+  ASSERT_GE(report.size(), footer.size());
+  EXPECT_EQ(report.substr(report.size() - footer.size()), footer);
+  const std::string started = "\n Processing Started At  9:05:07 On  5 Jan 1994\n\n";
+  EXPECT_EQ(run.screen.substr(0, started.size()), started);
+  EXPECT_NE(run.screen.find("\n\n Processing Completed At  9:05:07 On  5 Jan 1994\n"),
+            std::string::npos);
+  EXPECT_EQ(run.host.opened().front(), "C:\\BOARD\\Config.Ra");
+}
+
+TEST(RunReport, UnsetRaLooksInTheRootDirectory) {
+  InProcessRun run;
+  run.Go();
+  EXPECT_EQ(run.outcome.exit_code, 3);
+  ASSERT_FALSE(run.host.opened().empty());
+  EXPECT_EQ(run.host.opened().front(), "\\Config.Ra");
+  // Only the header: the environment lines come after CONFIG.RA was read.
+  EXPECT_EQ(run.Report(),
+            "\r\n RemoteAccess 1.0x Quillmark 1.00 \r\n"
+            " =============================================================\r\n\r\n");
+  const std::string tail =
+      "\n ■ Environment Variable Check Complete\n\n ■ ERROR - Failed To Locate File - Config.Ra\n";
+  ASSERT_GE(run.screen.size(), tail.size());
+  EXPECT_EQ(run.screen.substr(run.screen.size() - tail.size()), tail);
+}
+
+TEST(RunReport, BreakEndsTheRunAfterTheNextScreenText) {
+  InProcessRun run;
+  run.host.SetEnvironment({"RA=C:\\BOARD"});
+  board::Board board = board::SampleBoard();
+  run.AddBoard(board);
+  run.host.BreakAtPoll(5);
+  run.Go();
+  EXPECT_EQ(run.outcome.exit_code, 255);
+  EXPECT_NE(run.screen.find("^C\n"), std::string::npos) << run.screen;
+  EXPECT_EQ(run.screen.substr(run.screen.size() - 3), "^C\n");
+}
+
+TEST(RunReport, ShortConfigRecordStopsWithIoError100AndTheRuntimeErrorLine) {
+  InProcessRun run;
+  run.host.SetEnvironment({"RA=C:\\BOARD"});
+  board::Board board = board::SampleBoard();
+  board.config_bytes().pop_back();
+  run.AddBoard(board);
+  run.Go();
+  EXPECT_EQ(run.outcome.exit_code, 100);
+  EXPECT_NE(run.screen.find("Runtime error 100 at 0003:0020.\n"), std::string::npos) << run.screen;
+  EXPECT_EQ(run.Report().find("Version ID"), std::string::npos);
+}
+
+TEST(RunReport, ScreenWriteFailureStopsTheRun) {
+  testing::MemoryHost host;
+  host.SetEnvironment({"RA=C:\\BOARD"});
+  int writes = 0;
+  HeadlessConsole console([&](std::string_view) { return ++writes == 4 ? 101 : 0; });
+  const RunOutcome outcome = RunReport(host, console);
+  EXPECT_EQ(outcome.exit_code, 101);
+}
+
+}  // namespace
+}  // namespace quillmark
