@@ -29,36 +29,41 @@ std::tm LocalNow() {
   return local;
 }
 
-class PosixInputFile final : public InputFile {
+// Moves all `size` bytes with `transfer` (read or write), resuming after
+// EINTR; `on_zero` is the error when the call moves nothing.
+template <typename Transfer>
+int TransferAll(Transfer transfer, std::size_t size, int on_zero) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t moved = transfer(done, size - done);
+    if (moved < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return IoErrorFromErrno(errno);
+    }
+    if (moved == 0) {
+      return on_zero;
+    }
+    done += static_cast<std::size_t>(moved);
+  }
+  return io_error::None;
+}
+
+// An open file descriptor, closed when it goes unless closed before.
+class Descriptor {
  public:
-  explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
-  ~PosixInputFile() override {
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  ~Descriptor() {
     if (descriptor_ >= 0) {
       ::close(descriptor_);
     }
   }
-  PosixInputFile(const PosixInputFile&) = delete;
-  PosixInputFile& operator=(const PosixInputFile&) = delete;
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
 
-  int ReadRecord(std::span<std::uint8_t> record) override {
-    std::size_t filled = 0;
-    while (filled < record.size()) {
-      const ssize_t got = ::read(descriptor_, record.data() + filled, record.size() - filled);
-      if (got < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return IoErrorFromErrno(errno);
-      }
-      if (got == 0) {
-        return io_error::ShortRead;
-      }
-      filled += static_cast<std::size_t>(got);
-    }
-    return io_error::None;
-  }
-
-  int Close() override {
+  int get() const { return descriptor_; }
+  int Close() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
     return ::close(descriptor) == 0 ? io_error::None : IoErrorFromErrno(errno);
@@ -68,43 +73,38 @@ class PosixInputFile final : public InputFile {
   int descriptor_;
 };
 
+class PosixInputFile final : public InputFile {
+ public:
+  explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
+
+  int ReadRecord(std::span<std::uint8_t> record) override {
+    return TransferAll(
+        [&](std::size_t done, std::size_t left) {
+          return ::read(descriptor_.get(), record.data() + done, left);
+        },
+        record.size(), io_error::ShortRead);
+  }
+  int Close() override { return descriptor_.Close(); }
+
+ private:
+  Descriptor descriptor_;
+};
+
 class PosixOutputFile final : public OutputFile {
  public:
   explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) {}
-  ~PosixOutputFile() override {
-    if (descriptor_ >= 0) {
-      ::close(descriptor_);
-    }
-  }
-  PosixOutputFile(const PosixOutputFile&) = delete;
-  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-      const ssize_t put = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
-      if (put < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return IoErrorFromErrno(errno);
-      }
-      if (put == 0) {
-        return io_error::DiskFull;
-      }
-      written += static_cast<std::size_t>(put);
-    }
-    return io_error::None;
+    return TransferAll(
+        [&](std::size_t done, std::size_t left) {
+          return ::write(descriptor_.get(), bytes.data() + done, left);
+        },
+        bytes.size(), io_error::DiskFull);
   }
-
-  int Close() override {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return ::close(descriptor) == 0 ? io_error::None : IoErrorFromErrno(errno);
-  }
+  int Close() override { return descriptor_.Close(); }
 
  private:
-  int descriptor_;
+  Descriptor descriptor_;
 };
 
 }  // namespace
