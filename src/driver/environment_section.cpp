@@ -1,5 +1,6 @@
 #include "driver/environment_section.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -15,12 +16,9 @@ bool NameLooksSecret(std::string_view name) {
   for (char& c : upper) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  for (const std::string_view part : kSecretNameParts) {
-    if (upper.find(part) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(kSecretNameParts, [&upper](std::string_view part) {
+    return upper.find(part) != std::string::npos;
+  });
 }
 
 void WriteVersion(ReportWriter& report, std::string_view label, const VersionNumber& version) {

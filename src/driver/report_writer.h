@@ -3,6 +3,7 @@
 // latest when the buffer is written, and stops the run with its number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace quillmark {
 
 class ReportWriter {
  public:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
   ReportWriter() = default;
 

@@ -53,12 +53,15 @@ OpenResult<InputFile> Run::OpenBoardFile(std::string_view name) {
   return host_.OpenInput(path);
 }
 
+// Members like OpenBoardFile: sections reach their files through the run.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void Run::ReadRecord(InputFile& file, std::span<std::uint8_t> record, unsigned site) {
   if (const int error = file.ReadRecord(record); error != io_error::None) {
     throw RunStop{StopKind::IoError, error, site, io_site::Read};
   }
 }
 
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 void Run::CloseFile(InputFile& file, unsigned site) {
   if (const int error = file.Close(); error != io_error::None) {
     throw RunStop{StopKind::IoError, error, site, io_site::Close};

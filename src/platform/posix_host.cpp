@@ -11,7 +11,8 @@
 
 #include "platform/dos_path.h"
 
-extern char** environ;
+// POSIX leaves this declaration to the program; glibc also makes one.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace quillmark {
 namespace {
