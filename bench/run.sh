@@ -8,9 +8,11 @@
 # Both commands run RUNS times in one hyperfine run, in alternating rounds,
 # so that a change of load on the machine falls on both alike. Builds what
 # it needs in build/bench (Release). Prints the figures and exits 1 when a
-# target is missed: a median time at most 1.5 times the floor's, at most
-# 8 MiB peak resident memory. The median is the verdict because it is the
-# figure least moved by other load on the machine.
+# target is missed: at most 1.5 times the floor, at most 8 MiB peak
+# resident memory. The time verdict takes the worse of two ratios, the
+# median wall time and the CPU time (user + system): load on the machine
+# stretches the wall time of both commands alike and so hides a difference
+# that the CPU time still shows.
 set -eu
 
 runs=${1:-300}
@@ -103,14 +105,15 @@ ratio = {key: program[key] / floor[key] for key in ("median", "mean", "min", "cp
 print(f"report size            {report_bytes} bytes")
 print(f"quillmark (headless)   {figures(program)}")
 print(f"floor                  {figures(floor)}")
-print(f"ratio to the floor     {ratio['median']:.2f} (median), {ratio['mean']:.2f} (mean), "
-      f"{ratio['min']:.2f} (min), {ratio['cpu']:.2f} (cpu); target at most {ratio_target} "
-      f"(median)")
+verdict_ratio = max(ratio["median"], ratio["cpu"])
+print(f"ratio to the floor     {verdict_ratio:.2f}; target at most {ratio_target}")
+print(f"                       ({ratio['median']:.2f} median, {ratio['cpu']:.2f} cpu, "
+      f"{ratio['mean']:.2f} mean, {ratio['min']:.2f} min)")
 print(f"peak memory            {program_kib} KiB (floor {floor_kib} KiB); "
       f"target at most {memory_target_kib} KiB")
 
 missed = []
-if ratio["median"] > ratio_target:
+if verdict_ratio > ratio_target:
     missed.append("time")
 if program_kib > memory_target_kib:
     missed.append("memory")
