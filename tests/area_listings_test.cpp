@@ -716,7 +716,11 @@ TEST(AreaListings, DefaultCombinedAreasListMembersInAreaOrder) {
   };
   std::string all;
   for (std::size_t n = 1; n <= 200; ++n) {
-    all += " " + Padded(n, 3) + " " + (n == 3 ? "" : "Area " + std::to_string(n)) + "\n";
+    all.append(" ").append(Padded(n, 3)).append(" ");
+    if (n != 3) {
+      all.append("Area ").append(std::to_string(n));
+    }
+    all.append("\n");
   }
   const std::vector<Case> cases = {
       {"none", {}, ""},
