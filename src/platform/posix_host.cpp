@@ -5,8 +5,11 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include "platform/dos_path.h"
@@ -30,23 +33,21 @@ std::tm LocalNow() {
   return local;
 }
 
-// Moves all `size` bytes with `transfer` (read or write), resuming after
-// EINTR; `on_zero` is the error when the call moves nothing.
-template <typename Transfer>
-int TransferAll(Transfer transfer, std::size_t size, int on_zero) {
+// Writes all of `bytes`, resuming after EINTR and short writes.
+int WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
-  while (done < size) {
-    const ssize_t moved = transfer(done, size - done);
-    if (moved < 0) {
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
       if (errno == EINTR) {
         continue;
       }
       return IoErrorFromErrno(errno);
     }
-    if (moved == 0) {
-      return on_zero;
+    if (put == 0) {
+      return io_error::DiskFull;
     }
-    done += static_cast<std::size_t>(moved);
+    done += static_cast<std::size_t>(put);
   }
   return io_error::None;
 }
@@ -74,21 +75,58 @@ class Descriptor {
   int descriptor_;
 };
 
+// Reads the file in large chunks and hands out records from them: a board
+// file of a few hundred records costs a few system calls, not one a record.
 class PosixInputFile final : public InputFile {
  public:
+  static constexpr std::size_t kChunkSize = 32 * 1024;
+
   explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
 
   int ReadRecord(std::span<std::uint8_t> record) override {
-    return TransferAll(
-        [&](std::size_t done, std::size_t left) {
-          return ::read(descriptor_.get(), record.data() + done, left);
-        },
-        record.size(), io_error::ShortRead);
+    std::size_t filled = 0;
+    while (filled < record.size()) {
+      if (next_ == end_) {
+        if (at_end_) {
+          return io_error::ShortRead;
+        }
+        if (const int error = Refill(); error != io_error::None) {
+          return error;
+        }
+        continue;
+      }
+      const std::size_t count = std::min(end_ - next_, record.size() - filled);
+      std::memcpy(record.data() + filled, chunk_.data() + next_, count);
+      next_ += count;
+      filled += count;
+    }
+    return io_error::None;
   }
   int Close() override { return descriptor_.Close(); }
 
  private:
+  int Refill() {
+    next_ = 0;
+    end_ = 0;
+    for (;;) {
+      const ssize_t got = ::read(descriptor_.get(), chunk_.data(), chunk_.size());
+      if (got < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return IoErrorFromErrno(errno);
+      }
+      at_end_ = got == 0;
+      end_ = static_cast<std::size_t>(got);
+      return io_error::None;
+    }
+  }
+
   Descriptor descriptor_;
+  std::array<std::uint8_t, kChunkSize> chunk_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
 };
 
 class PosixOutputFile final : public OutputFile {
@@ -96,11 +134,7 @@ class PosixOutputFile final : public OutputFile {
   explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return TransferAll(
-        [&](std::size_t done, std::size_t left) {
-          return ::write(descriptor_.get(), bytes.data() + done, left);
-        },
-        bytes.size(), io_error::DiskFull);
+    return WriteAll(descriptor_.get(), bytes);
   }
   int Close() override { return descriptor_.Close(); }
 

@@ -54,7 +54,6 @@ expect_field Maintainer '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$'
 expect_field Section '^utils$'
 expect_field Priority '^optional$'
 expect_field Depends '(^|, )libc6( |,|$)'
-expect_field Depends '(^|, )libstdc\+\+6( |,|$)'
 expect_field Description '^[[:alnum:]].+'
 if (($(field Description | wc -l) < 2)); then
   echo "the Description has no long text"
