@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 namespace quillmark::testing {
 namespace {
@@ -15,41 +16,49 @@ std::string Upper(std::string_view text) {
 
 class MemoryInputFile final : public InputFile {
  public:
-  MemoryInputFile(MemoryHost& host, const std::vector<std::uint8_t>& bytes)
-      : host_(host), bytes_(bytes) {}
+  MemoryInputFile(MemoryHost& host, std::string path, const std::vector<std::uint8_t>& bytes)
+      : host_(host), path_(std::move(path)), bytes_(bytes) {}
   int ReadRecord(std::span<std::uint8_t> record) override {
-    if (const int error = host_.Operation(); error != 0) {
+    const std::size_t left = bytes_.size() - position_;
+    if (const int error = host_.Operation(FileOperation::Read, path_, false); error != 0) {
+      if (error == io_error::ShortRead) {
+        // The file ends inside this record: part of it arrives.
+        const std::size_t count = std::min(left, record.size() / 2);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, record.begin());
+        position_ += count;
+      }
       return error;
     }
-    const std::size_t left = bytes_.size() - position_;
     const std::size_t count = std::min(left, record.size());
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), count, record.begin());
     position_ += count;
     return count < record.size() ? io_error::ShortRead : io_error::None;
   }
-  int Close() override { return host_.Operation(); }
+  int Close() override { return host_.Operation(FileOperation::Close, path_, false); }
 
  private:
   MemoryHost& host_;
+  std::string path_;
   const std::vector<std::uint8_t>& bytes_;
   std::size_t position_ = 0;
 };
 
 class MemoryOutputFile final : public OutputFile {
  public:
-  MemoryOutputFile(MemoryHost& host, std::vector<std::uint8_t>& bytes)
-      : host_(host), bytes_(bytes) {}
+  MemoryOutputFile(MemoryHost& host, std::string name, std::vector<std::uint8_t>& bytes)
+      : host_(host), name_(std::move(name)), bytes_(bytes) {}
   int Write(std::span<const std::uint8_t> data) override {
-    if (const int error = host_.Operation(); error != 0) {
+    if (const int error = host_.Operation(FileOperation::Write, name_, true); error != 0) {
       return error;
     }
     bytes_.insert(bytes_.end(), data.begin(), data.end());
     return io_error::None;
   }
-  int Close() override { return host_.Operation(); }
+  int Close() override { return host_.Operation(FileOperation::Close, name_, true); }
 
  private:
   MemoryHost& host_;
+  std::string name_;
   std::vector<std::uint8_t>& bytes_;
 };
 
@@ -59,30 +68,41 @@ void MemoryHost::AddFile(const std::string& dos_path, std::vector<std::uint8_t> 
   files_[Upper(dos_path)] = std::move(bytes);
 }
 
-int MemoryHost::Operation() {
+int MemoryHost::Operation(FileOperation kind, std::string_view path, bool on_report) {
   const std::size_t index = operations_++;
-  return fail_index_ && *fail_index_ == index ? fail_error_ : 0;
+  if (record_operations_) {
+    log_.push_back({kind, std::string(path), on_report, report_.size()});
+  }
+  if (bad_alloc_index_ && *bad_alloc_index_ == index) {
+    throw std::bad_alloc();
+  }
+  if (!fail_index_) {
+    return 0;
+  }
+  const bool fails = fail_onwards_ ? index >= *fail_index_ : index == *fail_index_;
+  return fails ? fail_error_ : 0;
 }
 
 OpenResult<InputFile> MemoryHost::OpenInput(std::string_view dos_path) {
   opened_.emplace_back(dos_path);
-  if (const int error = Operation(); error != 0) {
+  if (const int error = Operation(FileOperation::Open, dos_path, false); error != 0) {
     return {nullptr, error};
   }
   const auto found = files_.find(Upper(dos_path));
   if (found == files_.end()) {
     return {nullptr, io_error::FileNotFound};
   }
-  return {std::make_unique<MemoryInputFile>(*this, found->second), io_error::None};
+  return {std::make_unique<MemoryInputFile>(*this, std::string(dos_path), found->second),
+          io_error::None};
 }
 
-OpenResult<OutputFile> MemoryHost::CreateOutput(std::string_view /*name*/) {
-  if (const int error = Operation(); error != 0) {
+OpenResult<OutputFile> MemoryHost::CreateOutput(std::string_view name) {
+  if (const int error = Operation(FileOperation::Create, name, true); error != 0) {
     return {nullptr, error};
   }
   report_.clear();
   report_created_ = true;
-  return {std::make_unique<MemoryOutputFile>(*this, report_), io_error::None};
+  return {std::make_unique<MemoryOutputFile>(*this, std::string(name), report_), io_error::None};
 }
 
 bool MemoryHost::TakeBreakRequest() {

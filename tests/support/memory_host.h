@@ -16,6 +16,17 @@ namespace quillmark::testing {
 
 enum class FileOperation { Open, Read, Write, Close, Create };
 
+// One file operation of a run, in the order the run made them.
+struct OperationRecord {
+  FileOperation kind;
+  // The DOS path of the input file, or the report's name, as the run gave it.
+  std::string path;
+  // Whether the operation was made on the report rather than an input file.
+  bool on_report = false;
+  // Bytes of the report on "disk" before the operation.
+  std::size_t report_size = 0;
+};
+
 class MemoryHost final : public Host {
  public:
   // Input files by their DOS path as the run forms it, matched ignoring case.
@@ -27,14 +38,30 @@ class MemoryHost final : public Host {
   void SetShellVersion(std::optional<VersionNumber> version) { shell_version_ = version; }
   void SetDesqview(DesqviewInfo info) { desqview_ = info; }
   // Fails the `index`-th (0-based) file operation of any kind with `error`.
+  // A read failed with ShortRead delivers part of the record first, as a
+  // file that ends early does.
   void FailOperation(std::size_t index, int error) {
     fail_index_ = index;
     fail_error_ = error;
+    fail_onwards_ = false;
   }
+  // Fails every file operation from the `index`-th on with `error`, as a
+  // disk that stops answering does.
+  void FailOperationsFrom(std::size_t index, int error) {
+    fail_index_ = index;
+    fail_error_ = error;
+    fail_onwards_ = true;
+  }
+  // Throws std::bad_alloc from the `index`-th file operation, as running out
+  // of memory at that point would.
+  void ThrowBadAllocAt(std::size_t index) { bad_alloc_index_ = index; }
   // Requests a break before the `count`-th break poll (0-based).
   void BreakAtPoll(std::size_t count) { break_at_poll_ = count; }
+  // Keeps a record of every file operation, for operation_log().
+  void RecordOperations(bool on) { record_operations_ = on; }
 
   std::size_t operation_count() const { return operations_; }
+  const std::vector<OperationRecord>& operation_log() const { return log_; }
   const std::vector<std::uint8_t>& report() const { return report_; }
   bool report_created() const { return report_created_; }
   // The DOS paths the run asked to open, in order.
@@ -51,8 +78,9 @@ class MemoryHost final : public Host {
   bool TakeBreakRequest() override;
   int PendingTerminationSignal() override { return 0; }
 
-  // Counts one file operation; returns the error to inject, or 0.
-  int Operation();
+  // Counts one file operation; returns the error to inject, or 0. `path`
+  // names the file as the run gave it.
+  int Operation(FileOperation kind, std::string_view path, bool on_report);
 
  private:
   std::map<std::string, std::vector<std::uint8_t>> files_;  // keys in upper case
@@ -64,7 +92,11 @@ class MemoryHost final : public Host {
   DesqviewInfo desqview_;
   std::optional<std::size_t> fail_index_;
   int fail_error_ = 0;
+  bool fail_onwards_ = false;
+  std::optional<std::size_t> bad_alloc_index_;
   std::size_t operations_ = 0;
+  bool record_operations_ = false;
+  std::vector<OperationRecord> log_;
   std::optional<std::size_t> break_at_poll_;
   std::size_t polls_ = 0;
   std::vector<std::uint8_t> report_;

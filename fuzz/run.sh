@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the whole-report fuzzer (clang, configure preset "fuzz") and runs it
+# on the seed corpus and the regression inputs for SECONDS seconds. Exits
+# non-zero on any finding: a crash, a sanitizer report, a broken invariant,
+# a leak, a unit slower than 25 s or one that needs more than 2 GiB.
+#
+#   fuzz/run.sh SECONDS
+#
+# FUZZ_JOBS=N runs N fuzzing processes side by side (default 1).
+# Findings are kept in build/fuzz/fuzz/findings/.
+set -euo pipefail
+
+if [[ $# -ne 1 || ! $1 =~ ^[0-9]+$ ]]; then
+  echo "usage: fuzz/run.sh SECONDS" >&2
+  exit 2
+fi
+seconds=$1
+jobs=${FUZZ_JOBS:-1}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/fuzz
+
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build "$build" --target quillmark_fuzzer fuzz_seeds
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+corpus=$work/corpus
+findings=$build/fuzz/findings
+mkdir -p "$corpus" "$findings"
+cp "$build"/fuzz/seeds/* "$corpus"/
+before=$(find "$findings" -type f | wc -l)
+
+options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=131072
+         -dict="$root/fuzz/report.dict" -artifact_prefix="$findings/" -print_final_stats=1)
+if ((jobs > 1)); then
+  options+=(-fork="$jobs")
+fi
+
+status=0
+"$build/fuzz/quillmark_fuzzer" "${options[@]}" "$corpus" "$root/fuzz/regressions" || status=$?
+
+after=$(find "$findings" -type f | wc -l)
+if ((status != 0 || after != before)); then
+  echo "fuzz: FINDING (exit status $status); inputs kept in $findings:" >&2
+  find "$findings" -type f -newer "$corpus" -printf '  %p\n' >&2 || true
+  exit 1
+fi
+echo "fuzz: no finding in ${seconds} s"

@@ -1,0 +1,77 @@
+// The fuzzer's inputs under the ordinary test build: every committed
+// regression input in fuzz/regressions and every seed run through the same
+// whole-report checks as in the fuzzer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "fuzz_case.h"
+#include "fuzz_seeds.h"
+#include "program_runner.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path RegressionDirectory() {
+  return fs::path(__FILE__).parent_path().parent_path() / "fuzz" / "regressions";
+}
+
+TEST(FuzzRegressions, EveryCommittedInputPassesTheChecks) {
+  const fs::path directory = RegressionDirectory();
+  ASSERT_TRUE(fs::is_directory(directory)) << directory;
+  std::vector<fs::path> inputs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    if (entry.is_regular_file() && entry.path().filename().string().front() != '.') {
+      inputs.push_back(entry.path());
+    }
+  }
+  std::sort(inputs.begin(), inputs.end());
+  for (const fs::path& input : inputs) {
+    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(input);
+    EXPECT_EQ(fuzzing::RunAndCheck(bytes), "") << input.filename();
+  }
+}
+
+TEST(FuzzSeeds, EverySeedPassesTheChecksAndDecodesToItself) {
+  const std::vector<fuzzing::NamedCase> seeds = fuzzing::SeedCases();
+  ASSERT_GE(seeds.size(), 10u);
+  for (const fuzzing::NamedCase& seed : seeds) {
+    const std::vector<std::uint8_t> bytes = fuzzing::EncodeCase(seed.c);
+    EXPECT_EQ(fuzzing::EncodeCase(fuzzing::DecodeCase(bytes)), bytes) << seed.name;
+    EXPECT_EQ(fuzzing::RunAndCheck(bytes), "") << seed.name;
+  }
+}
+
+TEST(FuzzSeeds, TheSampleSeedCompletesAndTheShortOnesStop) {
+  for (const fuzzing::NamedCase& seed : fuzzing::SeedCases()) {
+    const fuzzing::FuzzOutcome run = fuzzing::RunCase(seed.c);
+    if (seed.name == "sample" || seed.name == "sample-desqview-shell") {
+      EXPECT_EQ(run.outcome.exit_code, 0) << seed.name << "\n" << run.screen;
+    } else if (seed.name.starts_with("sample-short-")) {
+      EXPECT_EQ(run.outcome.exit_code, 100) << seed.name;
+    } else if (seed.name == "sample-without-CONFIG.RA") {
+      EXPECT_EQ(run.outcome.exit_code, 3) << seed.name;
+    }
+  }
+}
+
+TEST(FuzzInput, ShortAndEmptyInputsAreWholeRuns) {
+  EXPECT_EQ(fuzzing::RunAndCheck({}), "");
+  const std::uint8_t header_only[fuzzing::kHeaderSize] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(fuzzing::RunAndCheck(header_only), "");
+  // Five empty files: CONFIG.RA is there but too short.
+  std::vector<std::uint8_t> empty_files(fuzzing::kHeaderSize, 0);
+  for (int i = 0; i < 5; ++i) {
+    empty_files.insert(empty_files.end(), fuzzing::kPartSeparator.begin(),
+                       fuzzing::kPartSeparator.end());
+  }
+  const fuzzing::FuzzOutcome run = fuzzing::RunCase(fuzzing::DecodeCase(empty_files));
+  EXPECT_EQ(run.outcome.exit_code, 100);
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -1,0 +1,436 @@
+// One whole report run made from a fuzzer's bytes: the five board files, the
+// environment, the clock and an optional injected fault are decoded from the
+// input, the run goes through RunReport against the in-memory host, and what
+// must hold after any run is checked. Shared by the libFuzzer target, its
+// replay main and the regression tests.
+//
+// Input layout:
+//   header, 16 bytes (missing bytes read as 0):
+//     0      bit i (0..4): board file i is absent (CONFIG, MESSAGES, FILES,
+//            PROTOCOL, EVENTS); bit 5: no "RA=" string from the harness, so
+//            RA comes from the environment strings alone; bit 6: DESQview
+//            present; bit 7: a 4DOS-style shell present
+//     1..6   month-1, day-1, hour, minute, second (each taken modulo its
+//            range), year-1980
+//     7, 8   system version major, minor
+//     9, 10  DESQview version major, minor
+//     11, 12 shell version major, minor
+//     13, 14 index of the operation to fail (little-endian)
+//     15     bits 0..2: error class (kFaultErrors); bit 5: the fault hits the
+//            screen writes instead of the file operations; bit 6: a fault is
+//            injected; bit 7: every operation from the index on fails
+//   body: up to six parts joined by kPartSeparator: the five files in the
+//     order above, then the environment strings separated by NUL bytes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/headless_console.h"
+#include "driver/run_report.h"
+#include "memory_host.h"
+#include "platform/host.h"
+
+namespace quillmark::fuzzing {
+
+inline constexpr std::size_t kHeaderSize = 16;
+inline constexpr std::string_view kPartSeparator = "@QM@NEXT@";
+inline constexpr std::string_view kBoardDirectory = "C:\\BOARD\\";
+inline constexpr std::size_t kMaxEnvironmentStrings = 64;
+
+enum BoardFile : std::size_t { Config, Messages, Files, Protocol, Events, BoardFileCount };
+
+inline constexpr std::array<std::string_view, BoardFileCount> kBoardFileNames = {
+    "CONFIG.RA", "MESSAGES.RA", "FILES.RA", "PROTOCOL.RA", "EVENTS.RA"};
+
+// Error numbers a fault can carry: not found, access denied, bad handle, a
+// short read, disk full, write-protected, not ready, general failure.
+inline constexpr std::array<int, 8> kFaultErrors = {2, 5, 6, 100, 101, 150, 152, 162};
+
+struct Fault {
+  std::size_t index = 0;
+  int error = io_error::GeneralFailure;
+  bool onwards = false;
+  bool on_screen = false;
+};
+
+struct FuzzCase {
+  std::array<std::optional<std::vector<std::uint8_t>>, BoardFileCount> files;
+  bool ra_from_harness = true;
+  std::vector<std::string> environment;  // after the harness's RA string
+  HostDate date{1994, 1, 25};
+  HostTime time{14, 30, 0, 0};
+  VersionNumber system_version{6, 1};
+  DesqviewInfo desqview;
+  std::optional<VersionNumber> shell_version;
+  std::optional<Fault> fault;
+};
+
+struct FuzzOutcome {
+  RunOutcome outcome;
+  std::string screen;  // what the headless console sent, UTF-8
+  std::vector<std::uint8_t> report;
+  bool report_created = false;
+  std::size_t file_operations = 0;
+  std::size_t screen_writes = 0;
+};
+
+namespace detail {
+
+inline std::size_t ErrorClass(int error) {
+  const auto* found = std::find(kFaultErrors.begin(), kFaultErrors.end(), error);
+  return found == kFaultErrors.end() ? kFaultErrors.size() - 1
+                                     : static_cast<std::size_t>(found - kFaultErrors.begin());
+}
+
+inline std::string_view Find(std::string_view text, std::string_view what, std::size_t& at) {
+  at = text.find(what);
+  return at == std::string_view::npos ? text : text.substr(0, at);
+}
+
+inline bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+inline bool IsRuntimeErrorLine(std::string_view line, int code) {
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "Runtime error %03d at ", code & 0xFF);
+  if (line.size() != 31 || line.substr(0, 21) != expected || line[25] != ':' || line[30] != '.') {
+    return false;
+  }
+  static constexpr std::array<std::size_t, 8> kDigits = {21, 22, 23, 24, 26, 27, 28, 29};
+  for (const std::size_t i : kDigits) {
+    const char c = line[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Well-formed UTF-8 with no control character but the line feed: nothing a
+// terminal could take for an escape sequence.
+inline bool IsPlainUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    if (lead < 0x80) {
+      if ((lead < 0x20 && lead != '\n') || lead == 0x7F) {
+        return false;
+      }
+    } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
+      length = 2;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+    } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
+      length = 4;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    // C1 controls (U+0080..U+009F) are escapes to some terminals.
+    if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+inline FuzzCase DecodeCase(std::span<const std::uint8_t> input) {
+  std::array<std::uint8_t, kHeaderSize> header{};
+  std::copy_n(input.begin(), std::min(input.size(), kHeaderSize), header.begin());
+  const std::span<const std::uint8_t> body =
+      input.size() > kHeaderSize ? input.subspan(kHeaderSize) : std::span<const std::uint8_t>{};
+
+  FuzzCase result;
+  result.ra_from_harness = (header[0] & 0x20) == 0;
+  result.date = {1980 + header[6], header[1] % 12 + 1, header[2] % 31 + 1};
+  result.time = {header[3] % 24, header[4] % 60, header[5] % 60, 0};
+  result.system_version = {header[7], header[8]};
+  result.desqview = {(header[0] & 0x40) != 0, header[9], header[10]};
+  if ((header[0] & 0x80) != 0) {
+    result.shell_version = VersionNumber{header[11], header[12]};
+  }
+  if ((header[15] & 0x40) != 0) {
+    Fault fault;
+    fault.index = static_cast<std::size_t>(header[13] | header[14] << 8);
+    fault.error = kFaultErrors[header[15] & 0x07];
+    fault.on_screen = (header[15] & 0x20) != 0;
+    fault.onwards = (header[15] & 0x80) != 0;
+    result.fault = fault;
+  }
+
+  const std::string_view rest(reinterpret_cast<const char*>(body.data()), body.size());
+  std::string_view remaining = rest;
+  std::size_t part = 0;
+  bool more = !rest.empty();
+  while (more && part < BoardFileCount) {
+    std::size_t at = 0;
+    const std::string_view bytes = detail::Find(remaining, kPartSeparator, at);
+    if ((header[0] & (1u << part)) == 0) {
+      result.files[part] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    }
+    ++part;
+    if (at == std::string_view::npos) {
+      more = false;
+    } else {
+      remaining = remaining.substr(at + kPartSeparator.size());
+    }
+  }
+  if (more) {
+    while (!remaining.empty() && result.environment.size() < kMaxEnvironmentStrings) {
+      const std::size_t end = remaining.find('\0');
+      const std::string_view entry = remaining.substr(0, end);
+      if (!entry.empty()) {
+        result.environment.emplace_back(entry);
+      }
+      remaining = end == std::string_view::npos ? std::string_view{} : remaining.substr(end + 1);
+    }
+  }
+  return result;
+}
+
+// The bytes DecodeCase turns into `c` (a fault index is kept to 16 bits).
+inline std::vector<std::uint8_t> EncodeCase(const FuzzCase& c) {
+  std::vector<std::uint8_t> out(kHeaderSize, 0);
+  for (std::size_t i = 0; i < BoardFileCount; ++i) {
+    if (!c.files[i]) {
+      out[0] |= static_cast<std::uint8_t>(1u << i);
+    }
+  }
+  if (!c.ra_from_harness) out[0] |= 0x20;
+  if (c.desqview.present) out[0] |= 0x40;
+  if (c.shell_version) out[0] |= 0x80;
+  out[1] = static_cast<std::uint8_t>(c.date.month - 1);
+  out[2] = static_cast<std::uint8_t>(c.date.day - 1);
+  out[3] = static_cast<std::uint8_t>(c.time.hour);
+  out[4] = static_cast<std::uint8_t>(c.time.minute);
+  out[5] = static_cast<std::uint8_t>(c.time.second);
+  out[6] = static_cast<std::uint8_t>(c.date.year - 1980);
+  out[7] = static_cast<std::uint8_t>(c.system_version.major);
+  out[8] = static_cast<std::uint8_t>(c.system_version.minor);
+  out[9] = c.desqview.major;
+  out[10] = c.desqview.minor;
+  if (c.shell_version) {
+    out[11] = static_cast<std::uint8_t>(c.shell_version->major);
+    out[12] = static_cast<std::uint8_t>(c.shell_version->minor);
+  }
+  if (c.fault) {
+    out[13] = static_cast<std::uint8_t>(c.fault->index);
+    out[14] = static_cast<std::uint8_t>(c.fault->index >> 8);
+    out[15] =
+        static_cast<std::uint8_t>(0x40 | detail::ErrorClass(c.fault->error) |
+                                  (c.fault->on_screen ? 0x20 : 0) | (c.fault->onwards ? 0x80 : 0));
+  }
+  for (std::size_t i = 0; i < BoardFileCount; ++i) {
+    if (i > 0) {
+      out.insert(out.end(), kPartSeparator.begin(), kPartSeparator.end());
+    }
+    if (c.files[i]) {
+      out.insert(out.end(), c.files[i]->begin(), c.files[i]->end());
+    }
+  }
+  out.insert(out.end(), kPartSeparator.begin(), kPartSeparator.end());
+  for (std::size_t i = 0; i < c.environment.size(); ++i) {
+    if (i > 0) {
+      out.push_back(0);
+    }
+    out.insert(out.end(), c.environment[i].begin(), c.environment[i].end());
+  }
+  return out;
+}
+
+// Runs `c` whole.
+inline FuzzOutcome RunCase(const FuzzCase& c) {
+  testing::MemoryHost host;
+  std::vector<std::string> environment;
+  if (c.ra_from_harness) {
+    environment.emplace_back("RA=" + std::string(kBoardDirectory));
+  }
+  environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+  host.SetEnvironment(std::move(environment));
+  host.SetDate(c.date);
+  host.SetTime(c.time);
+  host.SetSystemVersion(c.system_version);
+  host.SetDesqview(c.desqview);
+  host.SetShellVersion(c.shell_version);
+  for (std::size_t i = 0; i < BoardFileCount; ++i) {
+    if (c.files[i]) {
+      host.AddFile(std::string(kBoardDirectory) + std::string(kBoardFileNames[i]), *c.files[i]);
+    }
+  }
+  const std::optional<Fault>& fault = c.fault;
+  if (fault && !fault->on_screen) {
+    if (fault->onwards) {
+      host.FailOperationsFrom(fault->index, fault->error);
+    } else {
+      host.FailOperation(fault->index, fault->error);
+    }
+  }
+
+  FuzzOutcome result;
+  HeadlessConsole console([&](std::string_view text) {
+    const std::size_t call = result.screen_writes++;
+    if (fault && fault->on_screen &&
+        (fault->onwards ? call >= fault->index : call == fault->index)) {
+      return fault->error;
+    }
+    result.screen += text;
+    return 0;
+  });
+  result.outcome = RunReport(host, console);
+  result.report = host.report();
+  result.report_created = host.report_created();
+  result.file_operations = host.operation_count();
+  return result;
+}
+
+// The report's first four lines, written before anything can fail but the
+// report's own creation.
+inline constexpr std::string_view kReportHeader =
+    "\r\n RemoteAccess 1.0x Quillmark 1.00 \r\n"
+    " =============================================================\r\n\r\n";
+
+// The FatalStop message of each exit code that has one.
+inline std::optional<std::string_view> FatalMessage(int exit_code, std::size_t which = 0) {
+  switch (exit_code) {
+    case 1:
+      return " Unable To Open Output file";
+    case 3:
+      return "Failed To Locate File - Config.Ra";
+    case 5:
+      return which == 0 ? "Could Not Open PROTOCOL.RA" : "Could Not Open EVENTS.RA";
+    case 6:
+      return "Could Not Open FILES.RA";
+    case 7:
+      return "Could Not Open MESSAGES.RA";
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether `screen` ends in the stop state of `exit_code`: the error line of
+// its FatalStop, or the runtime-error line with that number.
+inline bool EndsInStopState(std::string_view screen, int exit_code) {
+  for (std::size_t which = 0; which < 2; ++which) {
+    if (const auto message = FatalMessage(exit_code, which)) {
+      const std::string line = "\n\n \u25A0 ERROR - " + std::string(*message) + "\n";
+      if (detail::EndsWith(screen, line)) {
+        return true;
+      }
+    }
+  }
+  if (screen.empty() || screen.back() != '\n') {
+    return false;
+  }
+  const std::string_view body = screen.substr(0, screen.size() - 1);
+  const std::size_t start = body.rfind('\n');
+  const std::string_view last = start == std::string_view::npos ? body : body.substr(start + 1);
+  return detail::IsRuntimeErrorLine(last, exit_code);
+}
+
+inline std::string StampText(const HostDate& date, const HostTime& time) {
+  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%2d:%02d:%02d On %2d %s %d", time.hour, time.minute,
+                time.second, date.day, kMonths[static_cast<std::size_t>(date.month - 1) % 12],
+                date.year);
+  return text;
+}
+
+inline bool IsPrefix(std::span<const std::uint8_t> part, std::span<const std::uint8_t> whole) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// What must hold after any run of `c`; empty when it all holds, else what
+// did not. `clean` is the same case run without its fault, when it has one.
+inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
+                                const FuzzOutcome* clean = nullptr) {
+  const int code = run.outcome.exit_code;
+  const bool faulted = c.fault.has_value();
+  const bool screen_faulted = faulted && c.fault->on_screen;
+  std::string problems;
+  const auto fail = [&](const std::string& what) { problems += what + "\n"; };
+
+  if (run.outcome.signal_number != 0) {
+    fail("ended by a signal without one");
+  }
+  bool expected_code = code == 0 || code == 3 || code == 5 || code == 6 || code == 7 || code == 100;
+  if (faulted) {
+    expected_code = expected_code || code == c.fault->error || (!screen_faulted && code == 1);
+  }
+  if (!expected_code) {
+    fail("unexpected exit code " + std::to_string(code));
+  }
+  if (!detail::IsPlainUtf8(run.screen)) {
+    fail("the screen output is not plain UTF-8 text");
+  }
+  // A failing screen may have swallowed the stop's own lines.
+  if (code != 0 && !screen_faulted && !EndsInStopState(run.screen, code)) {
+    fail("the screen does not end in the stop state of exit code " + std::to_string(code));
+  }
+  const std::string_view report(reinterpret_cast<const char*>(run.report.data()),
+                                run.report.size());
+  if (!faulted) {
+    if (!run.report_created || report.substr(0, kReportHeader.size()) != kReportHeader) {
+      fail("the report does not begin with its header");
+    }
+    if (code == 3 && report != kReportHeader) {
+      fail("CONFIG.RA not opened but the report holds more than its header");
+    }
+    if (code == 0) {
+      const std::string footer =
+          "\r\n Processing Completed At " + StampText(c.date, c.time) + "\r\n\r\n";
+      if (!detail::EndsWith(report, footer)) {
+        fail("a complete run without the completion line at the end of the report");
+      }
+    }
+  }
+  if (clean != nullptr) {
+    if (!IsPrefix(run.report, clean->report)) {
+      fail("the report of the stopped run is not a prefix of the complete one");
+    }
+    if (code == 0 && run.report != clean->report) {
+      fail("a run that ended normally despite its fault wrote another report");
+    }
+  }
+  return problems;
+}
+
+// Runs `input` and checks it, with a fault-free run to compare against when
+// it injects a fault. Empty when every check holds.
+inline std::string RunAndCheck(std::span<const std::uint8_t> input) {
+  const FuzzCase c = DecodeCase(input);
+  const FuzzOutcome run = RunCase(c);
+  if (!c.fault) {
+    return CheckOutcome(c, run);
+  }
+  FuzzCase fault_free = c;
+  fault_free.fault.reset();
+  const FuzzOutcome clean = RunCase(fault_free);
+  std::string problems = CheckOutcome(fault_free, clean);
+  problems += CheckOutcome(c, run, &clean);
+  return problems;
+}
+
+}  // namespace quillmark::fuzzing

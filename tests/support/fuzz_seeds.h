@@ -1,0 +1,89 @@
+// The fuzzer's seed inputs, made by the board builder: well-formed boards
+// (the sample, every byte zero, every byte 0xFF, and the maximal board when
+// QUILLMARK_FUZZ_MAXIMAL_SEED is defined and its library linked), and a few
+// variants of the sample that reach each way a run can stop.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board_builder.h"
+#include "fuzz_case.h"
+#ifdef QUILLMARK_FUZZ_MAXIMAL_SEED
+#include "maximal_board.h"
+#endif
+
+namespace quillmark::fuzzing {
+
+inline FuzzCase CaseOfBoard(board::Board& board) {
+  FuzzCase c;
+  c.files[Config] = board.config_bytes();
+  c.files[Messages] = board.messages_bytes();
+  c.files[Files] = board.files_bytes();
+  c.files[Protocol] = board.protocols_bytes();
+  c.files[Events] = board.events_bytes();
+  return c;
+}
+
+struct NamedCase {
+  std::string name;
+  FuzzCase c;
+};
+
+inline std::vector<NamedCase> SeedCases() {
+  std::vector<NamedCase> seeds;
+  board::Board sample_board = board::SampleBoard();
+  FuzzCase sample = CaseOfBoard(sample_board);
+  sample.environment = {
+      "COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS;C:\\BBS",         "RAOVR=C:\\BOARD\\OVR",
+      "RATEMP=D:\\TEMP",         "API_TOKEN=not-for-the-report", "PROMPT=$p$g",
+      "NO EQUALS SIGN"};
+  sample.date = {1994, 1, 5};
+  sample.time = {9, 5, 7, 0};
+  seeds.push_back({"sample", sample});
+
+  board::Board zero_board(0x00);
+  seeds.push_back({"all-zero", CaseOfBoard(zero_board)});
+  board::Board ff_board(0xFF);
+  seeds.push_back({"all-ff", CaseOfBoard(ff_board)});
+#ifdef QUILLMARK_FUZZ_MAXIMAL_SEED
+  board::Board maximal_board = board::MaximalBoard();
+  seeds.push_back({"maximal", CaseOfBoard(maximal_board)});
+#endif
+
+  FuzzCase machine = sample;
+  machine.desqview = {true, 2, 60};
+  machine.shell_version = VersionNumber{6, 2};
+  machine.system_version = {255, 99};
+  machine.date = {2099, 12, 31};
+  machine.time = {23, 59, 59, 0};
+  seeds.push_back({"sample-desqview-shell", machine});
+
+  FuzzCase own_ra = sample;
+  own_ra.ra_from_harness = false;
+  own_ra.environment.insert(own_ra.environment.begin(), "RA=C:\\BOARD");
+  seeds.push_back({"sample-own-ra", own_ra});
+
+  for (std::size_t file = 0; file < BoardFileCount; ++file) {
+    FuzzCase missing = sample;
+    missing.files[file].reset();
+    seeds.push_back({"sample-without-" + std::string(kBoardFileNames[file]), missing});
+    FuzzCase short_file = sample;
+    short_file.files[file]->pop_back();
+    seeds.push_back({"sample-short-" + std::string(kBoardFileNames[file]), short_file});
+  }
+
+  FuzzCase disk_full = sample;
+  disk_full.fault = Fault{430, io_error::DiskFull, true, false};
+  seeds.push_back({"sample-disk-full", disk_full});
+  FuzzCase read_error = sample;
+  read_error.fault = Fault{100, io_error::GeneralFailure, false, false};
+  seeds.push_back({"sample-read-error", read_error});
+  FuzzCase screen_error = sample;
+  screen_error.fault = Fault{12, io_error::GeneralFailure, false, true};
+  seeds.push_back({"sample-screen-error", screen_error});
+  return seeds;
+}
+
+}  // namespace quillmark::fuzzing
