@@ -318,6 +318,25 @@ TEST_F(HostileFilesTest, ControlAndNonAsciiBytesInEveryStringReachTheReportAsSto
   }
 }
 
+// The screen itself failing: standard output on a full device, or closed.
+TEST_F(HostileFilesTest, ScreenThatCannotBeWrittenStopsWithItsErrorNumber) {
+  const std::string reference = SampleReport();
+  fs::remove(WorkDir() / "RACONFIG.TXT");
+  const struct {
+    const char* redirect;
+    int exit_code;
+  } cases[] = {{">/dev/full", 101}, {">&-", 6}};
+  for (const auto& c : cases) {
+    const ProgramResult result = RunProgram(
+        "/bin/sh",
+        {"-c", std::string("exec \"$0\" ") + c.redirect, testing::QuillmarkBinary().string()},
+        {"RA=" + BoardDir().string()}, WorkDir(), 20);
+    ASSERT_FALSE(result.timed_out) << c.redirect;
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.redirect << "\n" << result.errors;
+    EXPECT_TRUE(StartsWith(reference, Report())) << c.redirect;
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizedBuild = true;
 #elif defined(__has_feature)
