@@ -56,6 +56,35 @@ void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   }
 }
 
+std::string Cp437FromUtf8(std::string_view utf8) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = at + length <= utf8.size() && (lead < 0x80 || lead >= 0xC2);
+    for (std::size_t i = 1; valid && i < length; ++i) {
+      const auto next = static_cast<unsigned char>(utf8[at + i]);
+      valid = (next & 0xC0) == 0x80;
+      point = (point << 6) | (next & 0x3F);
+    }
+    char byte = '?';
+    if (valid) {
+      // From 1: byte 0 shares its glyph (a space) with byte 0x20.
+      for (std::size_t b = 1; b < kCodePoints.size(); ++b) {
+        if (kCodePoints[b] == point) {
+          byte = static_cast<char>(b);
+          break;
+        }
+      }
+    }
+    out += byte;
+    at += valid ? length : 1;
+  }
+  return out;
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 3);

@@ -32,6 +32,8 @@ std::string StampLine(std::string_view label, const TimeStamp& stamp) {
 void RunSteps(Run& run) {
   Console& console = run.console();
   console.Start(run.host().ProbeDesqview());
+  // A break pressed while the panels build up is noticed after their texts.
+  console.SetWriteCheck([&run] { run.CheckScreen(); });
   console.SetTextColour(kBrightWhite);
   console.OpenTitlePanel();
   run.CheckScreen();

@@ -1,0 +1,98 @@
+#include "console/panel_console.h"
+
+namespace quillmark {
+
+PanelConsole::PanelConsole(std::unique_ptr<ScreenDevice> device, const TextConsole& initial)
+    : device_(std::move(device)), console_(initial) {}
+
+PanelConsole::~PanelConsole() {
+  if (!finished_) {
+    device_->Close(nullptr, {});
+  }
+}
+
+void PanelConsole::Start(const DesqviewInfo& desqview) {
+  desqview_ = desqview;
+  device_->Open();
+  open_ = true;
+  Flush();
+}
+
+void PanelConsole::SetTextColour(int colour) { console_.SetTextColour(colour); }
+
+void PanelConsole::OpenTitlePanel() {
+  quillmark::OpenTitlePanel(console_, panels_, *this);
+  Flush();
+}
+
+void PanelConsole::OpenCreditPanel() {
+  quillmark::OpenCreditPanel(console_, panels_, *this);
+  Flush();
+}
+
+void PanelConsole::OpenLogPanel() {
+  quillmark::OpenLogPanel(console_, panels_, desqview_, *this);
+  Flush();
+}
+
+void PanelConsole::ClosePanel() {
+  quillmark::ClosePanel(console_, panels_);
+  Flush();
+}
+
+void PanelConsole::WriteText(std::string_view text) {
+  console_.WriteText(text);
+  Flush();
+}
+
+void PanelConsole::WriteLineEnd() {
+  console_.WriteLineEnd();
+  Flush();
+}
+
+void PanelConsole::ClearWindow() {
+  console_.ClearWindow();
+  Flush();
+}
+
+// Also the panels' own pauses (PanelOutput::Pause).
+void PanelConsole::Pause(unsigned milliseconds) {
+  Flush();
+  device_->Sleep(milliseconds);
+}
+
+int PanelConsole::TakeIoError() {
+  const int error = io_error_;
+  io_error_ = 0;
+  return error;
+}
+
+void PanelConsole::Finish(bool stopped, std::string_view runtime_error_line) {
+  // The check belongs to the run that is ending.
+  check_ = nullptr;
+  if (finished_) {
+    return;
+  }
+  finished_ = true;
+  open_ = false;
+  device_->Close(stopped ? &console_.screen() : nullptr, runtime_error_line);
+}
+
+void PanelConsole::Shown() {
+  Flush();
+  if (check_) {
+    check_();
+  }
+}
+
+void PanelConsole::Flush() {
+  if (!open_) {
+    return;
+  }
+  const int error = device_->Show(console_.screen());
+  if (error != 0 && io_error_ == 0) {
+    io_error_ = error;
+  }
+}
+
+}  // namespace quillmark

@@ -1,0 +1,54 @@
+// The console on a text screen: the framed panels, drawn on a screen device.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "console/console.h"
+#include "console/panel_stack.h"
+#include "console/run_panels.h"
+#include "console/screen_device.h"
+#include "console/text_console.h"
+
+namespace quillmark {
+
+class PanelConsole final : public Console, private PanelOutput {
+ public:
+  // Starts from `initial`, the screen as it was before the run.
+  explicit PanelConsole(std::unique_ptr<ScreenDevice> device, const TextConsole& initial = {});
+  ~PanelConsole() override;
+  PanelConsole(const PanelConsole&) = delete;
+  PanelConsole& operator=(const PanelConsole&) = delete;
+
+  void Start(const DesqviewInfo& desqview) override;
+  void SetWriteCheck(const std::function<void()>& check) override { check_ = check; }
+  void SetTextColour(int colour) override;
+  void OpenTitlePanel() override;
+  void OpenCreditPanel() override;
+  void OpenLogPanel() override;
+  void ClosePanel() override;
+  void WriteText(std::string_view text) override;
+  void WriteLineEnd() override;
+  void ClearWindow() override;
+  void Pause(unsigned milliseconds) override;
+  int TakeIoError() override;
+  void Finish(bool stopped, std::string_view runtime_error_line) override;
+
+  const TextConsole& text_console() const { return console_; }
+  PanelStack& panels() { return panels_; }
+
+ private:
+  void Shown() override;
+  void Flush();
+
+  std::unique_ptr<ScreenDevice> device_;
+  TextConsole console_;
+  PanelStack panels_;
+  DesqviewInfo desqview_;
+  std::function<void()> check_;
+  int io_error_ = 0;
+  bool open_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace quillmark

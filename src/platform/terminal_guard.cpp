@@ -1,0 +1,190 @@
+#include "platform/terminal_guard.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace quillmark {
+namespace {
+
+constexpr std::size_t kMaxLeave = 64;
+
+// Written only while disarmed, read by the restore once armed.
+struct RestoreData {
+  int fd = -1;
+  termios saved{};
+  bool have_saved = false;
+  char leave[kMaxLeave] = {};
+  std::size_t leave_length = 0;
+};
+
+RestoreData restore_data;
+std::atomic<bool> armed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+volatile std::sig_atomic_t stop_arrived = 0;
+volatile std::sig_atomic_t termination_arrived = 0;
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previous_actions[NSIG];
+std::terminate_handler previous_terminate = nullptr;
+
+void WriteAll(int fd, const char* data, std::size_t length) noexcept {
+  while (length > 0) {
+    const ssize_t put = ::write(fd, data, length);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put <= 0) {
+      return;
+    }
+    data += put;
+    length -= static_cast<std::size_t>(put);
+  }
+}
+
+// Hands the signal on as the process had it handled before the guards.
+void CallPrevious(int signal_number, siginfo_t* info, void* context) {
+  const struct sigaction& previous = previous_actions[signal_number];
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    previous.sa_sigaction(signal_number, info, context);
+  } else if (previous.sa_handler == SIG_DFL) {
+    // The default action ends the process: give the terminal back first,
+    // then let the signal take its course once this handler returns.
+    EmergencyTerminalRestore();
+    sigaction(signal_number, &previous, nullptr);
+    raise(signal_number);
+  } else if (previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal_number);
+  }
+}
+
+extern "C" void OnStopSignal(int signal_number, siginfo_t* info, void* context) {
+  const int saved_errno = errno;
+  if (signal_number != SIGINT) {
+    if (termination_arrived != 0) {
+      // The run has not got round to stopping after the first one: end now,
+      // by this signal's default action, with the terminal given back.
+      EmergencyTerminalRestore();
+      struct sigaction default_action {};
+      default_action.sa_handler = SIG_DFL;
+      sigemptyset(&default_action.sa_mask);
+      sigaction(signal_number, &default_action, nullptr);
+      raise(signal_number);
+      errno = saved_errno;
+      return;
+    }
+    termination_arrived = 1;
+  }
+  stop_arrived = 1;
+  CallPrevious(signal_number, info, context);
+  errno = saved_errno;
+}
+
+extern "C" void OnFatalSignal(int signal_number, siginfo_t* info, void* context) {
+  EmergencyTerminalRestore();
+  const struct sigaction& previous = previous_actions[signal_number];
+  sigaction(signal_number, &previous, nullptr);
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    previous.sa_sigaction(signal_number, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal_number);
+  } else {
+    // Delivered again as soon as this handler returns, now with the action
+    // the process had before.
+    raise(signal_number);
+  }
+}
+
+void OnTerminate() {
+  EmergencyTerminalRestore();
+  if (previous_terminate != nullptr) {
+    previous_terminate();
+  }
+  std::abort();
+}
+
+extern "C" void OnExit() { EmergencyTerminalRestore(); }
+
+// Puts `handler` in front of what `signal_number` does now, unless it is
+// there already (the run may have set its own handlers since the last time).
+void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == handler) {
+    return;
+  }
+  struct sigaction action {};
+  action.sa_flags = SA_SIGINFO;
+  action.sa_sigaction = handler;
+  sigemptyset(&action.sa_mask);
+  for (const int held : kStopSignals) {
+    sigaddset(&action.sa_mask, held);
+  }
+  sigaddset(&action.sa_mask, SIGQUIT);
+  sigaction(signal_number, &action, &previous_actions[signal_number]);
+}
+
+void InstallGuards() {
+  for (const int signal_number : kStopSignals) {
+    Guard(signal_number, OnStopSignal);
+  }
+  for (const int signal_number : kFatalSignals) {
+    Guard(signal_number, OnFatalSignal);
+  }
+  if (std::get_terminate() != OnTerminate) {
+    previous_terminate = std::set_terminate(OnTerminate);
+  }
+  static const bool at_exit = std::atexit(OnExit) == 0;
+  static_cast<void>(at_exit);
+}
+
+}  // namespace
+
+void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave) {
+  InstallGuards();
+  armed.store(false);
+  restore_data.fd = fd;
+  restore_data.have_saved = saved != nullptr;
+  if (saved != nullptr) {
+    restore_data.saved = *saved;
+  }
+  restore_data.leave_length = leave.size() < kMaxLeave ? leave.size() : kMaxLeave - 1;
+  std::memcpy(restore_data.leave, leave.data(), restore_data.leave_length);
+  armed.store(true);
+}
+
+bool DisarmTerminalRestore() { return armed.exchange(false); }
+
+void EmergencyTerminalRestore() noexcept {
+  if (!armed.exchange(false)) {
+    return;
+  }
+  WriteAll(restore_data.fd, restore_data.leave, restore_data.leave_length);
+  if (restore_data.have_saved) {
+    tcsetattr(restore_data.fd, TCSANOW, &restore_data.saved);
+  }
+}
+
+bool StopSignalArrived() { return stop_arrived != 0; }
+bool TerminationSignalArrived() { return termination_arrived != 0; }
+
+SignalHold::SignalHold() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal_number : kStopSignals) {
+    sigaddset(&held, signal_number);
+  }
+  sigaddset(&held, SIGQUIT);
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+}  // namespace quillmark

@@ -1,0 +1,282 @@
+// The terminal device on a pseudo-terminal: what it sends, the terminal
+// modes while it runs, and the terminal given back on every way out,
+// including signals and std::terminate (each in a child process).
+#include "platform/terminal_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/posix_host.h"
+#include "platform/terminal_guard.h"
+
+namespace quillmark {
+namespace {
+
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+      return;
+    }
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    modes.c_oflag &= static_cast<tcflag_t>(~OPOST);  // bytes pass unchanged
+    modes.c_lflag |= ECHO;
+    tcsetattr(slave_, TCSANOW, &modes);
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ioctl(slave_, TIOCSWINSZ, &size);
+  }
+  ~Pty() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  bool ok() const { return slave_ >= 0; }
+  int slave() const { return slave_; }
+
+  // Everything the terminal has received, waiting until nothing more comes.
+  std::string Drain() {
+    std::string bytes;
+    char buffer[4096];
+    pollfd wait{master_, POLLIN, 0};
+    while (poll(&wait, 1, 50) > 0 && (wait.revents & POLLIN) != 0) {
+      const ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+  }
+  termios Modes() const {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    return modes;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+const std::string kEnter(TerminalRenderer::EnterSequence());
+const std::string kLeave(TerminalRenderer::LeaveSequence());
+
+TEST(TerminalDevice, TakesTheTerminalAndGivesItBack) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.Modes();
+  TerminalDevice device(pty.slave(), true);
+  device.Open();
+  EXPECT_EQ(pty.Drain(), kEnter);
+  const termios running = pty.Modes();
+  EXPECT_EQ(running.c_lflag & ECHO, 0u);
+  EXPECT_NE(running.c_lflag & ISIG, 0u) << "signals still come";
+  EXPECT_NE(running.c_lflag & NOFLSH, 0u);
+  EXPECT_EQ(running.c_cc[VSUSP], _POSIX_VDISABLE);
+
+  TextScreen screen;
+  screen.At(1, 1) = Cell{0xDA, 0x0A};
+  EXPECT_EQ(device.Show(screen), 0);
+  EXPECT_EQ(pty.Drain(), "\x1b[0;92;40m\xE2\x94\x8C");
+  EXPECT_EQ(device.Show(screen), 0);
+  EXPECT_EQ(pty.Drain(), "");
+
+  device.Close(nullptr, {});
+  EXPECT_EQ(pty.Drain(), kLeave);
+  EXPECT_TRUE(SameModes(pty.Modes(), before));
+}
+
+TEST(TerminalDevice, AStoppedRunLeavesItsScreenOnTheNormalScreen) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  TerminalDevice device(pty.slave(), false);
+  device.Open();
+  pty.Drain();
+  TextScreen screen;
+  screen.At(2, 1) = Cell{'^', 0x0B};
+  screen.At(3, 1) = Cell{'C', 0x0B};
+  device.Close(&screen, "Runtime error 101 at 0002:0010.");
+  EXPECT_EQ(pty.Drain(), kLeave + " ^C\nRuntime error 101 at 0002:0010.\n");
+}
+
+TEST(TerminalDevice, ClipsToTheTerminalSize) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  winsize small{};
+  small.ws_col = 20;
+  small.ws_row = 5;
+  ioctl(pty.slave(), TIOCSWINSZ, &small);
+  TerminalDevice device(pty.slave(), false);
+  device.Open();
+  pty.Drain();
+  TextScreen screen;
+  screen.At(20, 5).character = 'a';
+  screen.At(21, 5).character = 'b';
+  screen.At(1, 6).character = 'c';
+  device.Show(screen);
+  EXPECT_EQ(pty.Drain(), "\x1b[5;20Ha");
+  device.Close(&screen, {});
+  // Rows are not cut: the normal screen scrolls.
+  EXPECT_EQ(pty.Drain(), kLeave + "\n\n\n\n" + std::string(19, ' ') + "a\nc\n");
+}
+
+TEST(TerminalDevice, SleepsForReal) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  TerminalDevice device(pty.slave(), true);
+  const auto start = std::chrono::steady_clock::now();
+  device.Sleep(60);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+}
+
+// Runs `body` in a child with the run's signal handling and the terminal
+// taken; returns the child's wait status and what the terminal received.
+struct ChildEnd {
+  int status = 0;
+  std::string bytes;
+  termios modes{};
+};
+
+ChildEnd RunChild(Pty& pty, const std::function<void(TerminalDevice&)>& body) {
+  ChildEnd end;
+  const pid_t child = fork();
+  if (child == 0) {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    InstallRunSignalHandlers();
+    TerminalDevice device(pty.slave(), true);
+    device.Open();
+    body(device);
+    _exit(99);
+  }
+  waitpid(child, &end.status, 0);
+  end.bytes = pty.Drain();
+  end.modes = pty.Modes();
+  return end;
+}
+
+bool EndsGivenBack(const ChildEnd& end, const termios& before) {
+  return end.bytes.size() >= kLeave.size() &&
+         end.bytes.compare(end.bytes.size() - kLeave.size(), kLeave.size(), kLeave) == 0 &&
+         SameModes(end.modes, before);
+}
+
+TEST(TerminalGuard, ASecondTerminationSignalEndsTheProcessWithTheTerminalBack) {
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    const termios before = pty.Modes();
+    const ChildEnd end = RunChild(pty, [signal_number](TerminalDevice&) {
+      raise(signal_number);  // the run's flag: the run would stop at its next write
+      if (!StopSignalArrived() || !TerminationSignalArrived()) _exit(98);
+      raise(signal_number);
+      _exit(97);
+    });
+    ASSERT_TRUE(WIFSIGNALED(end.status)) << signal_number << " status " << end.status;
+    EXPECT_EQ(WTERMSIG(end.status), signal_number);
+    EXPECT_TRUE(EndsGivenBack(end, before)) << signal_number;
+  }
+}
+
+TEST(TerminalGuard, FatalSignalsGiveTheTerminalBack) {
+  for (const int signal_number : {SIGQUIT, SIGABRT}) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    const termios before = pty.Modes();
+    const ChildEnd end = RunChild(pty, [signal_number](TerminalDevice&) { raise(signal_number); });
+    ASSERT_TRUE(WIFSIGNALED(end.status)) << signal_number << " status " << end.status;
+    EXPECT_EQ(WTERMSIG(end.status), signal_number);
+    EXPECT_TRUE(EndsGivenBack(end, before)) << signal_number;
+  }
+}
+
+TEST(TerminalGuard, AFaultGivesTheTerminalBackBeforeItIsReported) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.Modes();
+  const ChildEnd end = RunChild(pty, [](TerminalDevice&) { raise(SIGSEGV); });
+  // Ended by the signal, or by a sanitizer's report of it.
+  EXPECT_TRUE((WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGSEGV) ||
+              (WIFEXITED(end.status) && WEXITSTATUS(end.status) != 99))
+      << end.status;
+  EXPECT_TRUE(EndsGivenBack(end, before)) << end.bytes;
+}
+
+TEST(TerminalGuard, AnEscapingExceptionGivesTheTerminalBack) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.Modes();
+  const ChildEnd end = RunChild(pty, [](TerminalDevice&) { std::terminate(); });
+  ASSERT_TRUE(WIFSIGNALED(end.status)) << end.status;
+  EXPECT_EQ(WTERMSIG(end.status), SIGABRT);
+  EXPECT_TRUE(EndsGivenBack(end, before));
+}
+
+TEST(TerminalGuard, ExitWithoutCloseGivesTheTerminalBack) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.Modes();
+  const ChildEnd end = RunChild(pty, [](TerminalDevice&) { std::exit(4); });
+  ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
+  EXPECT_EQ(WEXITSTATUS(end.status), 4);
+  EXPECT_TRUE(EndsGivenBack(end, before));
+}
+
+TEST(TerminalGuard, AnInterruptEndsASleepButOtherSignalsDoNot) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const ChildEnd end = RunChild(pty, [](TerminalDevice& device) {
+    struct sigaction wake {};
+    wake.sa_handler = [](int) {};
+    sigemptyset(&wake.sa_mask);
+    sigaction(SIGALRM, &wake, nullptr);
+    using Clock = std::chrono::steady_clock;
+    // SIGALRM after 20 ms: the sleep goes on to its end.
+    ualarm(20000, 0);
+    auto start = Clock::now();
+    device.Sleep(150);
+    if (Clock::now() - start < std::chrono::milliseconds(150)) _exit(10);
+    // SIGINT after 20 ms: the sleep ends early.
+    const pid_t self = getpid();
+    if (fork() == 0) {
+      usleep(20000);
+      kill(self, SIGINT);
+      _exit(0);
+    }
+    start = Clock::now();
+    device.Sleep(2000);
+    if (Clock::now() - start > std::chrono::milliseconds(1500)) _exit(11);
+    device.Close(nullptr, {});
+    _exit(0);
+  });
+  ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
+  EXPECT_EQ(WEXITSTATUS(end.status), 0);
+}
+
+}  // namespace
+}  // namespace quillmark
