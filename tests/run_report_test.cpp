@@ -125,3 +125,21 @@ TEST(RunReport, ScreenWriteFailureStopsTheRun) {
 
 }  // namespace
 }  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+TEST(RunReport, HeadlessLogStartsWithTheDesqviewLineWhenOneIsFound) {
+  for (const bool present : {false, true}) {
+    InProcessRun run;
+    run.host.SetDesqview({present, 2, 26});
+    run.Go();
+    const std::string start = present
+                                  ? "\n ■ DESQview Version 2.26 Detected\n Processing Started At "
+                                  : "\n Processing Started At ";
+    EXPECT_EQ(run.screen.substr(0, start.size()), start) << present;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -10,7 +10,7 @@ void HeadlessConsole::OpenLogPanel() {
   log_open_ = true;
   WriteLineEnd();
   if (desqview_.present) {
-    WriteText("\xFE DESQview Version " + std::to_string(desqview_.major) + "." +
+    WriteText(" \xFE DESQview Version " + std::to_string(desqview_.major) + "." +
               std::to_string(desqview_.minor) + " Detected");
     WriteLineEnd();
   }
