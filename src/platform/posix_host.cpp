@@ -79,7 +79,7 @@ class Descriptor {
 // file of a few hundred records costs a few system calls, not one a record.
 class PosixInputFile final : public InputFile {
  public:
-  static constexpr std::size_t kChunkSize = 32 * 1024;
+  static constexpr std::size_t kChunkSize = std::size_t{32} * 1024;
 
   explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
 
