@@ -43,7 +43,8 @@ status=0
 after=$(find "$findings" -type f | wc -l)
 if ((status != 0 || after != before)); then
   echo "fuzz: FINDING (exit status $status); inputs kept in $findings:" >&2
-  find "$findings" -type f -newer "$corpus" -printf '  %p\n' >&2 || true
+  find "$findings" -type f -printf '  %p\n' >&2 || true
+  echo "replay one with: $build/fuzz/quillmark_fuzzer FILE" >&2
   exit 1
 fi
 echo "fuzz: no finding in ${seconds} s"

@@ -49,12 +49,35 @@ TEST(FuzzSeeds, EverySeedPassesTheChecksAndDecodesToItself) {
 TEST(FuzzSeeds, TheSampleSeedCompletesAndTheShortOnesStop) {
   for (const fuzzing::NamedCase& seed : fuzzing::SeedCases()) {
     const fuzzing::FuzzOutcome run = fuzzing::RunCase(seed.c);
-    if (seed.name == "sample" || seed.name == "sample-desqview-shell") {
+    if (seed.name == "sample" || seed.name == "sample-desqview-shell" || seed.name == "panels") {
       EXPECT_EQ(run.outcome.exit_code, 0) << seed.name << "\n" << run.screen;
-    } else if (seed.name.starts_with("sample-short-")) {
+    } else if (seed.name.ends_with("-short-CONFIG.RA") || seed.name.starts_with("sample-short-")) {
       EXPECT_EQ(run.outcome.exit_code, 100) << seed.name;
     } else if (seed.name == "sample-without-CONFIG.RA") {
       EXPECT_EQ(run.outcome.exit_code, 3) << seed.name;
+    }
+  }
+}
+
+TEST(FuzzSeeds, PanelRunsLeaveTheStopOnTheFinalScreen) {
+  for (const fuzzing::NamedCase& seed : fuzzing::SeedCases()) {
+    if (!seed.c.panels) {
+      continue;
+    }
+    const fuzzing::FuzzOutcome run = fuzzing::RunCase(seed.c);
+    EXPECT_EQ(run.device_problems, "") << seed.name;
+    EXPECT_GT(run.screen_writes, 10u) << seed.name;
+    if (seed.name == "panels-without-MESSAGES.RA") {
+      EXPECT_EQ(run.outcome.exit_code, 7);
+      ASSERT_TRUE(run.final_screen.has_value());
+      EXPECT_TRUE(fuzzing::ScreenShowsFatalStop(*run.final_screen, 7));
+      EXPECT_EQ(run.last_line, "");
+    } else if (seed.name == "panels-short-CONFIG.RA") {
+      EXPECT_EQ(run.outcome.exit_code, 100);
+      EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(run.last_line, 100)) << run.last_line;
+    } else if (seed.name == "panels") {
+      EXPECT_EQ(run.outcome.exit_code, 0);
+      EXPECT_FALSE(run.final_screen.has_value());
     }
   }
 }

@@ -16,7 +16,9 @@
 //     9, 10  DESQview version major, minor
 //     11, 12 shell version major, minor
 //     13, 14 index of the operation to fail (little-endian)
-//     15     bits 0..2: error class (kFaultErrors); bit 5: the fault hits the
+//     15     bits 0..2: error class (kFaultErrors); bit 3: the framed panels
+//            drawn by the terminal renderer instead of the headless console;
+//            bit 4: the panels without colour; bit 5: the fault hits the
 //            screen writes instead of the file operations; bit 6: a fault is
 //            injected; bit 7: every operation from the index on fails
 //   body: up to six parts joined by kPartSeparator: the five files in the
@@ -35,9 +37,12 @@
 #include <vector>
 
 #include "console/headless_console.h"
+#include "console/panel_console.h"
+#include "console/screen_device.h"
 #include "driver/run_report.h"
 #include "memory_host.h"
 #include "platform/host.h"
+#include "platform/terminal_renderer.h"
 
 namespace quillmark::fuzzing {
 
@@ -72,6 +77,8 @@ struct FuzzCase {
   DesqviewInfo desqview;
   std::optional<VersionNumber> shell_version;
   std::optional<Fault> fault;
+  bool panels = false;  // the panel console instead of the headless one
+  bool colour = true;   // the panels in colour
 };
 
 struct FuzzOutcome {
@@ -81,6 +88,11 @@ struct FuzzOutcome {
   bool report_created = false;
   std::size_t file_operations = 0;
   std::size_t screen_writes = 0;
+  // The panel console's device: what went wrong in its use, the screen it
+  // was left with after a stop, and the line printed after that screen.
+  std::string device_problems;
+  std::optional<TextScreen> final_screen;
+  std::string last_line;
 };
 
 namespace detail {
@@ -153,6 +165,90 @@ inline bool IsPlainUtf8(std::string_view text) {
   return true;
 }
 
+// Terminal output that can only draw: UTF-8 text without control characters
+// but line feeds, and escape sequences only as complete CSI sequences
+// (ESC "[", parameter bytes, intermediate bytes, a final byte).
+inline bool IsDrawingOnly(std::string_view bytes) {
+  std::string text;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] != '\x1b') {
+      text += bytes[i++];
+      continue;
+    }
+    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      return false;
+    }
+    i += 2;
+    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+    if (i >= bytes.size() || bytes[i] < 0x40 || bytes[i] > 0x7E) {
+      return false;
+    }
+    ++i;
+  }
+  return IsPlainUtf8(text);
+}
+
+// The screen device of the panel console in a fuzz run: renders every frame
+// as the terminal would get it and checks the bytes, checks that it is used
+// in order (opened, shown, closed once), and can fail its Show calls.
+class RenderingDevice final : public ScreenDevice {
+ public:
+  RenderingDevice(FuzzOutcome& outcome, bool colour, std::optional<Fault> fault)
+      : outcome_(outcome), colour_(colour), renderer_(colour), fault_(fault) {}
+  ~RenderingDevice() override {
+    if (!closed_) {
+      outcome_.device_problems += "the device was never closed\n";
+    }
+  }
+
+  void Open() override {
+    if (opened_) {
+      outcome_.device_problems += "opened twice\n";
+    }
+    opened_ = true;
+  }
+  int Show(const TextScreen& screen) override {
+    if (!opened_ || closed_) {
+      outcome_.device_problems += "shown while not open\n";
+    }
+    const std::size_t call = outcome_.screen_writes++;
+    if (fault_ && (fault_->onwards ? call >= fault_->index : call == fault_->index)) {
+      return fault_->error;
+    }
+    frame_.clear();
+    renderer_.Render(screen, {}, frame_);
+    if (!IsDrawingOnly(frame_)) {
+      outcome_.device_problems += "a frame carries bytes that are not drawing\n";
+    }
+    return 0;
+  }
+  void Sleep(unsigned /*milliseconds*/) override {}
+  void Close(const TextScreen* final_screen, std::string_view last_line) override {
+    if (closed_) {
+      outcome_.device_problems += "closed twice\n";
+    }
+    closed_ = true;
+    if (final_screen != nullptr) {
+      outcome_.final_screen = *final_screen;
+      if (!IsDrawingOnly(ScreenPicture(*final_screen, kScreenColumns, colour_))) {
+        outcome_.device_problems += "the final screen carries bytes that are not drawing\n";
+      }
+    }
+    outcome_.last_line = std::string(last_line);
+  }
+
+ private:
+  FuzzOutcome& outcome_;
+  bool colour_;
+  TerminalRenderer renderer_;
+  std::optional<Fault> fault_;
+  std::string frame_;
+  bool opened_ = false;
+  bool closed_ = false;
+};
+
 }  // namespace detail
 
 inline FuzzCase DecodeCase(std::span<const std::uint8_t> input) {
@@ -178,6 +274,8 @@ inline FuzzCase DecodeCase(std::span<const std::uint8_t> input) {
     fault.onwards = (header[15] & 0x80) != 0;
     result.fault = fault;
   }
+  result.panels = (header[15] & 0x08) != 0;
+  result.colour = (header[15] & 0x10) == 0;
 
   const std::string_view rest(reinterpret_cast<const char*>(body.data()), body.size());
   std::string_view remaining = rest;
@@ -234,6 +332,8 @@ inline std::vector<std::uint8_t> EncodeCase(const FuzzCase& c) {
     out[11] = static_cast<std::uint8_t>(c.shell_version->major);
     out[12] = static_cast<std::uint8_t>(c.shell_version->minor);
   }
+  if (c.panels) out[15] |= 0x08;
+  if (!c.colour) out[15] |= 0x10;
   if (c.fault) {
     out[13] = static_cast<std::uint8_t>(c.fault->index);
     out[14] = static_cast<std::uint8_t>(c.fault->index >> 8);
@@ -288,16 +388,23 @@ inline FuzzOutcome RunCase(const FuzzCase& c) {
   }
 
   FuzzOutcome result;
-  HeadlessConsole console([&](std::string_view text) {
-    const std::size_t call = result.screen_writes++;
-    if (fault && fault->on_screen &&
-        (fault->onwards ? call >= fault->index : call == fault->index)) {
-      return fault->error;
-    }
-    result.screen += text;
-    return 0;
-  });
-  result.outcome = RunReport(host, console);
+  const std::optional<Fault> screen_fault =
+      fault && fault->on_screen ? fault : std::optional<Fault>();
+  if (c.panels) {
+    PanelConsole console(std::make_unique<detail::RenderingDevice>(result, c.colour, screen_fault));
+    result.outcome = RunReport(host, console);
+  } else {
+    HeadlessConsole console([&](std::string_view text) {
+      const std::size_t call = result.screen_writes++;
+      if (screen_fault &&
+          (screen_fault->onwards ? call >= screen_fault->index : call == screen_fault->index)) {
+        return screen_fault->error;
+      }
+      result.screen += text;
+      return 0;
+    });
+    result.outcome = RunReport(host, console);
+  }
   result.report = host.report();
   result.report_created = host.report_created();
   result.file_operations = host.operation_count();
@@ -348,6 +455,24 @@ inline bool EndsInStopState(std::string_view screen, int exit_code) {
   return detail::IsRuntimeErrorLine(last, exit_code);
 }
 
+// Whether a row of `screen` shows the FatalStop line of `exit_code`.
+inline bool ScreenShowsFatalStop(const TextScreen& screen, int exit_code) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      text += static_cast<char>(screen.At(column, row).character);
+    }
+    for (std::size_t which = 0; which < 2; ++which) {
+      if (const auto message = FatalMessage(exit_code, which)) {
+        if (text.find(" \xFE ERROR - " + std::string(*message)) != std::string::npos) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 inline std::string StampText(const HostDate& date, const HostTime& time) {
   static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -385,8 +510,27 @@ inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
   if (!detail::IsPlainUtf8(run.screen)) {
     fail("the screen output is not plain UTF-8 text");
   }
-  // A failing screen may have swallowed the stop's own lines.
-  if (code != 0 && !screen_faulted && !EndsInStopState(run.screen, code)) {
+  if (c.panels) {
+    problems += run.device_problems;
+    if (code == 0 && run.final_screen) {
+      fail("a complete run left a final screen behind");
+    }
+    if (code != 0 && !run.final_screen) {
+      fail("a stopped run left no final screen");
+    }
+    if (!run.last_line.empty() && !detail::IsRuntimeErrorLine(run.last_line, code)) {
+      fail("the line after the final screen is not the runtime-error line of the exit code");
+    }
+    const bool fatal_code = code == 1 || code == 3 || code == 5 || code == 6 || code == 7;
+    if (code != 0 && !fatal_code && run.last_line.empty()) {
+      fail("an I/O error stop without the runtime-error line");
+    }
+    if (run.final_screen && run.last_line.empty() && !screen_faulted &&
+        !ScreenShowsFatalStop(*run.final_screen, code)) {
+      fail("the final screen does not show the error line of exit code " + std::to_string(code));
+    }
+  } else if (code != 0 && !screen_faulted && !EndsInStopState(run.screen, code)) {
+    // A failing screen may have swallowed the stop's own lines.
     fail("the screen does not end in the stop state of exit code " + std::to_string(code));
   }
   const std::string_view report(reinterpret_cast<const char*>(run.report.data()),

@@ -83,6 +83,23 @@ inline std::vector<NamedCase> SeedCases() {
   FuzzCase screen_error = sample;
   screen_error.fault = Fault{12, io_error::GeneralFailure, false, true};
   seeds.push_back({"sample-screen-error", screen_error});
+
+  FuzzCase panels = sample;
+  panels.panels = true;
+  seeds.push_back({"panels", panels});
+  FuzzCase panels_plain = machine;
+  panels_plain.panels = true;
+  panels_plain.colour = false;
+  seeds.push_back({"panels-without-colour-desqview", panels_plain});
+  FuzzCase panels_fatal = panels;
+  panels_fatal.files[Messages].reset();
+  seeds.push_back({"panels-without-MESSAGES.RA", panels_fatal});
+  FuzzCase panels_short = panels;
+  panels_short.files[Config]->pop_back();
+  seeds.push_back({"panels-short-CONFIG.RA", panels_short});
+  FuzzCase panels_screen_error = panels;
+  panels_screen_error.fault = Fault{20, io_error::GeneralFailure, true, true};
+  seeds.push_back({"panels-screen-error", panels_screen_error});
   return seeds;
 }
 
