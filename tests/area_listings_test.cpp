@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "areas/event_fields.h"
@@ -706,6 +708,229 @@ TEST(AreaListings, ValuesOutsideTheirCodesPrintUnknown) {
                      "   2        02:00  Deleted          0       Unknown (255)     -------  \n")),
             std::string::npos)
       << events;
+}
+
+// Raw bytes at `offset` of the record that starts at `base`.
+void PutBytes(std::vector<std::uint8_t>& file, std::size_t base, std::size_t offset,
+              std::initializer_list<std::uint8_t> bytes) {
+  std::size_t at = base + offset;
+  for (const std::uint8_t byte : bytes) {
+    file.at(at++) = byte;
+  }
+}
+
+// A length byte and the characters of `text` at `offset`.
+void PutText(std::vector<std::uint8_t>& file, std::size_t base, std::size_t offset,
+             std::string_view text) {
+  file.at(base + offset) = static_cast<std::uint8_t>(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    file.at(base + offset + 1 + i) = static_cast<std::uint8_t>(text[i]);
+  }
+}
+
+// The records written byte by byte at their offsets in the files, without
+// the field constants that the program and the board builder share, so a
+// field that moves in the layout shows here. Every field holds a value of
+// its own, and each flag byte of a set a different bit.
+TEST(AreaListings, FieldsAtTheirRecordOffsets) {
+  struct InternalProtocols {
+    std::uint8_t status[6];  // Xmodem, Xmodem/1K, Xmodem/1K-g, Ymodem, Ymodem-g, Z-Modem
+  };
+  // Between them the two runs give each of the six bytes its own pair.
+  const InternalProtocols runs[] = {{{0, 1, 2, 0, 1, 2}}, {{1, 2, 0, 2, 0, 1}}};
+  const char* const status_texts[] = {"Not Available [ Available/Error Free Connects Only ]",
+                                      "Available [ Not Available/Error Free Connects Only ]",
+                                      "Error Free Connects Only [ Not Available/Available ]"};
+  for (const InternalProtocols& internal : runs) {
+    board::Board b;
+    board::FillSampleConfig(b);
+
+    std::vector<std::uint8_t>& config = b.config_bytes();
+    PutBytes(config, 0, 1202, {3, 0, 33, 0, 0x4D, 0x01, 3, 0});  // address 3: 3:33/333.3
+    PutText(config, 0, 1117, "ed");
+    PutText(config, 0, 1297, "orig");
+    PutText(config, 0, 1358, "> ");
+    PutBytes(config, 0, 1477, {0xFE, 0xFF});  // -2
+    PutBytes(config, 0, 1492, {0});
+    PutBytes(config, 0, 1495, {1});
+    PutBytes(config, 0, 1497, {0, 1});
+    PutBytes(
+        config, 0, 1504,
+        {1, 0, 0xEE, 0xEE, 0xEE, 0xEE, 2, 0, 0xEE, 0xEE, 0xEE, 0xEE, 3, 0, 0xEE, 0xEE, 0xEE, 0xEE});
+    PutBytes(config, 0, 1540, {0x00, 0x01});  // 256
+    PutBytes(config, 0, 2164, {0});
+    PutText(config, 0, 2165, "miss");
+    PutBytes(config, 0, 2218, {1});
+    PutText(config, 0, 2219, "reply");
+    for (std::size_t i = 0; i < 6; ++i) {
+      PutBytes(config, 0, 2281 + i, {internal.status[i]});
+    }
+    for (std::size_t i = 0; i < 25; ++i) {
+      PutBytes(config, 0, 2303 + i, {0});
+    }
+    PutBytes(config, 0, 2303, {0x01});
+    PutBytes(config, 0, 2327, {0x80});
+    PutBytes(config, 0, 2328, {0x39, 0x30});  // 12345
+
+    std::vector<std::uint8_t>& messages = b.messages_bytes();
+    PutText(messages, 0, 0, "Layout");
+    PutBytes(messages, 0, 41, {1, 2, 0x0D, 11, 22, 0x34, 0x12});
+    PutBytes(messages, 0, 48, {0x01, 0x01, 0x01, 0x02, 0x04, 0x08});
+    PutBytes(messages, 0, 54, {0x02, 0x02, 0x10, 0x20, 0x40, 0x80});
+    PutBytes(messages, 0, 60, {0x03, 0x03, 0x03, 0x0C, 0x30, 0xC0});
+    PutText(messages, 0, 66, "Origin");
+    PutBytes(messages, 0, 127, {3});
+
+    std::vector<std::uint8_t>& files = b.files_bytes();
+    PutText(files, 0, 0, "Files");
+    PutText(files, 0, 32, "C:\\F\\");
+    PutBytes(files, 0, 114, {0x05, 0x01, 0x01, 0x02, 0x04, 0x08});
+    PutBytes(files, 0, 120, {0x06, 0x02, 0x10, 0x20, 0x40, 0x80});
+
+    std::vector<std::uint8_t>& protocols = b.protocols_bytes();
+    PutText(protocols, 0, 0, "Proto");
+    PutBytes(protocols, 0, 16, {'P', 1, 0, 0});
+    PutText(protocols, 0, 20, "log");
+    PutText(protocols, 0, 101, "ctl");
+    PutText(protocols, 0, 182, "dcmd");
+    PutText(protocols, 0, 263, "dctl");
+    PutText(protocols, 0, 344, "ucmd");
+    PutText(protocols, 0, 425, "uctl");
+    PutText(protocols, 0, 506, "ukey");
+    PutText(protocols, 0, 527, "dkey");
+    PutBytes(protocols, 0, 548, {5, 6});
+
+    std::vector<std::uint8_t>& events = b.events_bytes();
+    PutBytes(events, 0, 0, {1});
+    PutText(events, 0, 1, "01:02");
+    PutBytes(events, 0, 7, {42, 0x41, 1});
+    PutText(events, 0, 10, "Trail");
+    PutBytes(events, 19, 0, {2});
+    PutText(events, 19, 1, "9:00");
+    PutBytes(events, 19, 7, {7, 0x80, 0});
+
+    BoardRun run;
+    const std::string& report = run.RunOk(b);
+
+    EXPECT_TRUE(SameText(
+        Section(report, " MESSAGES / MESSAGE AREAS"),
+        Crlf(kMessageHeading +
+             std::string(
+                 " * Message Area   1 * \n"
+                 " Message Area Name       : Layout\n"
+                 " Type Of Mail            : Netmail  [ Local/Echomail ]\n"
+                 " Messages Status         : Public     [ Priv & Pub/Priv/RO ]\n"
+                 " User Names              : Pick An Alias [ Real Names Only/Handles Only]\n"
+                 " Days To Keep Old Msgs   : 11\n"
+                 " Days To Keep Rcv'd Msgs : 22\n"
+                 " Maximum Number Of Msgs  : 4660\n"
+                 " Append Echomail Info    : Yes [ No ]\n"
+                 " Allow Combined Access   : No [ Yes ]\n"
+                 "+Allow File Attaches     : Yes [ No ]\n"
+                 " AKA Address             : 3:33/333.3\n"
+                 " Origin Line : Origin\n"
+                 "\n"
+                 " Read Security:   257     Write Security:   514    Sysop Security:   771\n"
+                 "       A Flag : X-------         A Flag : ----X---        A Flag : XX------\n"
+                 "       B Flag : -X------         B Flag : -----X--        B Flag : --XX----\n"
+                 "       C Flag : --X-----         C Flag : ------X-        C Flag : ----XX--\n"
+                 "       D Flag : ---X----         D Flag : -------X        D Flag : ------XX\n"
+                 "\n") +
+             UnusedMessageAreas(2, 200) + "\n")));
+
+    EXPECT_TRUE(SameText(Section(report, " MESSAGES / GLOBAL OPTIONS"),
+                         Crlf(" MESSAGES / GLOBAL OPTIONS\n"
+                              " =========================\n"
+                              "\n"
+                              " Check For Mail At Logon : Yes [ No/Ask ]\n"
+                              " Full Mail Check         : Yes [ No ]\n"
+                              " Message Quote String    : > \n"
+                              " Renumber Threshold      : 12345\n"
+                              "\n"
+                              " Ext. Editor : ed\n"
+                              " Origin Line : orig\n"
+                              " Reply Header: reply\n"
+                              "\n"
+                              " Security For Optional CRASHmail : 1\n"
+                              " Security To Force CRASHmail     : 2\n"
+                              " Security For Netmail Attaches   : 3\n"
+                              "\n")));
+    EXPECT_TRUE(SameText(Section(report, " MESSAGES / DEFAULT COMBINED SETTINGS"),
+                         Crlf(kCombinedHeading + std::string("   1 Layout\n 200 \n\n"))));
+
+    std::string file_areas = std::string(kFileHeading) +
+                             " * File Area   1 * \n"
+                             " File Area Name : Files\n"
+                             " File Path      : C:\\F\\\n"
+                             " Security :   261            Private Files Security :   518\n"
+                             "   A Flag : X-------                         A Flag : ----X---\n"
+                             "   B Flag : -X------                         B Flag : -----X--\n"
+                             "   C Flag : --X-----                         C Flag : ------X-\n"
+                             "   D Flag : ---X----                         D Flag : -------X\n"
+                             "\n"
+                             "\n";
+    EXPECT_TRUE(SameText(Section(report, " FILES / FILE AREAS"),
+                         Crlf(file_areas + UnusedFileAreas(2, 200) + "\n")));
+
+    EXPECT_TRUE(SameText(Section(report, " FILES / GLOBAL OPTIONS"),
+                         Crlf(" FILES / GLOBAL OPTIONS\n"
+                              " ======================\n"
+                              "\n"
+                              " Upload Credit Factor    : -2\n"
+                              " Show File Dates         : Yes [ No ]\n"
+                              " Reset Upload File Dates : No [ Yes ]\n"
+                              " Show Missing Files      : No [ Yes ]\n"
+                              "+MISSING Display String  : miss\n"
+                              " Minimum Upload Space    : 256\n"
+                              " Scan New Files At Logon : No [ Yes/Ask ]\n"
+                              "\n")));
+    const char* const labels[] = {
+        " Xmodem                : ", " Xmodem/1K             : ", " Xmodem/1K-g           : ",
+        " Ymodem                : ", " Ymodem-g              : ", " Z-Modem               : "};
+    std::string internal_text = " FILES / INTERNAL PROTOCOLS\n ==========================\n\n";
+    for (std::size_t i = 0; i < 6; ++i) {
+      internal_text += std::string(labels[i]) + status_texts[internal.status[i]] + "\n";
+    }
+    EXPECT_TRUE(
+        SameText(Section(report, " FILES / INTERNAL PROTOCOLS"), Crlf(internal_text + "\n")));
+
+    std::string protocol_text = std::string(kProtocolHeading) +
+                                " * External Protocol  1 *\n"
+                                "\n"
+                                " Name                  : Proto\n"
+                                " Key                   : P\n"
+                                " Extended Control File : Yes [ No ]\n"
+                                " Batch Available       : No [ Yes ]\n"
+                                " Status                : " +
+                                status_texts[0] +
+                                "\n"
+                                " Log File Name         : log\n"
+                                " Control File Name     : ctl\n"
+                                " Download Command Line : dcmd\n"
+                                " Upload Command Line   : ucmd\n"
+                                " Download Ctl String   : dctl\n"
+                                " Upload Ctl String     : uctl\n"
+                                " Download log Keyword  : dkey\n"
+                                " Upload Log Keyword    : ukey\n"
+                                " Log : Name Word #     : 6\n"
+                                " Log : Desc Word #     : 5\n"
+                                "\n";
+    for (std::size_t n = 2; n <= 15; ++n) {
+      protocol_text += ZeroProtocolBlock(n);
+    }
+    EXPECT_TRUE(SameText(Section(report, " FILES / EXTERNAL PROTOCOLS"), Crlf(protocol_text)));
+
+    // Event 2's four-character time moves the rest of its line one column
+    // left; bit 7 of its days is not a day.
+    std::string event_text =
+        std::string(kEventHeading) +
+        "   1        01:02  Enabled         42       Yes [ No ]     X-----X  Trail\n"
+        "   2        9:00  Disabled         7       No [ Yes ]     -------  \n";
+    for (std::size_t n = 3; n <= 20; ++n) {
+      event_text += ZeroEventLine(n);
+    }
+    EXPECT_TRUE(SameText(Section(report, " EVENTS"), Crlf(event_text + "\n")));
+  }
 }
 
 TEST(AreaListings, DefaultCombinedAreasListMembersInAreaOrder) {
