@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "board_builder.h"
 #include "config/config_fields.h"
 #include "config/configuration_report.h"
@@ -112,6 +118,79 @@ TEST(RunReport, ShortConfigRecordStopsWithIoError100AndTheRuntimeErrorLine) {
   EXPECT_EQ(run.outcome.exit_code, 100);
   EXPECT_NE(run.screen.find("Runtime error 100 at 0003:0020.\n"), std::string::npos) << run.screen;
   EXPECT_EQ(run.Report().find("Version ID"), std::string::npos);
+}
+
+// A host whose break key is held down from the moment the run starts to
+// close its panels.
+class BreakWhileClosingHost final : public Host {
+ public:
+  explicit BreakWhileClosingHost(testing::MemoryHost& inner) : inner_(inner) {}
+  void Press() { pressed_ = true; }
+
+  std::span<const std::string> EnvironmentBlock() const override {
+    return inner_.EnvironmentBlock();
+  }
+  HostDate Date() override { return inner_.Date(); }
+  HostTime Time() override { return inner_.Time(); }
+  OpenResult<InputFile> OpenInput(std::string_view path) override { return inner_.OpenInput(path); }
+  OpenResult<OutputFile> CreateOutput(std::string_view name) override {
+    return inner_.CreateOutput(name);
+  }
+  VersionNumber SystemVersion() override { return inner_.SystemVersion(); }
+  std::optional<VersionNumber> ShellVersion() override { return inner_.ShellVersion(); }
+  DesqviewInfo ProbeDesqview() override { return inner_.ProbeDesqview(); }
+  bool TakeBreakRequest() override { return pressed_; }
+  int PendingTerminationSignal() override { return 0; }
+
+ private:
+  testing::MemoryHost& inner_;
+  bool pressed_ = false;
+};
+
+class PressBreakOnCloseConsole final : public Console {
+ public:
+  PressBreakOnCloseConsole(Console& inner, BreakWhileClosingHost& host)
+      : inner_(inner), host_(host) {}
+  void Start(const DesqviewInfo& desqview) override { inner_.Start(desqview); }
+  void SetWriteCheck(const std::function<void()>& check) override { inner_.SetWriteCheck(check); }
+  void SetTextColour(int colour) override { inner_.SetTextColour(colour); }
+  void OpenTitlePanel() override { inner_.OpenTitlePanel(); }
+  void OpenCreditPanel() override { inner_.OpenCreditPanel(); }
+  void OpenLogPanel() override { inner_.OpenLogPanel(); }
+  void ClosePanel() override {
+    host_.Press();
+    inner_.ClosePanel();
+  }
+  void WriteText(std::string_view text) override { inner_.WriteText(text); }
+  void WriteLineEnd() override { inner_.WriteLineEnd(); }
+  void ClearWindow() override { inner_.ClearWindow(); }
+  void Pause(unsigned milliseconds) override { inner_.Pause(milliseconds); }
+  int TakeIoError() override { return inner_.TakeIoError(); }
+  void Finish(bool stopped, std::string_view line) override { inner_.Finish(stopped, line); }
+
+ private:
+  Console& inner_;
+  BreakWhileClosingHost& host_;
+};
+
+// Closing the panels writes no text, so a break pressed after the completion
+// line is never noticed: the run ends normally, with no "^C".
+TEST(RunReport, BreakWhileThePanelsCloseLeavesTheRunComplete) {
+  InProcessRun files;
+  board::Board board = board::SampleBoard();
+  files.AddBoard(board);
+  files.host.SetEnvironment({"RA=C:\\BOARD"});
+  BreakWhileClosingHost host(files.host);
+  std::string screen;
+  HeadlessConsole headless([&screen](std::string_view text) {
+    screen += text;
+    return 0;
+  });
+  PressBreakOnCloseConsole console(headless, host);
+  const RunOutcome outcome = RunReport(host, console);
+  EXPECT_EQ(outcome.exit_code, 0) << screen;
+  EXPECT_EQ(screen.find("^C"), std::string::npos) << screen;
+  EXPECT_NE(files.Report().find(" Processing Completed At "), std::string::npos);
 }
 
 TEST(RunReport, ScreenWriteFailureStopsTheRun) {

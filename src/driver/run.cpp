@@ -6,13 +6,17 @@
 
 namespace quillmark {
 
-void Run::CheckScreen() {
+void Run::CheckScreenOutput() {
   if (const int error = console_.TakeIoError(); error != io_error::None) {
     throw RunStop{StopKind::IoError, error, io_site::Screen, io_site::Write};
   }
   if (const int signal_number = host_.PendingTerminationSignal(); signal_number != 0) {
     throw RunStop{StopKind::Signal, 128 + signal_number, 0, 0, signal_number};
   }
+}
+
+void Run::CheckScreen() {
+  CheckScreenOutput();
   if (host_.TakeBreakRequest()) {
     console_.WriteText("^C");
     console_.WriteLineEnd();

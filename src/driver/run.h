@@ -41,6 +41,10 @@ class Run {
   void ScreenLineEnd();
   // The checks that follow every screen write.
   void CheckScreen();
+  // The same checks without the break test, for screen output that shows no
+  // text (the panels giving back the cells they covered): a break is noticed
+  // only once text has been written.
+  void CheckScreenOutput();
 
   // The section frame: progress line on the screen; title, underline and an
   // empty line in the report.

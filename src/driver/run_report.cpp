@@ -73,7 +73,9 @@ void RunSteps(Run& run) {
   console.ClosePanel();
   console.ClosePanel();
   console.ClosePanel();
-  run.CheckScreen();
+  // No text follows the completion line, so a break pressed from here on
+  // goes unnoticed and the complete run ends normally.
+  run.CheckScreenOutput();
 }
 
 }  // namespace
