@@ -121,6 +121,14 @@ TEST_F(SpineTest, ReportThatCannotBeCreatedStopsWithExitOne) {
   EXPECT_EQ(result.output, "\n\n ■ ERROR -  Unable To Open Output file\n");
 }
 
+TEST_F(SpineTest, ReportThatIsAFifoWithoutAReaderDoesNotStallTheRun) {
+  WriteSampleBoard();
+  ASSERT_EQ(mkfifo((WorkDir() / "RACONFIG.TXT").c_str(), 0644), 0);
+  const ProgramResult result = RunOnBoard();
+  EXPECT_FALSE(result.timed_out);
+  EXPECT_EQ(result.exit_code, 1);
+}
+
 TEST_F(SpineTest, DiskFullStopsWithIoError101AndTheRuntimeErrorLine) {
   WriteSampleBoard();
   fs::create_symlink("/dev/full", WorkDir() / "RACONFIG.TXT");

@@ -186,9 +186,14 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
 OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   const std::string path(name);
   const int descriptor =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (descriptor < 0) {
+    // A FIFO without a reader gives ENXIO here instead of stalling the run.
     return {nullptr, IoErrorFromErrno(errno)};
+  }
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) {
+    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
   }
   return {std::make_unique<PosixOutputFile>(descriptor), io_error::None};
 }

@@ -18,6 +18,9 @@ int WriteToStandardOutput(std::string_view bytes) {
       }
       return IoErrorFromErrno(errno);
     }
+    if (put == 0) {
+      return io_error::DiskFull;
+    }
     written += static_cast<std::size_t>(put);
   }
   return io_error::None;
