@@ -37,14 +37,22 @@ if ((jobs > 1)); then
   options+=(-fork="$jobs")
 fi
 
+# The fuzzer's progress lines go to a log; its summary, or on a finding the
+# end of the log with the report and stack, is printed afterwards.
+log=$work/fuzz.log
 status=0
-"$build/fuzz/quillmark_fuzzer" "${options[@]}" "$corpus" "$root/fuzz/regressions" || status=$?
+"$build/fuzz/quillmark_fuzzer" "${options[@]}" "$corpus" "$root/fuzz/regressions" >"$log" 2>&1 ||
+  status=$?
 
 after=$(find "$findings" -type f | wc -l)
 if ((status != 0 || after != before)); then
+  tail -n 150 "$log" >&2
   echo "fuzz: FINDING (exit status $status); inputs kept in $findings:" >&2
   find "$findings" -type f -printf '  %p\n' >&2 || true
   echo "replay one with: $build/fuzz/quillmark_fuzzer FILE" >&2
+  echo "fuzz: 0 passed, 1 failed"
   exit 1
 fi
+grep -E '^(#[0-9]+|Done [0-9]+ runs|stat::)' "$log" | grep -v 'NEW\|REDUCE\|pulse' | tail -n 8 || true
 echo "fuzz: no finding in ${seconds} s"
+echo "fuzz: 1 passed, 0 failed"

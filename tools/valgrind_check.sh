@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Complete report runs under valgrind's memcheck, on a build without
-# sanitizers: the sample board and the maximal board, each must end with exit
-# code 0 and no memory error, no leak and no file descriptor left open.
-# Also prints the peak resident memory of each complete run.
+# Report runs under valgrind's memcheck, on a build without sanitizers: the
+# complete runs of the sample and the maximal board, and runs that stop (a
+# missing MESSAGES.RA, a CONFIG.RA one byte short). Each must end with its
+# exit code and no memory error, no leak and no file descriptor of its own
+# left open. Also prints the peak resident memory of each run.
 #
 #   tools/valgrind_check.sh [BUILD_DIRECTORY]   (default build/valgrind)
 set -euo pipefail
@@ -19,33 +20,40 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/make_sample_board" "$work/sample"
 "$build/tools/make_maximal_board" "$work/maximal"
+cp -r "$work/sample" "$work/no-messages"
+rm "$work/no-messages/MESSAGES.RA"
+cp -r "$work/sample" "$work/short-config"
+truncate -s -1 "$work/short-config/CONFIG.RA"
 
-status=0
-for board in sample maximal; do
+# board directory and the exit code its run must end with
+cases=("sample 0" "maximal 0" "no-messages 7" "short-config 100")
+passed=0
+failed=0
+for case in "${cases[@]}"; do
+  read -r board expected <<<"$case"
   mkdir -p "$work/run-$board"
   log=$work/$board.valgrind
-  if ! (cd "$work/run-$board" &&
-        RA="$work/$board" valgrind --quiet --error-exitcode=1 --leak-check=full \
-          --show-leak-kinds=all --errors-for-leak-kinds=definite,indirect,possible \
-          --track-fds=yes --log-file="$log" "$build/quillmark" >/dev/null </dev/null); then
-    echo "valgrind_check: $board board: memcheck found errors or the run failed" >&2
-    cat "$log" >&2
-    status=1
-    continue
-  fi
+  code=0
+  (cd "$work/run-$board" &&
+    RA="$work/$board" valgrind --quiet --error-exitcode=99 --leak-check=full \
+      --show-leak-kinds=all --errors-for-leak-kinds=definite,indirect,possible \
+      --track-fds=yes --log-file="$log" "$build/quillmark" >/dev/null </dev/null) || code=$?
   # Descriptors the run opened and left open (inherited ones are not its own).
   leaked=$(awk '/Open file descriptor [0-9]+:/ { fd = $0; getline; if ($0 !~ /inherited from parent/) print fd }' "$log")
-  if [[ -n $leaked ]]; then
-    echo "valgrind_check: $board board: a file descriptor is left open" >&2
+  if ((code != expected)) || [[ -n $leaked ]]; then
+    echo "valgrind_check: $board: exit code $code (expected $expected), memcheck says:" >&2
     cat "$log" >&2
-    status=1
+    failed=$((failed + 1))
     continue
   fi
+  passed=$((passed + 1))
   peak=unmeasured
   if [[ -x /usr/bin/time ]]; then
-    peak="$(cd "$work/run-$board" && RA="$work/$board" /usr/bin/time -f '%M' "$build/quillmark" \
-              2>&1 >/dev/null </dev/null | tail -1) KiB"
+    # time reports the run's own exit code too, so only its last line counts.
+    peak="$(cd "$work/run-$board" && { RA="$work/$board" /usr/bin/time -f '%M' \
+              "$build/quillmark" 2>&1 >/dev/null </dev/null || true; } | tail -1) KiB"
   fi
-  echo "valgrind_check: $board board clean under memcheck; peak resident memory $peak"
+  echo "valgrind_check: $board: exit code $code, clean under memcheck; peak resident memory $peak"
 done
-exit $status
+echo "valgrind: $passed passed, $failed failed"
+((failed == 0))
