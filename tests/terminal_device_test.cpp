@@ -162,13 +162,17 @@ struct ChildEnd {
   termios modes{};
 };
 
-ChildEnd RunChild(Pty& pty, const std::function<void(TerminalDevice&)>& body) {
+ChildEnd RunChild(Pty& pty, const std::function<void(TerminalDevice&)>& body,
+                  const std::function<void()>& before_open = {}) {
   ChildEnd end;
   const pid_t child = fork();
   if (child == 0) {
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     InstallRunSignalHandlers();
+    if (before_open) {
+      before_open();
+    }
     TerminalDevice device(pty.slave(), true);
     device.Open();
     body(device);
@@ -204,7 +208,10 @@ TEST(TerminalGuard, ASecondTerminationSignalEndsTheProcessWithTheTerminalBack) {
 }
 
 TEST(TerminalGuard, FatalSignalsGiveTheTerminalBack) {
-  for (const int signal_number : {SIGQUIT, SIGABRT}) {
+  // Every signal that ends the process by its default action: from the
+  // keyboard, a kill, a limit or a timer.
+  for (const int signal_number :
+       {SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGRTMIN, SIGRTMAX}) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.Modes();
@@ -212,6 +219,49 @@ TEST(TerminalGuard, FatalSignalsGiveTheTerminalBack) {
     ASSERT_TRUE(WIFSIGNALED(end.status)) << signal_number << " status " << end.status;
     EXPECT_EQ(WTERMSIG(end.status), signal_number);
     EXPECT_TRUE(EndsGivenBack(end, before)) << signal_number;
+  }
+}
+
+TEST(TerminalGuard, AFileSizeLimitGivesTheTerminalBack) {
+  char path[] = "/tmp/quillmark-fsize-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  const termios before = pty.Modes();
+  const ChildEnd end = RunChild(pty, [file](TerminalDevice&) {
+    const rlimit small{16, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string bytes(4096, 'x');
+    if (write(file, bytes.data(), bytes.size()) < 0) _exit(96);
+    if (write(file, bytes.data(), bytes.size()) < 0) _exit(95);
+  });
+  close(file);
+  unlink(path);
+  ASSERT_TRUE(WIFSIGNALED(end.status)) << end.status;
+  EXPECT_EQ(WTERMSIG(end.status), SIGXFSZ);
+  EXPECT_TRUE(EndsGivenBack(end, before));
+}
+
+TEST(TerminalGuard, AnIgnoredSignalLeavesTheTerminalTaken) {
+  for (const int signal_number : {SIGQUIT, SIGUSR1}) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    const ChildEnd end = RunChild(
+        pty,
+        [signal_number](TerminalDevice& device) {
+          raise(signal_number);
+          TextScreen screen;
+          screen.At(1, 1).character = 'a';
+          device.Show(screen);
+          device.Close(nullptr, {});
+          _exit(0);
+        },
+        [signal_number] { signal(signal_number, SIG_IGN); });
+    ASSERT_TRUE(WIFEXITED(end.status)) << signal_number << " status " << end.status;
+    EXPECT_EQ(WEXITSTATUS(end.status), 0) << signal_number;
+    // The terminal is given back once, at the end, not when the signal came.
+    EXPECT_EQ(end.bytes, kEnter + "a" + kLeave) << signal_number;
   }
 }
 

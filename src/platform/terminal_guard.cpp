@@ -31,7 +31,24 @@ volatile std::sig_atomic_t stop_arrived = 0;
 volatile std::sig_atomic_t termination_arrived = 0;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// Faults and abort(): they end the process even when ignored or held back,
+// so they are always guarded.
+constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// The other signals whose default action ends the process (a kill, a CPU
+// or file size limit, a timer); guarded while they have that action, so an
+// ignored one stays ignored. The real-time signals are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 struct sigaction previous_actions[NSIG];
 std::terminate_handler previous_terminate = nullptr;
 
@@ -112,31 +129,53 @@ void OnTerminate() {
 
 extern "C" void OnExit() { EmergencyTerminalRestore(); }
 
+// The asynchronous signals that a restore, or a terminal write, must not be
+// cut by.
+void AddHeldSignals(sigset_t& set) {
+  for (const int signal_number : kStopSignals) {
+    sigaddset(&set, signal_number);
+  }
+  for (const int signal_number : kEndingSignals) {
+    sigaddset(&set, signal_number);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    sigaddset(&set, signal_number);
+  }
+}
+
 // Puts `handler` in front of what `signal_number` does now, unless it is
-// there already (the run may have set its own handlers since the last time).
-void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*)) {
+// there already (the run may have set its own handlers since the last time)
+// or, with `only_default`, the signal does anything but its default action.
+void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*), bool only_default) {
   struct sigaction current {};
   sigaction(signal_number, nullptr, &current);
-  if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == handler) {
+  const bool siginfo = (current.sa_flags & SA_SIGINFO) != 0;
+  if (siginfo && current.sa_sigaction == handler) {
+    return;
+  }
+  if (only_default && (siginfo || current.sa_handler != SIG_DFL)) {
     return;
   }
   struct sigaction action {};
   action.sa_flags = SA_SIGINFO;
   action.sa_sigaction = handler;
   sigemptyset(&action.sa_mask);
-  for (const int held : kStopSignals) {
-    sigaddset(&action.sa_mask, held);
-  }
-  sigaddset(&action.sa_mask, SIGQUIT);
+  AddHeldSignals(action.sa_mask);
   sigaction(signal_number, &action, &previous_actions[signal_number]);
 }
 
 void InstallGuards() {
   for (const int signal_number : kStopSignals) {
-    Guard(signal_number, OnStopSignal);
+    Guard(signal_number, OnStopSignal, false);
   }
-  for (const int signal_number : kFatalSignals) {
-    Guard(signal_number, OnFatalSignal);
+  for (const int signal_number : kFaultSignals) {
+    Guard(signal_number, OnFatalSignal, false);
+  }
+  for (const int signal_number : kEndingSignals) {
+    Guard(signal_number, OnFatalSignal, true);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    Guard(signal_number, OnFatalSignal, true);
   }
   if (std::get_terminate() != OnTerminate) {
     previous_terminate = std::set_terminate(OnTerminate);
@@ -178,10 +217,7 @@ bool TerminationSignalArrived() { return termination_arrived != 0; }
 SignalHold::SignalHold() {
   sigset_t held;
   sigemptyset(&held);
-  for (const int signal_number : kStopSignals) {
-    sigaddset(&held, signal_number);
-  }
-  sigaddset(&held, SIGQUIT);
+  AddHeldSignals(held);
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 

@@ -1,6 +1,8 @@
 // Giving the terminal back on every way out of the process, including those
 // that never return to the run: a second SIGTERM or SIGHUP while the first
-// is still being handled, a fatal signal, std::terminate and exit().
+// is still being handled, a fault, any other signal that ends the process by
+// its default action (a kill, a CPU or file size limit), std::terminate and
+// exit().
 #pragma once
 
 #include <termios.h>
