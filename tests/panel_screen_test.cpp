@@ -402,14 +402,37 @@ TEST(PanelScreen, CreditTextsFitTheirPlaces) {
   }
 }
 
+// Row `row` of the screen, columns `left` to `right`, as code page 437.
+std::string ScreenRow(const TextScreen& screen, int row, int left, int right) {
+  std::string text;
+  for (int column = left; column <= right; ++column) {
+    text += static_cast<char>(screen.At(column, row).character);
+  }
+  return text;
+}
+
 TEST(PanelScreen, DesqviewLineWhenTheProbeFindsIt) {
-  PanelRun panels;
-  panels.OpenPanels({true, 2, 26});
-  const std::string text = testing::ScreenText(panels.screen());
-  EXPECT_NE(text.find("│ ■ DESQview Version 2.26 Detected" + std::string(35, ' ') + "│"),
-            std::string::npos)
-      << text;
-  EXPECT_EQ(panels.console->text_console().WhereY(), 3);
+  struct Case {
+    std::uint8_t major;
+    std::uint8_t minor;
+    std::string_view version;
+  };
+  const Case cases[] = {{2, 26, "2.26"}, {2, 5, "2.5"}, {10, 0, "10.0"}, {255, 255, "255.255"}};
+  for (const Case& c : cases) {
+    PanelRun panels;
+    panels.OpenPanels({true, c.major, c.minor});
+    const std::string line = " \xFE DESQview Version " + std::string(c.version) + " Detected";
+    // The log interior: the empty first line, the DESQview line below it,
+    // the rest blank.
+    const TextScreen& screen = panels.screen();
+    EXPECT_EQ(ScreenRow(screen, 18, 7, 74), std::string(68, ' ')) << c.version;
+    EXPECT_EQ(ScreenRow(screen, 19, 7, 74), line + std::string(68 - line.size(), ' ')) << c.version;
+    for (int row = 20; row <= 23; ++row) {
+      EXPECT_EQ(ScreenRow(screen, row, 7, 74), std::string(68, ' ')) << c.version << " " << row;
+    }
+    EXPECT_EQ(panels.console->text_console().WhereX(), 1);
+    EXPECT_EQ(panels.console->text_console().WhereY(), 3);
+  }
 
   PanelRun without;
   without.OpenPanels({});
@@ -421,24 +444,24 @@ TEST(PanelScreen, BreakDuringTheCreditBuildUpEndsTheRunThere) {
   testing::MemoryHost host;
   host.SetEnvironment({"RA=C:\\BOARD"});
   // Polls: after the title text and after the title panel, eleven after
-  // the credit panel's empty lines, then two per credit line; this break
-  // comes after the third credit line's text.
-  host.BreakAtPoll(2 + 11 + 4);
+  // the credit panel's empty lines, then one per credit line (text and line
+  // end, as the run writes its own lines); this break comes after the third
+  // credit line.
+  host.BreakAtPoll(2 + 11 + 2);
   const RunOutcome outcome = RunReport(host, *run.console);
   EXPECT_EQ(outcome.exit_code, 255);
   ASSERT_TRUE(run.record.final_screen.has_value());
   const TextScreen& screen = *run.record.final_screen;
-  // "^C" right after the third credit line, written on the interior's last
-  // row (screen row 14), then a line end that scrolled it up one row; the
-  // log panel never opened.
+  // "^C" on the row below the third credit line, on the interior's last row,
+  // then a line end that scrolled both up one row: the third line on screen
+  // row 12, "^C" on row 13 and row 14 blank. The log panel never opened.
   const std::string& third = CreditLines()[2];
-  const int row = 13;
-  for (std::size_t i = 0; i < third.size(); ++i) {
-    ASSERT_EQ(screen.At(7 + static_cast<int>(i), row).character,
-              static_cast<std::uint8_t>(third[i]));
-  }
-  EXPECT_EQ(screen.At(7 + static_cast<int>(third.size()), row).character, '^');
-  EXPECT_EQ(screen.At(8 + static_cast<int>(third.size()), row).character, 'C');
+  ASSERT_EQ(ScreenRow(screen, 12, 7, 6 + static_cast<int>(third.size())), third);
+  EXPECT_EQ(ScreenRow(screen, 12, 7 + static_cast<int>(third.size()), 74),
+            std::string(68 - third.size(), ' '));
+  EXPECT_EQ(ScreenRow(screen, 13, 7, 74), "^C" + std::string(66, ' '));
+  EXPECT_EQ(screen.At(7, 13).attribute, 0x0F);
+  EXPECT_EQ(ScreenRow(screen, 14, 7, 74), std::string(68, ' '));
   EXPECT_EQ(screen.At(6, 17).character, ' ');
   EXPECT_FALSE(host.report_created());
   // The break ends the pauses too: only the first two were made.

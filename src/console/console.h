@@ -15,9 +15,10 @@ class Console {
 
   // Console set-up, given what the DESQview probe found.
   virtual void Start(const DesqviewInfo& desqview) = 0;
-  // `check` is called after each text and line end that the console writes
-  // on its own (the panels' texts), as the run checks after its own screen
-  // writes; it may end the run by throwing. Cleared by Finish.
+  // `check` is called after each line, and each text without a line end,
+  // that the console writes on its own (the panels' texts), as the run
+  // checks after its own screen writes; it may end the run by throwing.
+  // Cleared by Finish.
   virtual void SetWriteCheck(const std::function<void()>& check) { static_cast<void>(check); }
   // Foreground colour 0..15; a value above 15 sets value mod 16 with blink.
   virtual void SetTextColour(int colour) = 0;

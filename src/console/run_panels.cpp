@@ -28,6 +28,13 @@ void LineEnd(TextConsole& console, PanelOutput& output) {
   output.Shown();
 }
 
+// A whole line, text and line end, shown (and checked) once, as the run
+// writes its own lines.
+void Line(TextConsole& console, PanelOutput& output, std::string_view text) {
+  console.WriteText(text);
+  LineEnd(console, output);
+}
+
 }  // namespace
 
 void OpenTitlePanel(TextConsole& console, PanelStack& stack, PanelOutput& output) {
@@ -51,8 +58,7 @@ void OpenCreditPanel(TextConsole& console, PanelStack& stack, PanelOutput& outpu
     LineEnd(console, output);
   }
   for (const std::string& line : CreditLines()) {
-    Text(console, output, line);
-    LineEnd(console, output);
+    Line(console, output, line);
     output.Pause(kCreditPause);
   }
   console.SetTextColour(kLightMagenta);
@@ -67,10 +73,9 @@ void OpenLogPanel(TextConsole& console, PanelStack& stack, const DesqviewInfo& d
   console.SetTextColour(kLightCyan);
   LineEnd(console, output);
   if (desqview.present) {
-    Text(console, output,
+    Line(console, output,
          " \xFE DESQview Version " + std::to_string(desqview.major) + "." +
              std::to_string(desqview.minor) + " Detected");
-    LineEnd(console, output);
   }
 }
 

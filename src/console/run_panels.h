@@ -12,8 +12,9 @@ namespace quillmark {
 class PanelOutput {
  public:
   virtual ~PanelOutput() = default;
-  // After each text and each line end the panels write: the screen shows it
-  // now. May end the run (by throwing), as any screen write may.
+  // After each line (text and line end, or a line end alone) and each text
+  // without a line end that the panels write: the screen shows it now. May
+  // end the run (by throwing), as any screen write may.
   virtual void Shown() = 0;
   virtual void Pause(unsigned milliseconds) = 0;
 };
