@@ -19,6 +19,7 @@
 
 #include "board_builder.h"
 #include "console/headless_console.h"
+#include "console/panel_console.h"
 #include "driver/run_report.h"
 #include "fuzz_case.h"
 #include "memory_host.h"
@@ -50,12 +51,12 @@ class FaultCountReporter : public ::testing::Environment {
 const auto* const kReporter = ::testing::AddGlobalTestEnvironment(new FaultCountReporter);
 
 // A console that counts its operations and throws std::bad_alloc from the
-// chosen one, as running out of memory there would; the rest goes to a
-// headless console. Finish is the way out of a stopped run and never throws.
+// chosen one, as running out of memory there would; the rest goes to the
+// console it wraps. Finish is the way out of a stopped run and never throws.
 class AllocationFailingConsole final : public Console {
  public:
-  AllocationFailingConsole(HeadlessConsole::Sink sink, std::optional<std::size_t> throw_at)
-      : inner_(std::move(sink)), throw_at_(throw_at) {}
+  AllocationFailingConsole(Console& inner, std::optional<std::size_t> throw_at)
+      : inner_(inner), throw_at_(throw_at) {}
 
   std::size_t calls() const { return calls_; }
 
@@ -63,6 +64,7 @@ class AllocationFailingConsole final : public Console {
     Tick();
     inner_.Start(desqview);
   }
+  void SetWriteCheck(const std::function<void()>& check) override { inner_.SetWriteCheck(check); }
   void SetTextColour(int colour) override {
     Tick();
     inner_.SetTextColour(colour);
@@ -112,7 +114,7 @@ class AllocationFailingConsole final : public Console {
     }
   }
 
-  HeadlessConsole inner_;
+  Console& inner_;
   std::optional<std::size_t> throw_at_;
   std::size_t calls_ = 0;
 };
@@ -123,11 +125,14 @@ struct ScreenFault {
   bool onwards;
 };
 
-// What a run needs besides the board: at most one kind of fault.
+// What a run needs besides the board: at most one kind of fault, and the
+// console: headless, or the framed panels drawn through the terminal
+// renderer.
 struct Injection {
   std::function<void(MemoryHost&)> host;
   std::optional<ScreenFault> screen;
   std::optional<std::size_t> console_bad_alloc;
+  bool panels = false;
 };
 
 struct Outcome {
@@ -139,6 +144,9 @@ struct Outcome {
   std::vector<OperationRecord> operations;
   std::size_t sink_calls = 0;
   std::size_t console_calls = 0;
+  // With the panels: how the screen device was used and what it was left
+  // with.
+  fuzzing::FuzzOutcome device;
 };
 
 enum class BoardKind { Sample, AllZero, AllFF };
@@ -185,19 +193,30 @@ Outcome RunBoard(board::Board& board, const Injection& injection = {}) {
     injection.host(host);
   }
   Outcome result;
-  AllocationFailingConsole console(
-      [&](std::string_view text) {
-        const std::size_t call = result.sink_calls++;
-        if (const auto& fault = injection.screen;
-            fault && (fault->onwards ? call >= fault->index : call == fault->index)) {
-          return fault->error;
-        }
-        result.screen_writes.emplace_back(text);
-        result.screen += text;
-        return 0;
-      },
-      injection.console_bad_alloc);
+  HeadlessConsole headless([&](std::string_view text) {
+    const std::size_t call = result.sink_calls++;
+    if (const auto& fault = injection.screen;
+        fault && (fault->onwards ? call >= fault->index : call == fault->index)) {
+      return fault->error;
+    }
+    result.screen_writes.emplace_back(text);
+    result.screen += text;
+    return 0;
+  });
+  std::optional<fuzzing::Fault> device_fault;
+  if (injection.screen) {
+    device_fault = fuzzing::Fault{injection.screen->index, injection.screen->error,
+                                  injection.screen->onwards, true};
+  }
+  PanelConsole panels(
+      std::make_unique<fuzzing::detail::RenderingDevice>(result.device, true, device_fault));
+  AllocationFailingConsole console(injection.panels ? static_cast<Console&>(panels) : headless,
+                                   injection.console_bad_alloc);
   result.outcome = RunReport(host, console);
+  if (!injection.panels) {
+    // Gives the unused device back, as the run would have.
+    panels.Finish(false, {});
+  }
   result.report = host.report();
   result.report_created = host.report_created();
   result.operations = host.operation_log();
@@ -486,6 +505,76 @@ TEST(AllocationFailure, AtEveryConsoleOperationGivesExit203AndTheRuntimeErrorLin
     ASSERT_EQ(run.outcome.exit_code, 203) << what;
     const auto [head, last] = SplitLastLine(run.screen);
     EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(last, 203)) << what << ": " << last;
+    ExpectReportPrefix(run, clean, what);
+  }
+}
+
+// The framed panels through the terminal renderer: every file operation
+// failing once, every screen update failing once, and an allocation failure
+// at every console operation. The stop must be left on the final screen:
+// the error line of a FatalStop, or the runtime-error line after it.
+TEST(PanelFaults, EveryFileOperationFailingLeavesTheStopOnTheFinalScreen) {
+  board::Board board = board::SampleBoard();
+  const Outcome clean = RunBoard(board, {{}, {}, {}, true});
+  ASSERT_EQ(clean.outcome.exit_code, 0);
+  EXPECT_EQ(clean.device.device_problems, "");
+  EXPECT_FALSE(clean.device.final_screen.has_value());
+  for (std::size_t k = 0; k < clean.operations.size(); ++k) {
+    const OperationRecord& op = clean.operations[k];
+    const int error = io_error::GeneralFailure;
+    const std::string what = Describe(k, op, error, false) + " under the panels";
+    const Outcome run =
+        RunBoard(board, {[&](MemoryHost& host) { host.FailOperation(k, error); }, {}, {}, true});
+    ++injected_faults;
+    EXPECT_EQ(run.device.device_problems, "") << what;
+    ASSERT_TRUE(run.device.final_screen.has_value()) << what;
+    if (const std::optional<FatalExpectation> fatal = FatalFor(op)) {
+      ASSERT_EQ(run.outcome.exit_code, fatal->exit_code) << what;
+      EXPECT_EQ(run.device.last_line, "") << what;
+      EXPECT_TRUE(fuzzing::ScreenShowsFatalStop(*run.device.final_screen, fatal->exit_code))
+          << what;
+    } else {
+      ASSERT_EQ(run.outcome.exit_code, error) << what;
+      EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(run.device.last_line, error))
+          << what << ": " << run.device.last_line;
+    }
+    ExpectReportPrefix(run, clean, what);
+  }
+}
+
+TEST(PanelFaults, EveryScreenUpdateFailingStopsWithItsNumber) {
+  board::Board board = board::SampleBoard();
+  const Outcome clean = RunBoard(board, {{}, {}, {}, true});
+  ASSERT_EQ(clean.outcome.exit_code, 0);
+  const std::size_t updates = clean.device.screen_writes;
+  ASSERT_GT(updates, 20u);
+  for (std::size_t j = 0; j < updates; ++j) {
+    const int error = io_error::DiskFull;
+    const std::string what = "screen update " + std::to_string(j) + " fails under the panels";
+    const Outcome run = RunBoard(board, {{}, ScreenFault{j, error, false}, {}, true});
+    ++injected_faults;
+    EXPECT_EQ(run.device.device_problems, "") << what;
+    ASSERT_EQ(run.outcome.exit_code, error) << what;
+    EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(run.device.last_line, error))
+        << what << ": " << run.device.last_line;
+    ExpectReportPrefix(run, clean, what);
+  }
+}
+
+TEST(PanelFaults, AllocationFailureAtEveryConsoleOperationGivesExit203) {
+  board::Board board = board::SampleBoard();
+  const Outcome clean = RunBoard(board, {{}, {}, {}, true});
+  ASSERT_EQ(clean.outcome.exit_code, 0);
+  ASSERT_GT(clean.console_calls, 20u);
+  for (std::size_t j = 0; j < clean.console_calls; ++j) {
+    const std::string what =
+        "allocation failure at console operation " + std::to_string(j) + " under the panels";
+    const Outcome run = RunBoard(board, {{}, {}, j, true});
+    ++injected_faults;
+    EXPECT_EQ(run.device.device_problems, "") << what;
+    ASSERT_EQ(run.outcome.exit_code, 203) << what;
+    EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(run.device.last_line, 203))
+        << what << ": " << run.device.last_line;
     ExpectReportPrefix(run, clean, what);
   }
 }
