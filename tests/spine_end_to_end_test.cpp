@@ -138,6 +138,15 @@ TEST_F(SpineTest, DiskFullStopsWithIoError101AndTheRuntimeErrorLine) {
   EXPECT_EQ(result.output.find("Processing Completed"), std::string::npos);
 }
 
+TEST_F(SpineTest, FileSizeLimitStopsWithIoError101) {
+  WriteSampleBoard();
+  const std::string command = "ulimit -f 8 && exec " + testing::QuillmarkBinary().string();
+  const ProgramResult result =
+      RunProgram("/bin/sh", {"-c", command}, {"RA=" + BoardDir().string()}, WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 101) << result.output;
+  EXPECT_TRUE(EndsWith(result.output, "\nRuntime error 101 at 0002:0010.\n")) << result.output;
+}
+
 TEST_F(SpineTest, UnsetOrEmptyRaLooksInTheRootDirectory) {
   if (fs::exists("/Config.Ra") || fs::exists("/CONFIG.RA") || fs::exists("/config.ra")) {
     GTEST_SKIP() << "this machine has a board in its root directory";

@@ -244,6 +244,8 @@ void InstallRunSignalHandlers() {
   sigaction(SIGHUP, &action, nullptr);
   action.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &action, nullptr);
+  // Past a file-size limit the write fails with EFBIG, a disk-full stop.
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 void RaiseWithDefaultAction(int signal_number) {

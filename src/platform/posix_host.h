@@ -33,8 +33,8 @@ VersionNumber ParseReleaseVersion(std::string_view release);
 
 // Signal handling of the run: SIGINT becomes a break request; SIGTERM and
 // SIGHUP are recorded so the run can save its work, restore the terminal and
-// then end by the same signal. SIGPIPE is ignored so a closed pipe is an
-// ordinary write error.
+// then end by the same signal. SIGPIPE and SIGXFSZ are ignored so a closed
+// pipe or a file-size limit is an ordinary write error.
 void InstallRunSignalHandlers();
 // Ends the process by `signal_number` with its default action.
 [[noreturn]] void RaiseWithDefaultAction(int signal_number);
