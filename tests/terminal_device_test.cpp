@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST(TerminalGuard, FatalSignalsGiveTheTerminalBack) {
   // Every signal that ends the process by its default action: from the
   // keyboard, a kill, a limit or a timer.
   for (const int signal_number :
-       {SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGRTMIN, SIGRTMAX}) {
+       {SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.Modes();
@@ -222,24 +223,26 @@ TEST(TerminalGuard, FatalSignalsGiveTheTerminalBack) {
   }
 }
 
-TEST(TerminalGuard, AFileSizeLimitGivesTheTerminalBack) {
+TEST(TerminalGuard, AFileSizeLimitIsAWriteErrorAndTheRunGoesOnToGiveTheTerminalBack) {
   char path[] = "/tmp/quillmark-fsize-XXXXXX";
   const int file = mkstemp(path);
   ASSERT_GE(file, 0);
   Pty pty;
   ASSERT_TRUE(pty.ok());
   const termios before = pty.Modes();
-  const ChildEnd end = RunChild(pty, [file](TerminalDevice&) {
+  const ChildEnd end = RunChild(pty, [file](TerminalDevice& device) {
     const rlimit small{16, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &small);
     const std::string bytes(4096, 'x');
-    if (write(file, bytes.data(), bytes.size()) < 0) _exit(96);
-    if (write(file, bytes.data(), bytes.size()) < 0) _exit(95);
+    if (write(file, bytes.data(), bytes.size()) != 16) _exit(96);
+    if (write(file, bytes.data(), bytes.size()) >= 0 || errno != EFBIG) _exit(95);
+    device.Close(nullptr, {});
+    _exit(0);
   });
   close(file);
   unlink(path);
-  ASSERT_TRUE(WIFSIGNALED(end.status)) << end.status;
-  EXPECT_EQ(WTERMSIG(end.status), SIGXFSZ);
+  ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
+  EXPECT_EQ(WEXITSTATUS(end.status), 0);
   EXPECT_TRUE(EndsGivenBack(end, before));
 }
 
