@@ -222,3 +222,42 @@ TEST(RunReport, HeadlessLogStartsWithTheDesqviewLineWhenOneIsFound) {
 
 }  // namespace
 }  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+// A console that runs out of memory when the run ends.
+class OutOfMemoryAtFinishConsole final : public Console {
+ public:
+  void Start(const DesqviewInfo& /*desqview*/) override {}
+  void SetTextColour(int /*colour*/) override {}
+  void OpenTitlePanel() override {}
+  void OpenCreditPanel() override {}
+  void OpenLogPanel() override {}
+  void ClosePanel() override {}
+  void WriteText(std::string_view /*text*/) override {}
+  void WriteLineEnd() override {}
+  void ClearWindow() override {}
+  void Pause(unsigned /*milliseconds*/) override {}
+  int TakeIoError() override { return 0; }
+  void Finish(bool /*stopped*/, std::string_view /*runtime_error_line*/) override {
+    throw std::bad_alloc();
+  }
+};
+
+TEST(RunReport, RunningOutOfMemoryWhileStoppingKeepsTheStopsExitCode) {
+  {
+    testing::MemoryHost host;
+    OutOfMemoryAtFinishConsole console;
+    EXPECT_EQ(RunReport(host, console).exit_code, 3);
+  }
+  {
+    testing::MemoryHost host;
+    host.ThrowBadAllocAt(0);
+    OutOfMemoryAtFinishConsole console;
+    EXPECT_EQ(RunReport(host, console).exit_code, 203);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark

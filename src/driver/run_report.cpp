@@ -78,6 +78,16 @@ void RunSteps(Run& run) {
   run.CheckScreenOutput();
 }
 
+// Ends a stopped run on the screen. Running out of memory once more here
+// must not turn the stop into an abort.
+void FinishStopped(Console& console, std::string_view runtime_error_line) {
+  try {
+    console.Finish(true, runtime_error_line);
+  } catch (const std::bad_alloc&) {
+    // The stop's own exit code still stands.
+  }
+}
+
 }  // namespace
 
 RunOutcome RunReport(Host& host, Console& console) {
@@ -88,13 +98,16 @@ RunOutcome RunReport(Host& host, Console& console) {
     return {exit_code::Success, 0};
   } catch (const RunStop& stop) {
     run.report().SaveAfterStop();
-    const bool with_runtime_line = stop.kind == StopKind::IoError;
-    console.Finish(true, with_runtime_line ? RuntimeErrorLine(stop) : std::string());
+    if (stop.kind == StopKind::IoError) {
+      FinishStopped(console, RuntimeErrorLine(stop).view());
+    } else {
+      FinishStopped(console, {});
+    }
     return {stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
   } catch (const std::bad_alloc&) {
     run.report().SaveAfterStop();
     const RunStop stop{StopKind::OutOfMemory, exit_code::OutOfMemory};
-    console.Finish(true, RuntimeErrorLine(stop));
+    FinishStopped(console, RuntimeErrorLine(stop).view());
     return {exit_code::OutOfMemory, 0};
   }
 }

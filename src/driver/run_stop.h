@@ -2,7 +2,9 @@
 // to the top of the run, where the driver finishes the console and returns.
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 namespace quillmark {
 
@@ -51,7 +53,19 @@ inline constexpr unsigned Read = 0x0020;
 inline constexpr unsigned Close = 0x0030;
 }  // namespace io_site
 
+// The runtime-error line, held by value: it is built when memory may have
+// run out.
+class RuntimeErrorText {
+ public:
+  explicit RuntimeErrorText(const RunStop& stop);
+  std::string_view view() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, 48> text_{};
+  std::size_t size_ = 0;
+};
+
 // "Runtime error 101 at 0002:0010."
-std::string RuntimeErrorLine(const RunStop& stop);
+inline RuntimeErrorText RuntimeErrorLine(const RunStop& stop) { return RuntimeErrorText(stop); }
 
 }  // namespace quillmark
