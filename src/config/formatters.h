@@ -14,7 +14,9 @@ class ShortText {
   static constexpr std::size_t kCapacity = 63;
 
   constexpr ShortText() = default;
-  constexpr ShortText(std::string_view text) { Append(text); }  // NOLINT: implicit by design
+  constexpr ShortText(std::string_view text) {
+    Append(text);
+  }  // NOLINT: formatter texts convert implicitly
   constexpr ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT
 
   constexpr void Append(std::string_view text) {
