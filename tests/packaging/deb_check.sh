@@ -61,7 +61,7 @@ if (($(field Description | wc -l) < 2)); then
 fi
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1; do
+for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1.gz; do
   if ! grep -qE " $path(\$| )" <<<"$contents"; then
     echo "the package does not hold $path"
     status=1

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 }
 
 status=0
-for path in bin/quillmark share/man/man1/quillmark.1; do
+for path in bin/quillmark share/man/man1/quillmark.1.gz; do
   if [[ ! -f $work/prefix/$path ]]; then
     echo "not installed: $path"
     status=1
@@ -43,4 +43,4 @@ if ((code != 3)); then
   cat "$work/run.log"
   exit 1
 fi
-echo "installed: bin/quillmark, share/man/man1/quillmark.1"
+echo "installed: bin/quillmark, share/man/man1/quillmark.1.gz"
