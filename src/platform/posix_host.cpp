@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/dos_path.h"
+#include "platform/terminal_output.h"
 
 // POSIX leaves this declaration to the program; glibc also makes one.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
@@ -31,25 +32,6 @@ std::tm LocalNow() {
   std::tm local{};
   localtime_r(&now, &local);
   return local;
-}
-
-// Writes all of `bytes`, resuming after EINTR and short writes.
-int WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return IoErrorFromErrno(errno);
-    }
-    if (put == 0) {
-      return io_error::DiskFull;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return io_error::None;
 }
 
 // An open file descriptor, closed when it goes unless closed before.
@@ -134,7 +116,9 @@ class PosixOutputFile final : public OutputFile {
   explicit PosixOutputFile(int descriptor) : descriptor_(descriptor) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return WriteAll(descriptor_.get(), bytes);
+    return WriteAllToDescriptor(
+        descriptor_.get(),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   int Close() override { return descriptor_.Close(); }
 

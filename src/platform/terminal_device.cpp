@@ -1,6 +1,5 @@
 #include "platform/terminal_device.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/terminal_guard.h"
+#include "platform/terminal_output.h"
 
 namespace quillmark {
 
@@ -104,24 +104,8 @@ TerminalSize TerminalDevice::Size() const {
   return {};
 }
 
-int TerminalDevice::Send(const char* bytes, std::size_t length) {
-  std::size_t written = 0;
-  while (written < length) {
-    const ssize_t put = ::write(fd_, bytes + written, length - written);
-    if (put < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd wait{fd_, POLLOUT, 0};
-        ::poll(&wait, 1, -1);
-        continue;
-      }
-      return IoErrorFromErrno(errno);
-    }
-    written += static_cast<std::size_t>(put);
-  }
-  return io_error::None;
+int TerminalDevice::Send(const char* bytes, std::size_t length) const {
+  return WriteAllToDescriptor(fd_, std::string_view(bytes, length));
 }
 
 }  // namespace quillmark

@@ -41,7 +41,7 @@ class TerminalDevice final : public ScreenDevice {
  private:
   TerminalSize Size() const;
   // Writes all `length` bytes; returns 0 or an I/O error number.
-  int Send(const char* bytes, std::size_t length);
+  int Send(const char* bytes, std::size_t length) const;
 
   int fd_;
   bool colour_;

@@ -1,5 +1,6 @@
 #include "platform/terminal_output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,12 +9,17 @@
 
 namespace quillmark {
 
-int WriteToStandardOutput(std::string_view bytes) {
+int WriteAllToDescriptor(int descriptor, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
+    const ssize_t put = ::write(descriptor, bytes.data() + written, bytes.size() - written);
     if (put < 0) {
       if (errno == EINTR) {
+        continue;
+      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd wait{descriptor, POLLOUT, 0};
+        ::poll(&wait, 1, -1);
         continue;
       }
       return IoErrorFromErrno(errno);
@@ -24,6 +30,10 @@ int WriteToStandardOutput(std::string_view bytes) {
     written += static_cast<std::size_t>(put);
   }
   return io_error::None;
+}
+
+int WriteToStandardOutput(std::string_view bytes) {
+  return WriteAllToDescriptor(STDOUT_FILENO, bytes);
 }
 
 }  // namespace quillmark
