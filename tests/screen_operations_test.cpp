@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "console/panel_stack.h"
+#include "screen_snapshot.h"
 
 namespace quillmark {
 namespace {
 
-std::string RowText(const TextScreen& screen, int row, int left, int right) {
-  std::string text;
-  for (int column = left; column <= right; ++column) {
-    text += static_cast<char>(screen.At(column, row).character);
-  }
-  return text;
-}
+using testing::RowText;
 
 TEST(DrawFrame, TitlePlacement) {
   struct Case {

@@ -12,6 +12,15 @@
 
 namespace quillmark::testing {
 
+// The character bytes of one row from column `left` to `right`, as stored.
+inline std::string RowText(const TextScreen& screen, int row, int left, int right) {
+  std::string text;
+  for (int column = left; column <= right; ++column) {
+    text += static_cast<char>(screen.At(column, row).character);
+  }
+  return text;
+}
+
 // Attributes with a black background and no blink as the hex digit of their
 // foreground; anything else as "#".
 inline char AttributeDigit(std::uint8_t attribute) {
