@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,23 +47,29 @@ TEST(Formatters, FlagsAndDaysShowOneCharacterPerBitOverAllBytes) {
   }
 }
 
+// One stored byte and the text a formatter must give for it.
+struct EdgeCase {
+  const char* name;
+  ShortText (*format)(std::uint8_t);
+  std::uint8_t value;
+  const char* expected;
+};
+
+void ExpectEdgeCases(std::initializer_list<EdgeCase> cases) {
+  for (const EdgeCase& c : cases) {
+    EXPECT_EQ(c.format(c.value), c.expected) << c.name << " of " << unsigned{c.value};
+  }
+}
+
 TEST(Formatters, FlagsAndDaysEdgeCases) {
-  struct Case {
-    const char* name;
-    ShortText (*format)(std::uint8_t);
-    std::uint8_t value;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const std::initializer_list<EdgeCase> cases = {
       {"FlagsText", FlagsText, 0, "--------"}, {"FlagsText", FlagsText, 255, "XXXXXXXX"},
       {"FlagsText", FlagsText, 1, "X-------"}, {"FlagsText", FlagsText, 128, "-------X"},
       {"FlagsText", FlagsText, 5, "X-X-----"}, {"DaysText", DaysText, 127, "XXXXXXX"},
       {"DaysText", DaysText, 255, "XXXXXXX"},  {"DaysText", DaysText, 128, "-------"},
       {"DaysText", DaysText, 2, "-X-----"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.format(c.value), c.expected) << c.name << " of " << unsigned{c.value};
-  }
+  ExpectEdgeCases(cases);
 }
 
 // Formatters that pick one literal by the stored byte. Codes past the table
@@ -114,13 +122,7 @@ TEST(Formatters, PhrasesOverAllBytes) {
 }
 
 TEST(Formatters, PhraseEdgeCases) {
-  struct Case {
-    const char* name;
-    ShortText (*format)(std::uint8_t);
-    std::uint8_t value;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const std::initializer_list<EdgeCase> cases = {
       {"EventStatusText", EventStatusText, 2, "Disabled "},
       {"EventStatusText", EventStatusText, 255, "Disabled "},
       {"ProtocolStatusText", ProtocolStatusText, 2,
@@ -142,9 +144,7 @@ TEST(Formatters, PhraseEdgeCases) {
       {"BooleanByteText", BooleanByteText, 128, "Unknown (128)"},
       {"BooleanByteText", BooleanByteText, 255, "Unknown (255)"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.format(c.value), c.expected) << c.name << " of " << unsigned{c.value};
-  }
+  ExpectEdgeCases(cases);
 }
 
 TEST(Formatters, FixedWidthTexts) {
