@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
