@@ -1,12 +1,11 @@
 // quillmark: writes RACONFIG.TXT, the full report of a board's
 // configuration, from the files in the directory named by RA.
-#include <unistd.h>
-
 #include <memory>
 
-#include "console/make_console.h"
+#include "driver/make_console.h"
 #include "driver/run_report.h"
 #include "platform/posix_host.h"
+#include "platform/signals.h"
 
 int main() {
   quillmark::InstallRunSignalHandlers();

@@ -87,16 +87,16 @@ TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
     });
     console.OpenLogPanel();
     quillmark::Run run(host, console);
-    ProbeEnvironment(run);
+    const EnvironmentProbe probe = ProbeEnvironment(run);
     std::string expected_screen = "\n";
     for (const std::string& line : c.screen) {
       expected_screen += line + "\n";
     }
     EXPECT_EQ(screen, expected_screen);
-    EXPECT_EQ(run.environment_lines.ra, c.lines.ra);
-    EXPECT_EQ(run.environment_lines.overlay, c.lines.overlay);
-    EXPECT_EQ(run.environment_lines.temp, c.lines.temp);
-    EXPECT_EQ(run.system_path, c.system_path);
+    EXPECT_EQ(probe.lines.ra, c.lines.ra);
+    EXPECT_EQ(probe.lines.overlay, c.lines.overlay);
+    EXPECT_EQ(probe.lines.temp, c.lines.temp);
+    EXPECT_EQ(probe.system_path, c.system_path);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "config/formatters.h"
+#include "report/formatters.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/dos_path.h"
+#include "platform/errno_codes.h"
 #include "platform/host.h"
 #include "platform/posix_host.h"
 #include "program_runner.h"

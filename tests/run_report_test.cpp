@@ -11,7 +11,7 @@
 
 #include "board_builder.h"
 #include "config/config_fields.h"
-#include "config/configuration_report.h"
+#include "config/config_record.h"
 #include "console/headless_console.h"
 #include "memory_host.h"
 

@@ -1,7 +1,7 @@
 // The terminal device on a pseudo-terminal: what it sends, the terminal
 // modes while it runs, and the terminal given back on every way out,
 // including signals and std::terminate (each in a child process).
-#include "platform/terminal_device.h"
+#include "console/terminal_screen.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,8 +22,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/posix_host.h"
-#include "platform/terminal_guard.h"
+#include "platform/posix_terminal.h"
+#include "platform/signals.h"
 
 namespace quillmark {
 namespace {
@@ -87,11 +87,11 @@ bool SameModes(const termios& a, const termios& b) {
 const std::string kEnter(TerminalRenderer::EnterSequence());
 const std::string kLeave(TerminalRenderer::LeaveSequence());
 
-TEST(TerminalDevice, TakesTheTerminalAndGivesItBack) {
+TEST(TerminalScreen, TakesTheTerminalAndGivesItBack) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   const termios before = pty.Modes();
-  TerminalDevice device(pty.slave(), true);
+  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), true);
   device.Open();
   EXPECT_EQ(pty.Drain(), kEnter);
   const termios running = pty.Modes();
@@ -112,10 +112,10 @@ TEST(TerminalDevice, TakesTheTerminalAndGivesItBack) {
   EXPECT_TRUE(SameModes(pty.Modes(), before));
 }
 
-TEST(TerminalDevice, AStoppedRunLeavesItsScreenOnTheNormalScreen) {
+TEST(TerminalScreen, AStoppedRunLeavesItsScreenOnTheNormalScreen) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
-  TerminalDevice device(pty.slave(), false);
+  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), false);
   device.Open();
   pty.Drain();
   TextScreen screen;
@@ -125,14 +125,14 @@ TEST(TerminalDevice, AStoppedRunLeavesItsScreenOnTheNormalScreen) {
   EXPECT_EQ(pty.Drain(), kLeave + " ^C\nRuntime error 101 at 0002:0010.\n");
 }
 
-TEST(TerminalDevice, ClipsToTheTerminalSize) {
+TEST(TerminalScreen, ClipsToTheTerminalSize) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   winsize small{};
   small.ws_col = 20;
   small.ws_row = 5;
   ioctl(pty.slave(), TIOCSWINSZ, &small);
-  TerminalDevice device(pty.slave(), false);
+  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), false);
   device.Open();
   pty.Drain();
   TextScreen screen;
@@ -146,10 +146,10 @@ TEST(TerminalDevice, ClipsToTheTerminalSize) {
   EXPECT_EQ(pty.Drain(), kLeave + "\n\n\n\n" + std::string(19, ' ') + "a\nc\n");
 }
 
-TEST(TerminalDevice, SleepsForReal) {
+TEST(TerminalScreen, SleepsForReal) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
-  TerminalDevice device(pty.slave(), true);
+  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), true);
   const auto start = std::chrono::steady_clock::now();
   device.Sleep(60);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
@@ -163,7 +163,7 @@ struct ChildEnd {
   termios modes{};
 };
 
-ChildEnd RunChild(Pty& pty, const std::function<void(TerminalDevice&)>& body,
+ChildEnd RunChild(Pty& pty, const std::function<void(TerminalScreen&)>& body,
                   const std::function<void()>& before_open = {}) {
   ChildEnd end;
   const pid_t child = fork();
@@ -174,7 +174,7 @@ ChildEnd RunChild(Pty& pty, const std::function<void(TerminalDevice&)>& body,
     if (before_open) {
       before_open();
     }
-    TerminalDevice device(pty.slave(), true);
+    TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), true);
     device.Open();
     body(device);
     _exit(99);
@@ -196,7 +196,7 @@ TEST(TerminalGuard, ASecondTerminationSignalEndsTheProcessWithTheTerminalBack) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.Modes();
-    const ChildEnd end = RunChild(pty, [signal_number](TerminalDevice&) {
+    const ChildEnd end = RunChild(pty, [signal_number](TerminalScreen&) {
       raise(signal_number);  // the run's flag: the run would stop at its next write
       if (!StopSignalArrived() || !TerminationSignalArrived()) _exit(98);
       raise(signal_number);
@@ -216,7 +216,7 @@ TEST(TerminalGuard, FatalSignalsGiveTheTerminalBack) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
     const termios before = pty.Modes();
-    const ChildEnd end = RunChild(pty, [signal_number](TerminalDevice&) { raise(signal_number); });
+    const ChildEnd end = RunChild(pty, [signal_number](TerminalScreen&) { raise(signal_number); });
     ASSERT_TRUE(WIFSIGNALED(end.status)) << signal_number << " status " << end.status;
     EXPECT_EQ(WTERMSIG(end.status), signal_number);
     EXPECT_TRUE(EndsGivenBack(end, before)) << signal_number;
@@ -230,7 +230,7 @@ TEST(TerminalGuard, AFileSizeLimitIsAWriteErrorAndTheRunGoesOnToGiveTheTerminalB
   Pty pty;
   ASSERT_TRUE(pty.ok());
   const termios before = pty.Modes();
-  const ChildEnd end = RunChild(pty, [file](TerminalDevice& device) {
+  const ChildEnd end = RunChild(pty, [file](TerminalScreen& device) {
     const rlimit small{16, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &small);
     const std::string bytes(4096, 'x');
@@ -252,7 +252,7 @@ TEST(TerminalGuard, AnIgnoredSignalLeavesTheTerminalTaken) {
     ASSERT_TRUE(pty.ok());
     const ChildEnd end = RunChild(
         pty,
-        [signal_number](TerminalDevice& device) {
+        [signal_number](TerminalScreen& device) {
           raise(signal_number);
           TextScreen screen;
           screen.At(1, 1).character = 'a';
@@ -272,7 +272,7 @@ TEST(TerminalGuard, AFaultGivesTheTerminalBackBeforeItIsReported) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   const termios before = pty.Modes();
-  const ChildEnd end = RunChild(pty, [](TerminalDevice&) { raise(SIGSEGV); });
+  const ChildEnd end = RunChild(pty, [](TerminalScreen&) { raise(SIGSEGV); });
   // Ended by the signal, or by a sanitizer's report of it.
   EXPECT_TRUE((WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGSEGV) ||
               (WIFEXITED(end.status) && WEXITSTATUS(end.status) != 99))
@@ -284,7 +284,7 @@ TEST(TerminalGuard, AnEscapingExceptionGivesTheTerminalBack) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   const termios before = pty.Modes();
-  const ChildEnd end = RunChild(pty, [](TerminalDevice&) { std::terminate(); });
+  const ChildEnd end = RunChild(pty, [](TerminalScreen&) { std::terminate(); });
   ASSERT_TRUE(WIFSIGNALED(end.status)) << end.status;
   EXPECT_EQ(WTERMSIG(end.status), SIGABRT);
   EXPECT_TRUE(EndsGivenBack(end, before));
@@ -294,7 +294,7 @@ TEST(TerminalGuard, ExitWithoutCloseGivesTheTerminalBack) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   const termios before = pty.Modes();
-  const ChildEnd end = RunChild(pty, [](TerminalDevice&) { std::exit(4); });
+  const ChildEnd end = RunChild(pty, [](TerminalScreen&) { std::exit(4); });
   ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
   EXPECT_EQ(WEXITSTATUS(end.status), 4);
   EXPECT_TRUE(EndsGivenBack(end, before));
@@ -303,7 +303,7 @@ TEST(TerminalGuard, ExitWithoutCloseGivesTheTerminalBack) {
 TEST(TerminalGuard, AnInterruptEndsASleepButOtherSignalsDoNot) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
-  const ChildEnd end = RunChild(pty, [](TerminalDevice& device) {
+  const ChildEnd end = RunChild(pty, [](TerminalScreen& device) {
     struct sigaction wake {};
     wake.sa_handler = [](int) {};
     sigemptyset(&wake.sa_mask);

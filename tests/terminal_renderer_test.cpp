@@ -1,6 +1,6 @@
 // The bytes the terminal gets: golden streams for small changes, colours,
 // clipping, a change of size, and the picture printed after a stop.
-#include "platform/terminal_renderer.h"
+#include "console/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "config/record_fields.h"
+#include "report/record_fields.h"
 
 namespace quillmark::board {
 

@@ -1,17 +1,21 @@
 #include "areas/area_sections.h"
-#include "areas/board_file.h"
 #include "areas/event_fields.h"
-#include "areas/record_table.h"
-#include "config/formatters.h"
-#include "driver/run_stop.h"
+#include "report/board_file.h"
+#include "report/formatters.h"
+#include "report/record_table.h"
+#include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = event_field;
 
-constexpr BoardFile kEventsFile{"Events.Ra", "Could Not Open EVENTS.RA",
-                                exit_code::ProtocolOrEventsNotOpened, io_site::EventsFile};
+constexpr BoardFile kEventsFile{"Events.Ra",
+                                f::RecordCount,
+                                f::RecordSize,
+                                "Could Not Open EVENTS.RA",
+                                exit_code::ProtocolOrEventsNotOpened,
+                                io_site::EventsFile};
 
 // A plain concatenation: the columns line up under the heading only for a
 // five-character time; a shorter one shifts the rest of the line.
@@ -35,17 +39,13 @@ void WriteEvent(ReportWriter& report, std::size_t number, RecordView event) {
 
 }  // namespace
 
-void WriteEventsSection(Run& run) {
+void WriteEventsSection(Run& run, std::string_view system_path) {
   run.ScreenLine(" \xFE - Events");
   run.ScreenLine(" \xFE - Processing EVENTS.RA");
-  RecordTable events(f::RecordCount, f::RecordSize);
-  LoadBoardFile(run, kEventsFile, events.count(),
-                [&events](std::size_t number) { return events.RecordBytes(number); });
+  const RecordTable events = LoadBoardFile(run, system_path, kEventsFile);
 
   ReportWriter& report = run.report();
-  report.Line(" EVENTS");
-  report.Line(" ======");
-  report.EmptyLine();
+  report.Heading(" EVENTS");
   report.Line(" Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS");
   report.EmptyLine();
   for (std::size_t number = 1; number <= events.count(); ++number) {

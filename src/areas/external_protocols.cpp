@@ -1,17 +1,21 @@
 #include "areas/area_sections.h"
-#include "areas/board_file.h"
 #include "areas/protocol_fields.h"
-#include "areas/record_table.h"
-#include "config/formatters.h"
-#include "driver/run_stop.h"
+#include "report/board_file.h"
+#include "report/formatters.h"
+#include "report/record_table.h"
+#include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = protocol_field;
 
-constexpr BoardFile kProtocolFile{"Protocol.Ra", "Could Not Open PROTOCOL.RA",
-                                  exit_code::ProtocolOrEventsNotOpened, io_site::ProtocolFile};
+constexpr BoardFile kProtocolFile{"Protocol.Ra",
+                                  f::RecordCount,
+                                  f::RecordSize,
+                                  "Could Not Open PROTOCOL.RA",
+                                  exit_code::ProtocolOrEventsNotOpened,
+                                  io_site::ProtocolFile};
 
 // Every entry gets its block, empty or not.
 void WriteProtocol(ReportWriter& report, std::size_t number, RecordView protocol) {
@@ -41,17 +45,13 @@ void WriteProtocol(ReportWriter& report, std::size_t number, RecordView protocol
 
 }  // namespace
 
-void WriteExternalProtocolsSection(Run& run) {
+void WriteExternalProtocolsSection(Run& run, std::string_view system_path) {
   run.ScreenLine(" \xFE - Files/External Protocols");
   run.ScreenLine(" \xFE - Processing PROTOCOL.RA");
-  RecordTable protocols(f::RecordCount, f::RecordSize);
-  LoadBoardFile(run, kProtocolFile, protocols.count(),
-                [&protocols](std::size_t number) { return protocols.RecordBytes(number); });
+  const RecordTable protocols = LoadBoardFile(run, system_path, kProtocolFile);
 
   ReportWriter& report = run.report();
-  report.Line(" FILES / EXTERNAL PROTOCOLS");
-  report.Line(" ==========================");
-  report.EmptyLine();
+  report.Heading(" FILES / EXTERNAL PROTOCOLS");
   for (std::size_t number = 1; number <= protocols.count(); ++number) {
     WriteProtocol(report, number, protocols.Record(number));
   }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "config/record_fields.h"
+#include "report/record_fields.h"
 
 namespace quillmark::file_area_field {
 

@@ -1,16 +1,20 @@
 #include "areas/area_sections.h"
-#include "areas/board_file.h"
 #include "areas/file_area_fields.h"
-#include "areas/record_table.h"
-#include "config/formatters.h"
-#include "driver/run_stop.h"
+#include "report/board_file.h"
+#include "report/formatters.h"
+#include "report/record_table.h"
+#include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = file_area_field;
 
-constexpr BoardFile kFilesFile{"Files.Ra", "Could Not Open FILES.RA", exit_code::FilesNotOpened,
+constexpr BoardFile kFilesFile{"Files.Ra",
+                               f::RecordCount,
+                               f::RecordSize,
+                               "Could Not Open FILES.RA",
+                               exit_code::FilesNotOpened,
                                io_site::FilesFile};
 
 void WriteFlagLine(ReportWriter& report, RecordView area, std::size_t set, char letter) {
@@ -44,17 +48,12 @@ void WriteAreaInUse(ReportWriter& report, RecordView area) {
 
 // Unlike the other listings, the heading goes to the report before FILES.RA
 // is opened, so a file that cannot be opened or read leaves the heading.
-void WriteFileAreasSection(Run& run) {
+void WriteFileAreasSection(Run& run, std::string_view system_path) {
   run.ScreenLine(" \xFE - Files/File Areas");
   run.ScreenLine(" \xFE - Processing FILES.RA");
   ReportWriter& report = run.report();
-  report.Line(" FILES / FILE AREAS");
-  report.Line(" ==================");
-  report.EmptyLine();
-
-  RecordTable areas(f::RecordCount, f::RecordSize);
-  LoadBoardFile(run, kFilesFile, areas.count(),
-                [&areas](std::size_t number) { return areas.RecordBytes(number); });
+  report.Heading(" FILES / FILE AREAS");
+  const RecordTable areas = LoadBoardFile(run, system_path, kFilesFile);
 
   for (std::size_t number = 1; number <= areas.count(); ++number) {
     const RecordView area = areas.Record(number);

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "config/record_fields.h"
+#include "report/record_fields.h"
 
 namespace quillmark::message_area_field {
 

@@ -1,21 +1,22 @@
 #include "areas/area_sections.h"
-#include "areas/board_file.h"
 #include "areas/message_area_fields.h"
 #include "config/config_fields.h"
-#include "config/formatters.h"
 #include "config/network_address.h"
-#include "driver/run_stop.h"
+#include "report/board_file.h"
+#include "report/formatters.h"
+#include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = message_area_field;
 
-static_assert(f::RecordSize == MessageAreaTable::kRecordSize);
-static_assert(f::RecordCount == MessageAreaTable::kAreaCount);
-
-constexpr BoardFile kMessagesFile{"Messages.Ra", "Could Not Open MESSAGES.RA",
-                                  exit_code::MessagesNotOpened, io_site::MessagesFile};
+constexpr BoardFile kMessagesFile{"Messages.Ra",
+                                  f::RecordCount,
+                                  f::RecordSize,
+                                  "Could Not Open MESSAGES.RA",
+                                  exit_code::MessagesNotOpened,
+                                  io_site::MessagesFile};
 
 std::string_view UserNamePolicyText(std::uint8_t attributes) {
   if ((attributes & f::attribute::PickAnAlias) == 0) {
@@ -33,11 +34,10 @@ ShortText AttributeText(std::uint8_t attributes, std::uint8_t bit) {
 
 // An index outside the ten-entry address table is shown as a value, so that
 // no address is ever read from beyond the table.
-void WriteAkaAddress(Run& run, std::uint8_t index) {
-  ReportWriter& report = run.report();
+void WriteAkaAddress(ReportWriter& report, const ConfigRecord& config, std::uint8_t index) {
   report.Text(" AKA Address             : ");
   if (index < config_field::AddressCount) {
-    AppendNetworkAddress(report, AddressTableEntry(run.config, index));
+    AppendNetworkAddress(report, AddressTableEntry(config, index));
   } else {
     report.Text(UnknownValueText(index));
   }
@@ -60,8 +60,7 @@ void WriteFlagLine(ReportWriter& report, RecordView area, std::size_t set, char 
   report.EndLine();
 }
 
-void WriteAreaInUse(Run& run, RecordView area) {
-  ReportWriter& report = run.report();
+void WriteAreaInUse(ReportWriter& report, const ConfigRecord& config, RecordView area) {
   const std::uint8_t attributes = area[f::MessageAreaAttributes];
   report.Field(" Message Area Name       : ", area[f::MessageAreaName]);
   report.Field(" Type Of Mail            : ", MailTypeText(area[f::MailType]));
@@ -76,7 +75,7 @@ void WriteAreaInUse(Run& run, RecordView area) {
                AttributeText(attributes, f::attribute::AllowCombinedAccess));
   report.Field("+Allow File Attaches     : ",
                AttributeText(attributes, f::attribute::AllowFileAttaches));
-  WriteAkaAddress(run, area[f::AkaIndex]);
+  WriteAkaAddress(report, config, area[f::AkaIndex]);
   report.Field(" Origin Line : ", area[f::AreaOriginLine]);
   report.EmptyLine();
 
@@ -95,21 +94,18 @@ void WriteAreaInUse(Run& run, RecordView area) {
 
 }  // namespace
 
-// MESSAGES.RA is read whole into the run's message-area table before the
-// heading is written, so a file that cannot be read leaves no trace of the
-// listing in the report.
-void WriteMessageAreasSection(Run& run) {
+// MESSAGES.RA is read whole before the heading is written, so a file that
+// cannot be read leaves no trace of the listing in the report.
+RecordTable WriteMessageAreasSection(Run& run, const ConfigRecord& config,
+                                     std::string_view system_path) {
   run.ScreenLine(" \xFE - Messages/Message Areas");
   run.ScreenLine(" \xFE - Processing MESSAGES.RA");
-  LoadBoardFile(run, kMessagesFile, f::RecordCount,
-                [&run](std::size_t number) { return run.message_areas.RecordBytes(number); });
+  RecordTable areas = LoadBoardFile(run, system_path, kMessagesFile);
 
   ReportWriter& report = run.report();
-  report.Line(" MESSAGES / MESSAGE AREAS");
-  report.Line(" ========================");
-  report.EmptyLine();
-  for (std::size_t number = 1; number <= f::RecordCount; ++number) {
-    const RecordView area = run.message_areas.Area(number);
+  report.Heading(" MESSAGES / MESSAGE AREAS");
+  for (std::size_t number = 1; number <= areas.count(); ++number) {
+    const RecordView area = areas.Record(number);
     report.Text(" * Message Area ");
     report.Unsigned(number, 3);
     report.Text(" * ");
@@ -118,10 +114,11 @@ void WriteMessageAreasSection(Run& run) {
       continue;
     }
     report.EndLine();
-    WriteAreaInUse(run, area);
+    WriteAreaInUse(report, config, area);
     report.EmptyLine();
   }
   report.EmptyLine();
+  return areas;
 }
 
 }  // namespace quillmark

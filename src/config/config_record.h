@@ -1,19 +1,28 @@
 // CONFIG.RA's one record, held unchanged for the whole run.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "config/config_fields.h"
-#include "config/record_fields.h"
+#include "report/record_fields.h"
+#include "report/record_table.h"
+#include "report/run.h"
 
 namespace quillmark {
 
 class ConfigRecord {
  public:
-  std::span<std::uint8_t> Bytes() { return bytes_; }
-  RecordView View() const { return RecordView(bytes_); }
+  // A record of zero bytes.
+  ConfigRecord() : table_(1, config_field::RecordSize) {}
+  // Takes the one record of a table loaded from CONFIG.RA.
+  explicit ConfigRecord(RecordTable table) : table_(std::move(table)) {}
+
+  RecordView View() const { return table_.Record(1); }
+  std::span<std::uint8_t> Bytes() { return table_.RecordBytes(1); }
 
   template <typename Field>
   auto operator[](Field field) const {
@@ -21,7 +30,15 @@ class ConfigRecord {
   }
 
  private:
-  std::array<std::uint8_t, config_field::RecordSize> bytes_{};
+  RecordTable table_;
 };
+
+// Loads CONFIG.RA from `system_path`; a file that cannot be opened stops the
+// run with its error line.
+ConfigRecord LoadConfigRecord(Run& run, std::string_view system_path);
+
+// " RemoteAccess Version ID : A.B" with A = id - 255 and B = id - 256, both
+// in unsigned 16-bit arithmetic.
+std::string VersionLine(std::uint16_t version_id);
 
 }  // namespace quillmark

@@ -1,34 +1,36 @@
-// The report sections that print settings of the CONFIG.RA record.
+// The report sections that print settings of the CONFIG.RA record. Most are
+// tables of labelled rows; the lists are functions.
 #pragma once
 
-#include "driver/run.h"
+#include "config/config_record.h"
+#include "report/rows.h"
+#include "report/run.h"
 
 namespace quillmark {
 
 // Modem screens.
-void WriteModemSetupSection(Run& run);
-void WriteModemInitialisationSection(Run& run);
-void WriteModemErrorLevelsSection(Run& run);
-void WriteModemRestrictionsSection(Run& run);
+extern const LabelledSection kModemSetupSection;
+extern const LabelledSection kModemInitialisationSection;
+extern const LabelledSection kModemErrorLevelsSection;
+extern const LabelledSection kModemRestrictionsSection;
 
 // Paths, addresses, new-user defaults, colours and video.
-void WritePathsSection(Run& run);
-void WriteAddressesSection(Run& run);
-void WriteNewUserDefaultsSection(Run& run);
-void WriteColoursSection(Run& run);
-void WriteVideoSection(Run& run);
+extern const LabelledSection kPathsSection;
+void WriteAddressesSection(Run& run, const ConfigRecord& config);
+extern const LabelledSection kNewUserDefaultsSection;
+extern const LabelledSection kColoursSection;
+extern const LabelledSection kVideoSection;
 
 // User options, paging, system messages, system options, ALT keys.
-void WriteUserOptionsSection(Run& run);
-void WritePagingSection(Run& run);
-void WriteSystemMessagesSection(Run& run);
-void WriteSystemSection(Run& run);
-void WriteAltFunctionKeysSection(Run& run);
+extern const LabelledSection kUserOptionsSection;
+extern const LabelledSection kPagingSection;
+extern const LabelledSection kSystemMessagesSection;
+extern const LabelledSection kSystemSection;
+void WriteAltFunctionKeysSection(Run& run, const ConfigRecord& config);
 
 // Message and file options.
-void WriteMessageGlobalOptionsSection(Run& run);
-void WriteDefaultCombinedSection(Run& run);
-void WriteFileGlobalOptionsSection(Run& run);
-void WriteInternalProtocolsSection(Run& run);
+extern const LabelledSection kMessageGlobalOptionsSection;
+extern const LabelledSection kFileGlobalOptionsSection;
+extern const LabelledSection kInternalProtocolsSection;
 
 }  // namespace quillmark

@@ -2,85 +2,74 @@
 // and time restrictions.
 #include "config/config_sections.h"
 
-#include <cstddef>
-#include <iterator>
-#include <string_view>
-
-#include "config/formatters.h"
-
 namespace quillmark {
+namespace {
 
-void WriteModemSetupSection(Run& run) {
-  namespace f = config_field;
-  const ConfigRecord& config = run.config;
-  ReportWriter& report = run.report();
-  run.BeginSection(" \xFE - Modem/Setup", " MODEM / SETUP");
-  report.UnsignedField(" Comport              : ", config[f::ComPort]);
-  report.SignedField(" Maximum Baud         : ", config[f::MaximumBaud]);
-  report.Field(" Init Response        : ", config[f::InitResponse]);
-  report.Field(" Busy Response        : ", config[f::BusyResponse]);
-  report.Field(" Ring String          : ", config[f::RingString]);
-  report.Field(" Error Free Connect   : ", config[f::ErrorFreeConnect]);
-  // One line per connect speed, in rising order, also for empty entries.
-  constexpr std::string_view kConnectLabels[] = {
-      " Connect 300          : ", " Connect 1200         : ", " Connect 2400         : ",
-      " Connect 4800         : ", " Connect 9600         : ", " Connect 19k          : ",
-      " Connect 38k          : "};
-  static_assert(std::size(kConnectLabels) == f::ConnectStrings.count);
-  for (std::size_t k = 0; k < f::ConnectStrings.count; ++k) {
-    report.Field(kConnectLabels[k], config[f::ConnectStrings[k]]);
-  }
-  report.Field(" Automatic Answer     : ", BooleanByteText(config[f::AutomaticAnswer]));
-  report.SignedField(" Modem Delay          : ", config[f::ModemDelay]);
-  report.UnsignedField(" Outbound Buffer Size : ", config[f::OutboundBufferSize]);
-  report.Field(" Send Break To Clear  : ", BooleanByteText(config[f::SendBreakToClear]));
-  report.EmptyLine();
-}
+namespace f = config_field;
 
-void WriteModemInitialisationSection(Run& run) {
-  namespace f = config_field;
-  const ConfigRecord& config = run.config;
-  ReportWriter& report = run.report();
-  run.BeginSection(" \xFE - Modem/Initialisation", " MODEM / INITIALISATION");
-  report.UnsignedField(" Initialisation Tries : ", config[f::InitialisationTries]);
-  // Unlike its neighbours, this label has no space before its colon.
-  report.Field(" Initialisation String: ", config[f::InitialisationString]);
-  report.Field(" Busy String          : ", config[f::BusyString]);
-  report.Field(" Answer String        : ", config[f::AnswerString]);
-  report.EmptyLine();
-}
+// One line per connect speed, in rising order, also for empty entries.
+constexpr Row kModemSetupRows[] = {
+    {" Comport              : ", Number(f::ComPort)},
+    {" Maximum Baud         : ", Number(f::MaximumBaud)},
+    {" Init Response        : ", Text(f::InitResponse)},
+    {" Busy Response        : ", Text(f::BusyResponse)},
+    {" Ring String          : ", Text(f::RingString)},
+    {" Error Free Connect   : ", Text(f::ErrorFreeConnect)},
+    {" Connect 300          : ", Text(f::ConnectStrings[0])},
+    {" Connect 1200         : ", Text(f::ConnectStrings[1])},
+    {" Connect 2400         : ", Text(f::ConnectStrings[2])},
+    {" Connect 4800         : ", Text(f::ConnectStrings[3])},
+    {" Connect 9600         : ", Text(f::ConnectStrings[4])},
+    {" Connect 19k          : ", Text(f::ConnectStrings[5])},
+    {" Connect 38k          : ", Text(f::ConnectStrings[6])},
+    {" Automatic Answer     : ", YesNo(f::AutomaticAnswer)},
+    {" Modem Delay          : ", Number(f::ModemDelay)},
+    {" Outbound Buffer Size : ", Number(f::OutboundBufferSize)},
+    {" Send Break To Clear  : ", YesNo(f::SendBreakToClear)},
+};
+static_assert(f::ConnectStrings.count == 7);
 
-void WriteModemErrorLevelsSection(Run& run) {
-  namespace f = config_field;
-  const ConfigRecord& config = run.config;
-  ReportWriter& report = run.report();
-  run.BeginSection(" \xFE - Modem/ErrorLevels", " MODEM / ERRORLEVELS");
-  // Entry 0 is the local logon, then one entry per speed.
-  constexpr std::string_view kLabels[] = {
-      " Local   Exit         : ", " 300bps  Exit         : ", " 1200bps Exit         : ",
-      " 2400bps Exit         : ", " 4800bps Exit         : ", " 9600bps Exit         : ",
-      " 19kbps  Exit         : ", " 38kbps  Exit         : "};
-  static_assert(std::size(kLabels) == f::ExitErrorLevels.count);
-  for (std::size_t k = 0; k < f::ExitErrorLevels.count; ++k) {
-    report.UnsignedField(kLabels[k], config[f::ExitErrorLevels[k]]);
-  }
-  report.EmptyLine();
-}
+constexpr Row kModemInitialisationRows[] = {
+    {" Initialisation Tries : ", Number(f::InitialisationTries)},
+    // Unlike its neighbours, this label has no space before its colon.
+    {" Initialisation String: ", Text(f::InitialisationString)},
+    {" Busy String          : ", Text(f::BusyString)},
+    {" Answer String        : ", Text(f::AnswerString)},
+};
 
-void WriteModemRestrictionsSection(Run& run) {
-  namespace f = config_field;
-  const ConfigRecord& config = run.config;
-  ReportWriter& report = run.report();
-  run.BeginSection(" \xFE - Modem/Restrictions", " MODEM / RESTRICTIONS");
-  report.SignedField(" Minimum Baud To Log-On          : ", config[f::MinimumLogonBaud]);
-  report.SignedField(" Minimum Baud For ANSI Graphics  : ", config[f::MinimumGraphicsBaud]);
-  report.SignedField(" Minimum Baud For File Transfers : ", config[f::MinimumTransferBaud]);
-  // Times of day are stored as text and printed as stored, never parsed.
-  report.Field(" No 300 Baud Start Time          : ", config[f::No300BaudStartTime]);
-  report.Field(" No 300 Baud End Time            : ", config[f::No300BaudEndTime]);
-  report.Field(" Download Start Time             : ", config[f::DownloadStartTime]);
-  report.Field(" Download End Time               : ", config[f::DownloadEndTime]);
-  report.EmptyLine();
-}
+// Entry 0 is the local logon, then one entry per speed.
+constexpr Row kModemErrorLevelsRows[] = {
+    {" Local   Exit         : ", Number(f::ExitErrorLevels[0])},
+    {" 300bps  Exit         : ", Number(f::ExitErrorLevels[1])},
+    {" 1200bps Exit         : ", Number(f::ExitErrorLevels[2])},
+    {" 2400bps Exit         : ", Number(f::ExitErrorLevels[3])},
+    {" 4800bps Exit         : ", Number(f::ExitErrorLevels[4])},
+    {" 9600bps Exit         : ", Number(f::ExitErrorLevels[5])},
+    {" 19kbps  Exit         : ", Number(f::ExitErrorLevels[6])},
+    {" 38kbps  Exit         : ", Number(f::ExitErrorLevels[7])},
+};
+static_assert(f::ExitErrorLevels.count == 8);
+
+// Times of day are stored as text and printed as stored, never parsed.
+constexpr Row kModemRestrictionsRows[] = {
+    {" Minimum Baud To Log-On          : ", Number(f::MinimumLogonBaud)},
+    {" Minimum Baud For ANSI Graphics  : ", Number(f::MinimumGraphicsBaud)},
+    {" Minimum Baud For File Transfers : ", Number(f::MinimumTransferBaud)},
+    {" No 300 Baud Start Time          : ", Text(f::No300BaudStartTime)},
+    {" No 300 Baud End Time            : ", Text(f::No300BaudEndTime)},
+    {" Download Start Time             : ", Text(f::DownloadStartTime)},
+    {" Download End Time               : ", Text(f::DownloadEndTime)},
+};
+
+}  // namespace
+
+constexpr LabelledSection kModemSetupSection{" \xFE - Modem/Setup", " MODEM / SETUP",
+                                             kModemSetupRows};
+constexpr LabelledSection kModemInitialisationSection{
+    " \xFE - Modem/Initialisation", " MODEM / INITIALISATION", kModemInitialisationRows};
+constexpr LabelledSection kModemErrorLevelsSection{" \xFE - Modem/ErrorLevels",
+                                                   " MODEM / ERRORLEVELS", kModemErrorLevelsRows};
+constexpr LabelledSection kModemRestrictionsSection{
+    " \xFE - Modem/Restrictions", " MODEM / RESTRICTIONS", kModemRestrictionsRows};
 
 }  // namespace quillmark

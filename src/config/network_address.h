@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "config/config_record.h"
-#include "driver/report_writer.h"
+#include "report/report_writer.h"
 
 namespace quillmark {
 

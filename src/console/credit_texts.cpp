@@ -40,4 +40,9 @@ std::string_view FinalCreditLine() {
   return "        Every setting of the board, written out to RACONFIG.TXT";
 }
 
+std::string DesqviewLine(unsigned major, unsigned minor) {
+  return " \xFE DESQview Version " + std::to_string(major) + "." + std::to_string(minor) +
+         " Detected";
+}
+
 }  // namespace quillmark

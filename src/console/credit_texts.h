@@ -17,4 +17,7 @@ const std::array<std::string, 9>& CreditLines();
 // interior so that writing it does not wrap.
 std::string_view FinalCreditLine();
 
+// The log panel's first line when DESQview is present.
+std::string DesqviewLine(unsigned major, unsigned minor);
+
 }  // namespace quillmark

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/credit_texts.h"
 
 namespace quillmark {
 
@@ -10,8 +11,7 @@ void HeadlessConsole::OpenLogPanel() {
   log_open_ = true;
   WriteLineEnd();
   if (desqview_.present) {
-    WriteText(" \xFE DESQview Version " + std::to_string(desqview_.major) + "." +
-              std::to_string(desqview_.minor) + " Detected");
+    WriteText(DesqviewLine(desqview_.major, desqview_.minor));
     WriteLineEnd();
   }
 }

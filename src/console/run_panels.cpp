@@ -73,9 +73,7 @@ void OpenLogPanel(TextConsole& console, PanelStack& stack, const DesqviewInfo& d
   console.SetTextColour(kLightCyan);
   LineEnd(console, output);
   if (desqview.present) {
-    Line(console, output,
-         " \xFE DESQview Version " + std::to_string(desqview.major) + "." +
-             std::to_string(desqview.minor) + " Detected");
+    Line(console, output, DesqviewLine(desqview.major, desqview.minor));
   }
 }
 

@@ -20,46 +20,45 @@ std::string SystemPathFrom(std::string_view ra_value) {
   return path;
 }
 
-void ProbeEnvironment(Run& run) {
+EnvironmentProbe ProbeEnvironment(Run& run) {
+  EnvironmentProbe probe;
   const auto block = run.host().EnvironmentBlock();
   run.ScreenLine(" \xFE Checking Environment Variables");
 
   const std::string ra = LookupEnvironment(block, "RA");
   if (!ra.empty()) {
     run.ScreenLine(" \xFE - RA Environment Variable Located");
-    run.environment_lines.ra = CutLine("         RA Environment Variable : " + ra);
+    probe.lines.ra = CutLine("         RA Environment Variable : " + ra);
   } else {
     run.ScreenLine(" \xFE - RA Environment Variable Located Has Not Been Located !");
-    run.environment_lines.ra = "         RA Environment Variable : ** Not Located **";
+    probe.lines.ra = "         RA Environment Variable : ** Not Located **";
   }
 
   const std::string overlay = LookupEnvironment(block, "RAOVR");
   if (!overlay.empty()) {
     run.ScreenLine(" \xFE - RA Overlay Environment Variable Located");
-    run.environment_lines.overlay = CutLine("      RAOVR Environment Variable : " + overlay);
+    probe.lines.overlay = CutLine("      RAOVR Environment Variable : " + overlay);
   } else {
-    run.environment_lines.overlay =
-        " RA Overlay Environment Variable : ** Not Located Or Required/Used **";
+    probe.lines.overlay = " RA Overlay Environment Variable : ** Not Located Or Required/Used **";
   }
 
   const std::string temp = LookupEnvironment(block, "RATEMP");
   if (!temp.empty()) {
     run.ScreenLine(" \xFE - RA Temp Environment Variable Located");
-    run.environment_lines.temp = CutLine("     RATEMP Environment Variable : " + temp);
+    probe.lines.temp = CutLine("     RATEMP Environment Variable : " + temp);
   } else {
-    run.environment_lines.temp =
-        "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
+    probe.lines.temp = "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
   }
 
-  run.system_path = SystemPathFrom(ra);
+  probe.system_path = SystemPathFrom(ra);
   run.ScreenLine(" \xFE Environment Variable Check Complete");
+  return probe;
 }
 
-void EchoEnvironmentLines(Run& run) {
-  ReportWriter& report = run.report();
-  report.Line(run.environment_lines.ra);
-  report.Line(run.environment_lines.overlay);
-  report.Line(run.environment_lines.temp);
+void EchoEnvironmentLines(ReportWriter& report, const EnvironmentLines& lines) {
+  report.Line(lines.ra);
+  report.Line(lines.overlay);
+  report.Line(lines.temp);
   report.EmptyLine();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
+#include "report/run.h"
 
 namespace quillmark {
 
@@ -11,11 +11,22 @@ namespace quillmark {
 // empty or does not end in one. No length limit applies on this host.
 std::string SystemPathFrom(std::string_view ra_value);
 
-// Looks up RA, RAOVR and RATEMP, sets the system path and the three
-// environment lines, and tells the screen what it found.
-void ProbeEnvironment(Run& run);
+// The three lines at the top of the report about RA, RAOVR and RATEMP.
+struct EnvironmentLines {
+  std::string ra;
+  std::string overlay;
+  std::string temp;
+};
+
+struct EnvironmentProbe {
+  EnvironmentLines lines;
+  std::string system_path;  // ends in "\"
+};
+
+// Looks up RA, RAOVR and RATEMP and tells the screen what it found.
+EnvironmentProbe ProbeEnvironment(Run& run);
 
 // Writes the three environment lines and an empty line to the report.
-void EchoEnvironmentLines(Run& run);
+void EchoEnvironmentLines(ReportWriter& report, const EnvironmentLines& lines);
 
 }  // namespace quillmark

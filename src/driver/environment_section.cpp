@@ -47,9 +47,7 @@ std::string EnvironmentListingText(std::string_view entry) {
 void WriteEnvironmentSection(Run& run) {
   run.ScreenLine(" \xFE Detailing Environment & System Settings");
   ReportWriter& report = run.report();
-  report.Line(" ENVIRONMENT & SYSTEM SETTINGS");
-  report.Line(" =============================");
-  report.EmptyLine();
+  report.Heading(" ENVIRONMENT & SYSTEM SETTINGS");
   for (const std::string& entry : run.host().EnvironmentBlock()) {
     report.Char(' ');
     report.Text(EnvironmentListingText(entry));

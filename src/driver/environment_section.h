@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
+#include "report/run.h"
 
 namespace quillmark {
 

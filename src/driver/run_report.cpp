@@ -3,13 +3,16 @@
 #include <new>
 #include <string>
 
-#include "config/configuration_report.h"
+#include "areas/area_sections.h"
+#include "config/config_record.h"
+#include "config/config_sections.h"
 #include "driver/environment_probe.h"
 #include "driver/environment_section.h"
-#include "driver/fatal_stop.h"
-#include "driver/run.h"
-#include "driver/run_stop.h"
 #include "driver/time_stamp.h"
+#include "report/fatal_stop.h"
+#include "report/rows.h"
+#include "report/run.h"
+#include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
@@ -28,8 +31,7 @@ std::string StampLine(std::string_view label, const TimeStamp& stamp) {
   return std::string(label) + stamp.time + " On " + stamp.date;
 }
 
-// The run's order of work, from the panels to the completion line.
-void RunSteps(Run& run) {
+void OpenPanels(Run& run) {
   Console& console = run.console();
   console.Start(run.host().ProbeDesqview());
   // A break pressed while the panels build up is noticed after their texts.
@@ -41,16 +43,52 @@ void RunSteps(Run& run) {
   run.CheckScreen();
   console.OpenLogPanel();
   run.CheckScreen();
+}
 
+void OpenReport(Run& run) {
   OpenResult<OutputFile> report_file = run.host().CreateOutput("RACONFIG.TXT");
   if (report_file.file == nullptr) {
     FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated);
   }
-  ReportWriter& report = run.report();
-  report.Open(std::move(report_file.file));
+  run.report().Open(std::move(report_file.file));
+}
 
-  TakeTimeStamp(run);
-  run.ScreenLine(StampLine(" Processing Started At ", run.stamp));
+// The board's configuration screens, in the order of the board's own menus.
+void WriteConfigurationSections(Run& run, const ConfigRecord& config,
+                                std::string_view system_path) {
+  const RecordView record = config.View();
+  const RecordTable message_areas = WriteMessageAreasSection(run, config, system_path);
+  WriteLabelledSection(run, record, kMessageGlobalOptionsSection);
+  WriteDefaultCombinedSection(run, config, message_areas);
+  WriteFileAreasSection(run, system_path);
+  WriteLabelledSection(run, record, kFileGlobalOptionsSection);
+  WriteLabelledSection(run, record, kInternalProtocolsSection);
+  WriteExternalProtocolsSection(run, system_path);
+  WriteEventsSection(run, system_path);
+  WriteLabelledSection(run, record, kModemSetupSection);
+  WriteLabelledSection(run, record, kModemInitialisationSection);
+  WriteLabelledSection(run, record, kModemErrorLevelsSection);
+  WriteLabelledSection(run, record, kModemRestrictionsSection);
+  WriteLabelledSection(run, record, kPathsSection);
+  WriteAddressesSection(run, config);
+  WriteLabelledSection(run, record, kNewUserDefaultsSection);
+  WriteLabelledSection(run, record, kColoursSection);
+  WriteLabelledSection(run, record, kVideoSection);
+  WriteLabelledSection(run, record, kUserOptionsSection);
+  WriteLabelledSection(run, record, kPagingSection);
+  WriteLabelledSection(run, record, kSystemMessagesSection);
+  WriteLabelledSection(run, record, kSystemSection);
+  WriteAltFunctionKeysSection(run, config);
+}
+
+// The run's order of work, from the panels to the completion line.
+void RunSteps(Run& run) {
+  OpenPanels(run);
+  OpenReport(run);
+  ReportWriter& report = run.report();
+
+  const TimeStamp started = TakeTimeStamp(run.host());
+  run.ScreenLine(StampLine(" Processing Started At ", started));
   run.ScreenLine("");
 
   report.EmptyLine();
@@ -58,21 +96,28 @@ void RunSteps(Run& run) {
   report.Line(" =============================================================");
   report.EmptyLine();
 
-  ProbeEnvironment(run);
-  WriteConfigurationReport(run);
+  const EnvironmentProbe environment = ProbeEnvironment(run);
+  const ConfigRecord config = LoadConfigRecord(run, environment.system_path);
+  EchoEnvironmentLines(report, environment.lines);
+  run.ScreenLine(" \xFE Processing CONFIG.RA");
+  report.Line(VersionLine(config[config_field::VersionId]));
+  report.EmptyLine();
+  WriteConfigurationSections(run, config, environment.system_path);
+  run.console().Pause(500);
+
   WriteEnvironmentSection(run);
 
-  TakeTimeStamp(run);
-  WriteStampLine(report, " Processing Completed At ", run.stamp);
+  const TimeStamp completed = TakeTimeStamp(run.host());
+  WriteStampLine(report, " Processing Completed At ", completed);
   report.EmptyLine();
   report.Close();
 
   run.ScreenLine("");
-  run.ScreenLine(StampLine(" Processing Completed At ", run.stamp));
+  run.ScreenLine(StampLine(" Processing Completed At ", completed));
 
-  console.ClosePanel();
-  console.ClosePanel();
-  console.ClosePanel();
+  run.console().ClosePanel();
+  run.console().ClosePanel();
+  run.console().ClosePanel();
   // No text follows the completion line, so a break pressed from here on
   // goes unnoticed and the complete run ends normally.
   run.CheckScreenOutput();

@@ -41,11 +41,10 @@ std::string StampDateText(const HostDate& date) {
   return RightAlignedTwo(date.day) + std::string(month) + std::to_string(date.year);
 }
 
-void TakeTimeStamp(Run& run) {
-  const HostDate date = run.host().Date();
-  const HostTime time = run.host().Time();
-  run.stamp.time = StampTimeText(time);
-  run.stamp.date = StampDateText(date);
+TimeStamp TakeTimeStamp(Host& host) {
+  const HostDate date = host.Date();
+  const HostTime time = host.Time();
+  return {StampTimeText(time), StampDateText(date)};
 }
 
 }  // namespace quillmark

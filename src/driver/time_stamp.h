@@ -1,6 +1,8 @@
 #pragma once
 
-#include "driver/run.h"
+#include <string>
+
+#include "platform/host.h"
 
 namespace quillmark {
 
@@ -10,7 +12,12 @@ std::string StampTimeText(const HostTime& time);
 // each side, the year.
 std::string StampDateText(const HostDate& date);
 
-// Reads the date, then the time, and rebuilds the run's stamp.
-void TakeTimeStamp(Run& run);
+struct TimeStamp {
+  std::string time;  // " 9:05:07"
+  std::string date;  // " 5 Jan 1994"
+};
+
+// Reads the date, then the time.
+TimeStamp TakeTimeStamp(Host& host);
 
 }  // namespace quillmark

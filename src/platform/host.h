@@ -9,7 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/terminal.h"
 
 namespace quillmark {
 
@@ -101,6 +102,15 @@ class Host {
   virtual bool TakeBreakRequest() = 0;
   // A pending terminate or hang-up signal number, or 0.
   virtual int PendingTerminationSignal() = 0;
+
+  // Standard output. A host without one (a test's, a tool's) has no
+  // terminal and drops what is written.
+  virtual bool StandardOutputIsTerminal() { return false; }
+  // The terminal on standard output, for the panels.
+  virtual std::unique_ptr<Terminal> StandardOutputTerminal() { return nullptr; }
+  // Writes all of `bytes` to standard output; returns 0 or an I/O error
+  // number.
+  virtual int WriteStandardOutput(std::string_view /*bytes*/) { return io_error::None; }
 };
 
 // The longest environment value or string the run keeps.
@@ -109,8 +119,5 @@ inline constexpr std::size_t MaxEnvironmentText = 255;
 // The value of `name` ("NAME=value", the name in upper case), cut to 255
 // characters; empty when absent.
 std::string LookupEnvironment(std::span<const std::string> block, std::string_view name);
-
-// The exit code for an errno value of a failed file operation.
-int IoErrorFromErrno(int error_number);
 
 }  // namespace quillmark

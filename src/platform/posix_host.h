@@ -23,6 +23,9 @@ class PosixHost final : public Host {
   DesqviewInfo ProbeDesqview() override { return {}; }
   bool TakeBreakRequest() override;
   int PendingTerminationSignal() override;
+  bool StandardOutputIsTerminal() override;
+  std::unique_ptr<Terminal> StandardOutputTerminal() override;
+  int WriteStandardOutput(std::string_view bytes) override;
 
  private:
   std::vector<std::string> environment_;
@@ -30,13 +33,5 @@ class PosixHost final : public Host {
 
 // "6.8.12-amd64" gives 6.8; missing parts count as 0.
 VersionNumber ParseReleaseVersion(std::string_view release);
-
-// Signal handling of the run: SIGINT becomes a break request; SIGTERM and
-// SIGHUP are recorded so the run can save its work, restore the terminal and
-// then end by the same signal. SIGPIPE and SIGXFSZ are ignored so a closed
-// pipe or a file-size limit is an ordinary write error.
-void InstallRunSignalHandlers();
-// Ends the process by `signal_number` with its default action.
-[[noreturn]] void RaiseWithDefaultAction(int signal_number);
 
 }  // namespace quillmark

@@ -39,10 +39,10 @@
 #include "console/headless_console.h"
 #include "console/panel_console.h"
 #include "console/screen_device.h"
+#include "console/terminal_renderer.h"
 #include "driver/run_report.h"
 #include "memory_host.h"
 #include "platform/host.h"
-#include "platform/terminal_renderer.h"
 
 namespace quillmark::fuzzing {
 

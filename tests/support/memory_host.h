@@ -77,6 +77,14 @@ class MemoryHost final : public Host {
   DesqviewInfo ProbeDesqview() override { return desqview_; }
   bool TakeBreakRequest() override;
   int PendingTerminationSignal() override { return 0; }
+  bool StandardOutputIsTerminal() override { return false; }
+  std::unique_ptr<Terminal> StandardOutputTerminal() override { return nullptr; }
+  // Standard output is kept, as a terminal that is never read.
+  int WriteStandardOutput(std::string_view bytes) override {
+    standard_output_.append(bytes);
+    return io_error::None;
+  }
+  const std::string& standard_output() const { return standard_output_; }
 
   // Counts one file operation; returns the error to inject, or 0. `path`
   // names the file as the run gave it.
@@ -102,6 +110,7 @@ class MemoryHost final : public Host {
   std::vector<std::uint8_t> report_;
   bool report_created_ = false;
   std::vector<std::string> opened_;
+  std::string standard_output_;
 };
 
 }  // namespace quillmark::testing

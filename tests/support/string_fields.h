@@ -11,7 +11,7 @@
 #include "areas/message_area_fields.h"
 #include "areas/protocol_fields.h"
 #include "config/config_fields.h"
-#include "config/record_fields.h"
+#include "report/record_fields.h"
 
 namespace quillmark::testing {
 

@@ -1,0 +1,140 @@
+#include "console/terminal_renderer.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+
+namespace quillmark {
+namespace {
+
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kLeave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kRedraw = "\x1b[0m\x1b[H\x1b[2J";
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendGlyph(std::string& out, std::uint8_t character) {
+  const char byte = static_cast<char>(character);
+  AppendCp437AsUtf8(out, std::string_view(&byte, 1));
+}
+
+bool Blank(const Cell& cell, bool colour) {
+  const bool space = cell.character == 0x00 || cell.character == 0x20 || cell.character == 0xFF;
+  return space && (!colour || (cell.attribute & 0xF0) == 0);
+}
+
+}  // namespace
+
+int AnsiColour(int pc_colour) {
+  return (pc_colour & 0x02) | ((pc_colour & 0x01) << 2) | ((pc_colour & 0x04) >> 2);
+}
+
+void AppendAttributeSgr(std::string& out, std::uint8_t attribute) {
+  if (attribute == kPlainAttribute) {
+    out += "\x1b[0m";
+    return;
+  }
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  out += "\x1b[0;";
+  AppendNumber(out, (foreground >= 8 ? 90 : 30) + AnsiColour(foreground & 0x07));
+  out += ';';
+  AppendNumber(out, 40 + AnsiColour(background));
+  if ((attribute & kBlinkBit) != 0) {
+    out += ";5";
+  }
+  out += 'm';
+}
+
+std::string_view TerminalRenderer::EnterSequence() { return kEnter; }
+std::string_view TerminalRenderer::LeaveSequence() { return kLeave; }
+
+void TerminalRenderer::MoveTo(int column, int row, std::string& out) {
+  if (row == cursor_row_ && column == cursor_column_) {
+    return;
+  }
+  out += "\x1b[";
+  if (row == cursor_row_ && cursor_column_ >= 0) {
+    AppendNumber(out, column + 1);
+    out += 'G';
+  } else {
+    AppendNumber(out, row + 1);
+    out += ';';
+    AppendNumber(out, column + 1);
+    out += 'H';
+  }
+  cursor_column_ = column;
+  cursor_row_ = row;
+}
+
+void TerminalRenderer::Render(const TextScreen& screen, TerminalSize size, std::string& out) {
+  if (sized_ && size != size_) {
+    out += kRedraw;
+    shown_ = TextScreen{};
+    cursor_column_ = 0;
+    cursor_row_ = 0;
+    sgr_ = kPlainAttribute;
+  }
+  size_ = size;
+  sized_ = true;
+
+  const int rows = std::min(size.rows, kScreenRows);
+  const int columns = std::min(size.columns, kScreenColumns);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const Cell& cell = screen.At(column + 1, row + 1);
+      Cell& shown = shown_.At(column + 1, row + 1);
+      if (colour_ ? cell == shown : cell.character == shown.character) {
+        continue;
+      }
+      MoveTo(column, row, out);
+      if (colour_ && cell.attribute != sgr_) {
+        AppendAttributeSgr(out, cell.attribute);
+        sgr_ = cell.attribute;
+      }
+      AppendGlyph(out, cell.character);
+      shown = cell;
+      // With autowrap off the cursor stays on the last column; count it as
+      // unknown rather than rely on that.
+      cursor_column_ = column + 1 < size.columns ? column + 1 : -1;
+    }
+  }
+}
+
+std::string ScreenPicture(const TextScreen& screen, int columns, bool colour) {
+  const int width = std::clamp(columns, 0, kScreenColumns);
+  std::string lines[kScreenRows];
+  int last_row = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    int last = 0;
+    for (int column = 1; column <= width; ++column) {
+      if (!Blank(screen.At(column, row), colour)) {
+        last = column;
+      }
+    }
+    std::string& line = lines[row - 1];
+    std::uint8_t sgr = kPlainAttribute;
+    for (int column = 1; column <= last; ++column) {
+      const Cell& cell = screen.At(column, row);
+      if (colour && cell.attribute != sgr) {
+        AppendAttributeSgr(line, cell.attribute);
+        sgr = cell.attribute;
+      }
+      AppendGlyph(line, cell.character);
+    }
+    if (sgr != kPlainAttribute) {
+      line += "\x1b[0m";
+    }
+    if (last > 0) {
+      last_row = row;
+    }
+  }
+  std::string picture;
+  for (int row = 1; row <= last_row; ++row) {
+    picture += lines[row - 1];
+    picture += '\n';
+  }
+  return picture;
+}
+
+}  // namespace quillmark

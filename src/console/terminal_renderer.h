@@ -1,0 +1,59 @@
+// Turning the text screen into terminal bytes: UTF-8 glyphs of code page
+// 437, SGR colours, and only the cells that changed since the last frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/text_screen.h"
+#include "platform/terminal.h"
+
+namespace quillmark {
+
+// The ANSI colour index (0-7) of a PC colour (0-7): red and blue swap places.
+int AnsiColour(int pc_colour);
+
+// The SGR sequence that selects `attribute`. Light grey on black (the plain
+// PC attribute) is the terminal's own default colours; other attributes are
+// given explicitly, foregrounds 8-15 as the bright set, the blink bit as
+// the terminal's blink.
+void AppendAttributeSgr(std::string& out, std::uint8_t attribute);
+
+class TerminalRenderer {
+ public:
+  // `colour` false: no colour at all, only the characters.
+  explicit TerminalRenderer(bool colour) : colour_(colour) {}
+
+  // Takes over the terminal: alternate screen, cursor hidden, autowrap off
+  // (writing the last cell never scrolls), then a blank screen in the
+  // default colours with the cursor at the top left.
+  static std::string_view EnterSequence();
+  // Gives it back: default attributes, autowrap on, cursor shown, alternate
+  // screen left (which brings back the screen and cursor of before).
+  static std::string_view LeaveSequence();
+
+  // Appends to `out` the bytes that change what the terminal shows into
+  // `screen`, at the top left of a terminal of `size`, clipped to it. The
+  // first frame starts from what EnterSequence leaves. A change of size
+  // redraws the whole screen once.
+  void Render(const TextScreen& screen, TerminalSize size, std::string& out);
+
+ private:
+  void MoveTo(int column, int row, std::string& out);  // 0-based
+
+  bool colour_;
+  TextScreen shown_;  // what the terminal shows, as far as it is drawn
+  TerminalSize size_;
+  bool sized_ = false;
+  int cursor_column_ = 0;  // 0-based; -1 when not known
+  int cursor_row_ = 0;
+  std::uint8_t sgr_ = kPlainAttribute;
+};
+
+// The screen as lines for the normal screen after a stop: each row cut to
+// `columns` and without its trailing blanks, the empty rows at the bottom
+// left out, each line reset to the default colours before its LF.
+std::string ScreenPicture(const TextScreen& screen, int columns, bool colour);
+
+}  // namespace quillmark

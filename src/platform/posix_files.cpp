@@ -1,0 +1,118 @@
+#include "platform/posix_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/descriptor_output.h"
+#include "platform/errno_codes.h"
+
+namespace quillmark {
+namespace {
+
+// An open file descriptor, closed when it goes unless closed before.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  ~Descriptor() {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
+    }
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return descriptor_; }
+  int Close() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return ::close(descriptor) == 0 ? io_error::None : IoErrorFromErrno(errno);
+  }
+
+ private:
+  int descriptor_;
+};
+
+// Reads the file in large chunks and hands out records from them: a board
+// file of a few hundred records costs a few system calls, not one a record.
+class PosixInputFileImpl final : public InputFile {
+ public:
+  static constexpr std::size_t kChunkSize = std::size_t{32} * 1024;
+
+  explicit PosixInputFileImpl(int descriptor) : descriptor_(descriptor) {}
+
+  int ReadRecord(std::span<std::uint8_t> record) override {
+    std::size_t filled = 0;
+    while (filled < record.size()) {
+      if (next_ == end_) {
+        if (at_end_) {
+          return io_error::ShortRead;
+        }
+        if (const int error = Refill(); error != io_error::None) {
+          return error;
+        }
+        continue;
+      }
+      const std::size_t count = std::min(end_ - next_, record.size() - filled);
+      std::memcpy(record.data() + filled, chunk_.data() + next_, count);
+      next_ += count;
+      filled += count;
+    }
+    return io_error::None;
+  }
+  int Close() override { return descriptor_.Close(); }
+
+ private:
+  int Refill() {
+    next_ = 0;
+    end_ = 0;
+    for (;;) {
+      const ssize_t got = ::read(descriptor_.get(), chunk_.data(), chunk_.size());
+      if (got < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return IoErrorFromErrno(errno);
+      }
+      at_end_ = got == 0;
+      end_ = static_cast<std::size_t>(got);
+      return io_error::None;
+    }
+  }
+
+  Descriptor descriptor_;
+  std::array<std::uint8_t, kChunkSize> chunk_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+};
+
+class PosixOutputFileImpl final : public OutputFile {
+ public:
+  explicit PosixOutputFileImpl(int descriptor) : descriptor_(descriptor) {}
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    return WriteAllToDescriptor(
+        descriptor_.get(),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  int Close() override { return descriptor_.Close(); }
+
+ private:
+  Descriptor descriptor_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> PosixInputFile(int descriptor) {
+  return std::make_unique<PosixInputFileImpl>(descriptor);
+}
+
+std::unique_ptr<OutputFile> PosixOutputFile(int descriptor) {
+  return std::make_unique<PosixOutputFileImpl>(descriptor);
+}
+
+}  // namespace quillmark

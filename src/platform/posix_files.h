@@ -1,0 +1,16 @@
+// Board files and the report on POSIX descriptors.
+#pragma once
+
+#include <memory>
+
+#include "platform/host.h"
+
+namespace quillmark {
+
+// Takes over `descriptor`, open for reading: records are handed out from
+// large chunks, so a file of a few hundred records costs a few reads.
+std::unique_ptr<InputFile> PosixInputFile(int descriptor);
+// Takes over `descriptor`, open for writing.
+std::unique_ptr<OutputFile> PosixOutputFile(int descriptor);
+
+}  // namespace quillmark

@@ -1,0 +1,72 @@
+#include "platform/posix_terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/descriptor_output.h"
+#include "platform/signals.h"
+
+namespace quillmark {
+
+void PosixTerminal::TakeOver(std::string_view enter, std::string_view leave) {
+  leave_ = leave;
+  // From the background of its controlling terminal, changing the modes
+  // would stop the process (SIGTTOU); it draws without them then.
+  const pid_t foreground = ::tcgetpgrp(fd_);
+  const bool in_background = foreground != -1 && foreground != ::getpgrp();
+  have_saved_ = !in_background && ::tcgetattr(fd_, &saved_) == 0;
+  ArmTerminalRestore(fd_, have_saved_ ? &saved_ : nullptr, leave);
+  const SignalHold hold;
+  WriteAllToDescriptor(fd_, enter);
+  if (have_saved_) {
+    termios running = saved_;
+    running.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+    running.c_lflag |= NOFLSH;
+#ifdef VSUSP
+    running.c_cc[VSUSP] = _POSIX_VDISABLE;
+#endif
+    ::tcsetattr(fd_, TCSANOW, &running);
+  }
+}
+
+int PosixTerminal::Send(std::string_view bytes) {
+  const SignalHold hold;
+  return WriteAllToDescriptor(fd_, bytes);
+}
+
+TerminalSize PosixTerminal::Size() {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    return {size.ws_col, size.ws_row};
+  }
+  return {};
+}
+
+void PosixTerminal::Sleep(unsigned milliseconds) {
+  timespec wanted{static_cast<std::time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
+  timespec left{};
+  while (::nanosleep(&wanted, &left) != 0 && errno == EINTR) {
+    if (StopSignalArrived()) {
+      return;
+    }
+    wanted = left;
+  }
+}
+
+void PosixTerminal::GiveBack() noexcept {
+  const SignalHold hold;
+  if (DisarmTerminalRestore()) {
+    WriteAllToDescriptor(fd_, leave_);
+    if (have_saved_) {
+      ::tcsetattr(fd_, TCSANOW, &saved_);
+    }
+  }
+}
+
+bool PosixTerminal::EndingBySignal() { return TerminationSignalArrived(); }
+
+}  // namespace quillmark

@@ -1,0 +1,246 @@
+#include "platform/signals.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <span>
+
+namespace quillmark {
+namespace {
+
+constexpr std::size_t kMaxLeave = 64;
+
+// Written only while disarmed, read by the restore once armed.
+struct RestoreData {
+  int fd = -1;
+  termios saved{};
+  bool have_saved = false;
+  char leave[kMaxLeave] = {};
+  std::size_t leave_length = 0;
+};
+
+RestoreData restore_data;
+std::atomic<bool> armed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+volatile std::sig_atomic_t stop_arrived = 0;
+volatile std::sig_atomic_t break_requested = 0;
+// The first SIGTERM or SIGHUP, or 0.
+volatile std::sig_atomic_t termination_signal = 0;
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Faults and abort(): they end the process even when ignored or held back,
+// so they are always guarded.
+constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// The other signals whose default action ends the process (a kill, a CPU
+// or file size limit, a timer); guarded while they have that action, so an
+// ignored one stays ignored. The real-time signals are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+struct sigaction previous_actions[NSIG];
+std::terminate_handler previous_terminate = nullptr;
+
+void WriteAll(int fd, const char* data, std::size_t length) noexcept {
+  while (length > 0) {
+    const ssize_t put = ::write(fd, data, length);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put <= 0) {
+      return;
+    }
+    data += put;
+    length -= static_cast<std::size_t>(put);
+  }
+}
+
+extern "C" void OnStopSignal(int signal_number, siginfo_t* /*info*/, void* /*context*/) {
+  const int saved_errno = errno;
+  if (signal_number == SIGINT) {
+    break_requested = 1;
+  } else if (termination_signal != 0) {
+    // The run has not got round to stopping after the first one: end now,
+    // by this signal's default action, with the terminal given back.
+    EmergencyTerminalRestore();
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal_number, &default_action, nullptr);
+    raise(signal_number);
+    errno = saved_errno;
+    return;
+  } else {
+    termination_signal = signal_number;
+  }
+  stop_arrived = 1;
+  errno = saved_errno;
+}
+
+extern "C" void OnFatalSignal(int signal_number, siginfo_t* info, void* context) {
+  EmergencyTerminalRestore();
+  const struct sigaction& previous = previous_actions[signal_number];
+  sigaction(signal_number, &previous, nullptr);
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    previous.sa_sigaction(signal_number, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal_number);
+  } else {
+    // Delivered again as soon as this handler returns, now with the action
+    // the process had before.
+    raise(signal_number);
+  }
+}
+
+void OnTerminate() {
+  EmergencyTerminalRestore();
+  if (previous_terminate != nullptr) {
+    previous_terminate();
+  }
+  std::abort();
+}
+
+extern "C" void OnExit() { EmergencyTerminalRestore(); }
+
+// The asynchronous signals that a restore, or a terminal write, must not be
+// cut by.
+void AddHeldSignals(sigset_t& set) {
+  for (const int signal_number : kStopSignals) {
+    sigaddset(&set, signal_number);
+  }
+  for (const int signal_number : kEndingSignals) {
+    sigaddset(&set, signal_number);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    sigaddset(&set, signal_number);
+  }
+}
+
+// Puts `handler` in front of what `signal_number` does now, unless it is
+// there already (the run may have set its own handlers since the last time)
+// or, with `only_default`, the signal does anything but its default action.
+void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*), bool only_default) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  const bool siginfo = (current.sa_flags & SA_SIGINFO) != 0;
+  if (siginfo && current.sa_sigaction == handler) {
+    return;
+  }
+  if (only_default && (siginfo || current.sa_handler != SIG_DFL)) {
+    return;
+  }
+  struct sigaction action {};
+  action.sa_flags = SA_SIGINFO;
+  action.sa_sigaction = handler;
+  sigemptyset(&action.sa_mask);
+  AddHeldSignals(action.sa_mask);
+  sigaction(signal_number, &action, &previous_actions[signal_number]);
+}
+
+void GuardAll(void (*handler)(int, siginfo_t*, void*), std::span<const int> signals,
+              bool only_default) {
+  for (const int signal_number : signals) {
+    Guard(signal_number, handler, only_default);
+  }
+}
+
+// The guards that give the terminal back on the ways out that never return
+// to the run. Without the run's own handlers (a test), SIGINT, SIGTERM and
+// SIGHUP keep their default action and are guarded like any ending signal.
+void InstallGuards() {
+  GuardAll(OnFatalSignal, kStopSignals, true);
+  GuardAll(OnFatalSignal, kFaultSignals, false);
+  GuardAll(OnFatalSignal, kEndingSignals, true);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    Guard(signal_number, OnFatalSignal, true);
+  }
+  if (std::get_terminate() != OnTerminate) {
+    previous_terminate = std::set_terminate(OnTerminate);
+  }
+  static const bool at_exit = std::atexit(OnExit) == 0;
+  static_cast<void>(at_exit);
+}
+
+}  // namespace
+
+void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave) {
+  InstallGuards();
+  armed.store(false);
+  restore_data.fd = fd;
+  restore_data.have_saved = saved != nullptr;
+  if (saved != nullptr) {
+    restore_data.saved = *saved;
+  }
+  restore_data.leave_length = leave.size() < kMaxLeave ? leave.size() : kMaxLeave - 1;
+  std::memcpy(restore_data.leave, leave.data(), restore_data.leave_length);
+  armed.store(true);
+}
+
+bool DisarmTerminalRestore() { return armed.exchange(false); }
+
+void EmergencyTerminalRestore() noexcept {
+  if (!armed.exchange(false)) {
+    return;
+  }
+  WriteAll(restore_data.fd, restore_data.leave, restore_data.leave_length);
+  if (restore_data.have_saved) {
+    tcsetattr(restore_data.fd, TCSANOW, &restore_data.saved);
+  }
+}
+
+void InstallRunSignalHandlers() {
+  GuardAll(OnStopSignal, kStopSignals, false);
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, nullptr);
+  // Past a file-size limit the write fails with EFBIG, a disk-full stop.
+  sigaction(SIGXFSZ, &action, nullptr);
+}
+
+bool TakeBreakRequest() {
+  if (break_requested == 0) {
+    return false;
+  }
+  break_requested = 0;
+  return true;
+}
+
+int PendingTerminationSignal() { return termination_signal; }
+bool StopSignalArrived() { return stop_arrived != 0; }
+bool TerminationSignalArrived() { return termination_signal != 0; }
+
+void RaiseWithDefaultAction(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal_number);
+  _exit(128 + signal_number);
+}
+
+SignalHold::SignalHold() {
+  sigset_t held;
+  sigemptyset(&held);
+  AddHeldSignals(held);
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+}  // namespace quillmark

@@ -1,0 +1,59 @@
+// The run's signals: SIGINT as a break request, SIGTERM and SIGHUP as a stop
+// that saves the report, and the guards that give the terminal back on every
+// way out of the process, including those
+// that never return to the run: a second SIGTERM or SIGHUP while the first
+// is still being handled, a fault, any other signal that ends the process by
+// its default action (a kill, a CPU or file size limit), std::terminate and
+// exit().
+#pragma once
+
+#include <termios.h>
+
+#include <csignal>
+
+#include <string_view>
+
+namespace quillmark {
+
+// Remembers how to give back the terminal on `fd`: write `leave` (at most 63
+// bytes), then restore `saved` when given. Installs the guards on first use.
+// Call from the run, not from a signal handler.
+void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave);
+// The terminal is being given back by the run itself: returns true when the
+// restore was still armed, which this call ends.
+bool DisarmTerminalRestore();
+// Gives the terminal back now if still armed. Async-signal-safe.
+void EmergencyTerminalRestore() noexcept;
+
+// The run's handlers: SIGINT becomes a break request; SIGTERM and SIGHUP are
+// recorded so the run can save its work, restore the terminal and then end
+// by the same signal. SIGPIPE and SIGXFSZ are ignored, so a closed pipe or a
+// file-size limit is an ordinary write error.
+void InstallRunSignalHandlers();
+// Whether a break was requested since the last call; clears the request.
+bool TakeBreakRequest();
+// The pending SIGTERM or SIGHUP, or 0.
+int PendingTerminationSignal();
+// Ends the process by `signal_number` with its default action.
+[[noreturn]] void RaiseWithDefaultAction(int signal_number);
+
+// Whether SIGINT, SIGTERM or SIGHUP has arrived since the handlers were
+// installed (the run will stop at its next screen write).
+bool StopSignalArrived();
+// Whether SIGTERM or SIGHUP has arrived.
+bool TerminationSignalArrived();
+
+// Holds back the asynchronous signals for the time of one terminal write,
+// so that no escape sequence is cut in half by a restore.
+class SignalHold {
+ public:
+  SignalHold();
+  ~SignalHold();
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace quillmark

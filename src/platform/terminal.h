@@ -1,0 +1,39 @@
+// The process's terminal as a byte sink that can be taken over and given
+// back. It knows nothing of screens: the console decides what to send.
+#pragma once
+
+#include <string_view>
+
+namespace quillmark {
+
+struct TerminalSize {
+  // The DOS screen's size, for a terminal that does not say its own.
+  int columns = 80;
+  int rows = 25;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Saves the terminal's modes, arms the restore that gives it back on every
+  // way out of the process (`leave`, then the saved modes), sends `enter`
+  // and sets the running modes: typed keys not echoed, the suspend key off,
+  // no flush of queued output on an interrupt.
+  virtual void TakeOver(std::string_view enter, std::string_view leave) = 0;
+  // Sends all of `bytes` without a signal cutting them; returns 0 or an I/O
+  // error number.
+  virtual int Send(std::string_view bytes) = 0;
+  virtual TerminalSize Size() = 0;
+  // Sleeps for real; a signal that stops the run ends the sleep early.
+  virtual void Sleep(unsigned milliseconds) = 0;
+  // Sends `leave` and restores the saved modes, when still armed. Never
+  // throws.
+  virtual void GiveBack() noexcept = 0;
+  // Whether the run is ending by SIGTERM or SIGHUP (then nothing more is
+  // printed).
+  virtual bool EndingBySignal() = 0;
+};
+
+}  // namespace quillmark

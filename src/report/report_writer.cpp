@@ -1,0 +1,76 @@
+#include "report/report_writer.h"
+
+#include "report/run_stop.h"
+
+namespace quillmark {
+namespace {
+
+[[noreturn]] void StopOnReportError(int error, unsigned operation) {
+  throw RunStop{StopKind::IoError, error, io_site::Report, operation};
+}
+
+}  // namespace
+
+void ReportWriter::Open(std::unique_ptr<OutputFile> file) {
+  file_ = std::move(file);
+  buffer_.clear();
+  buffer_.reserve(kBlockSize + 1024);
+}
+
+void ReportWriter::Number(const DecimalText& number, std::size_t width) {
+  const std::string_view digits = number.view();
+  for (std::size_t pad = digits.size(); pad < width; ++pad) {
+    buffer_.push_back(' ');
+  }
+  Text(digits);
+}
+
+void ReportWriter::Heading(std::string_view title) {
+  Line(title);
+  Char(' ');
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    Char('=');
+  }
+  EndLine();
+  EmptyLine();
+}
+
+void ReportWriter::EndLine() {
+  buffer_.push_back('\r');
+  buffer_.push_back('\n');
+  if (buffer_.size() >= kBlockSize) {
+    Flush();
+  }
+}
+
+void ReportWriter::Flush() {
+  if (file_ == nullptr || buffer_.empty()) {
+    return;
+  }
+  const int error = file_->Write(buffer_);
+  buffer_.clear();
+  if (error != io_error::None) {
+    StopOnReportError(error, io_site::Write);
+  }
+}
+
+void ReportWriter::Close() {
+  Flush();
+  if (file_ == nullptr) {
+    return;
+  }
+  const int error = file_->Close();
+  file_.reset();
+  if (error != io_error::None) {
+    StopOnReportError(error, io_site::Close);
+  }
+}
+
+void ReportWriter::SaveAfterStop() noexcept {
+  if (file_ != nullptr && !buffer_.empty()) {
+    file_->Write(buffer_);
+  }
+  buffer_.clear();
+}
+
+}  // namespace quillmark

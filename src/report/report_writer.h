@@ -1,0 +1,74 @@
+// The report file: bytes of code page 437 with CR LF line ends, gathered in
+// one buffer and written in large blocks. A write error surfaces at the
+// latest when the buffer is written, and stops the run with its number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "report/decimal.h"
+
+namespace quillmark {
+
+class ReportWriter {
+ public:
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+
+  ReportWriter() = default;
+
+  void Open(std::unique_ptr<OutputFile> file);
+
+  void Text(std::string_view text) { buffer_.insert(buffer_.end(), text.begin(), text.end()); }
+  void Char(char c) { buffer_.push_back(static_cast<std::uint8_t>(c)); }
+  // Decimal, right-aligned in `width` columns when a width is given.
+  void Unsigned(std::uint64_t value, std::size_t width = 0) { Number(DecimalText(value), width); }
+  void Signed(std::int64_t value, std::size_t width = 0) {
+    Number(DecimalText::Signed(value), width);
+  }
+  void EndLine();
+  void Line(std::string_view text) {
+    Text(text);
+    EndLine();
+  }
+  void EmptyLine() { EndLine(); }
+  // A section's heading: its title, the underline (a space and one "=" for
+  // every title character after the leading space) and an empty line.
+  void Heading(std::string_view title);
+
+  // Label lines: the label literal, directly followed by the value.
+  void Field(std::string_view label, std::string_view value) {
+    Text(label);
+    Text(value);
+    EndLine();
+  }
+  void UnsignedField(std::string_view label, std::uint64_t value) {
+    Text(label);
+    Unsigned(value);
+    EndLine();
+  }
+  void SignedField(std::string_view label, std::int64_t value) {
+    Text(label);
+    Signed(value);
+    EndLine();
+  }
+
+  // Writes what is buffered; throws the I/O-error stop when that fails.
+  void Flush();
+  // Flushes and closes; throws the I/O-error stop on failure.
+  void Close();
+  // Writes what is buffered, ignoring failure: used on the way out of a
+  // stopped run so the report keeps everything written before the stop.
+  void SaveAfterStop() noexcept;
+
+ private:
+  void Number(const DecimalText& number, std::size_t width);
+
+  std::unique_ptr<OutputFile> file_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace quillmark
