@@ -48,8 +48,6 @@ void AppendUtf8(std::string& out, char32_t point) {
 
 }  // namespace
 
-char32_t Cp437CodePoint(std::uint8_t byte) { return kCodePoints[byte]; }
-
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   for (const char c : cp437) {
     AppendUtf8(out, kCodePoints[static_cast<unsigned char>(c)]);

@@ -8,7 +8,6 @@
 
 namespace quillmark {
 
-char32_t Cp437CodePoint(std::uint8_t byte);
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 std::string Cp437ToUtf8(std::string_view cp437);
 // The code page 437 bytes of UTF-8 text; a character the code page lacks
