@@ -7,7 +7,11 @@
 
 namespace quillmark {
 
-std::unique_ptr<Console> MakeConsole(Host& host) {
+std::unique_ptr<Console> MakeConsole(Host& host, bool report_on_standard_output) {
+  if (report_on_standard_output) {
+    return std::make_unique<HeadlessConsole>(
+        [&host](std::string_view bytes) { return host.WriteStandardError(bytes); });
+  }
   const std::span<const std::string> environment = host.EnvironmentBlock();
   switch (ChooseConsole(host.StandardOutputIsTerminal(), LookupEnvironment(environment, "TERM"),
                         LookupEnvironment(environment, "NO_COLOR"))) {

@@ -8,7 +8,8 @@
 namespace quillmark {
 
 // The console for this process: the framed panels on a terminal, or plain
-// lines when standard output is not one.
-std::unique_ptr<Console> MakeConsole(Host& host);
+// lines when standard output is not one. When the report itself goes to
+// standard output, the plain lines go to standard error.
+std::unique_ptr<Console> MakeConsole(Host& host, bool report_on_standard_output = false);
 
 }  // namespace quillmark

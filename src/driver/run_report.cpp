@@ -45,8 +45,11 @@ void OpenPanels(Run& run) {
   run.CheckScreen();
 }
 
-void OpenReport(Run& run) {
-  OpenResult<OutputFile> report_file = run.host().CreateOutput("RACONFIG.TXT");
+void OpenReport(Run& run, const ReportOptions& options) {
+  const std::string name =
+      options.output.empty() ? std::string(DefaultReportName(options.format)) : options.output;
+  OpenResult<OutputFile> report_file =
+      name == "-" ? run.host().StandardOutputFile() : run.host().CreateOutput(name);
   if (report_file.file == nullptr) {
     FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated);
   }
@@ -82,9 +85,9 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config,
 }
 
 // The run's order of work, from the panels to the completion line.
-void RunSteps(Run& run) {
+void RunSteps(Run& run, const ReportOptions& options) {
   OpenPanels(run);
-  OpenReport(run);
+  OpenReport(run, options);
   ReportWriter& report = run.report();
 
   const TimeStamp started = TakeTimeStamp(run.host());
@@ -135,10 +138,14 @@ void FinishStopped(Console& console, std::string_view runtime_error_line) {
 
 }  // namespace
 
-RunOutcome RunReport(Host& host, Console& console) {
+std::string_view DefaultReportName(ReportFormat format) {
+  return format == ReportFormat::Json ? "RACONFIG.JSON" : "RACONFIG.TXT";
+}
+
+RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
   Run run(host, console);
   try {
-    RunSteps(run);
+    RunSteps(run, options);
     console.Finish(false, {});
     return {exit_code::Success, 0};
   } catch (const RunStop& stop) {

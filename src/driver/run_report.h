@@ -1,9 +1,27 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "console/console.h"
 #include "platform/host.h"
 
 namespace quillmark {
+
+enum class ReportFormat {
+  Text,  // RACONFIG.TXT: code page 437, CR LF
+  Json,  // RACONFIG.JSON: UTF-8 JSON
+};
+
+struct ReportOptions {
+  ReportFormat format = ReportFormat::Text;
+  // Where the report goes: empty for the format's own name in the current
+  // directory, "-" for standard output.
+  std::string output;
+};
+
+// The file the report goes to when no other is named.
+std::string_view DefaultReportName(ReportFormat format);
 
 struct RunOutcome {
   int exit_code = 0;
@@ -14,6 +32,6 @@ struct RunOutcome {
 
 // The whole run, from the first panel to the last; returns how it ended.
 // Everything it touches goes through `host` and `console`.
-RunOutcome RunReport(Host& host, Console& console);
+RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options = {});
 
 }  // namespace quillmark

@@ -111,6 +111,9 @@ class Host {
   // Writes all of `bytes` to standard output; returns 0 or an I/O error
   // number.
   virtual int WriteStandardOutput(std::string_view /*bytes*/) { return io_error::None; }
+  virtual int WriteStandardError(std::string_view /*bytes*/) { return io_error::None; }
+  // Standard output as the report's file, for a report written to "-".
+  virtual OpenResult<OutputFile> StandardOutputFile() { return {nullptr, io_error::InvalidHandle}; }
 };
 
 // The longest environment value or string the run keeps.

@@ -124,4 +124,17 @@ int PosixHost::WriteStandardOutput(std::string_view bytes) {
   return WriteAllToDescriptor(STDOUT_FILENO, bytes);
 }
 
+int PosixHost::WriteStandardError(std::string_view bytes) {
+  return WriteAllToDescriptor(STDERR_FILENO, bytes);
+}
+
+OpenResult<OutputFile> PosixHost::StandardOutputFile() {
+  // A duplicate, so that closing the report leaves standard output open.
+  const int descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (descriptor < 0) {
+    return {nullptr, IoErrorFromErrno(errno)};
+  }
+  return {PosixOutputFile(descriptor), io_error::None};
+}
+
 }  // namespace quillmark

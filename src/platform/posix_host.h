@@ -26,6 +26,8 @@ class PosixHost final : public Host {
   bool StandardOutputIsTerminal() override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
   int WriteStandardOutput(std::string_view bytes) override;
+  int WriteStandardError(std::string_view bytes) override;
+  OpenResult<OutputFile> StandardOutputFile() override;
 
  private:
   std::vector<std::string> environment_;
