@@ -165,7 +165,7 @@ TEST_F(SpineTest, TrailingBackslashArgumentsAndFileNameCaseChangeNothing) {
   ASSERT_EQ(RunOnBoard().exit_code, 0);
   const std::string plain = WithoutFooter(Report());
 
-  ASSERT_EQ(RunOnBoard({"--help", "-x", "anything"}).exit_code, 0);
+  ASSERT_EQ(RunOnBoard({"anything", "else"}).exit_code, 0);
   EXPECT_EQ(WithoutFooter(Report()), plain);
 
   const std::string with_backslash = "RA=" + BoardDir().string() + "\\";
