@@ -21,9 +21,7 @@ int IoErrorFromErrno(int error_number) {
     case EBADF:
       return io_error::InvalidHandle;
     case ENOSPC:
-#ifdef EDQUOT  // MinGW's C library has no disk quotas
     case EDQUOT:
-#endif
     case EFBIG:
       return io_error::DiskFull;
     case EROFS:
