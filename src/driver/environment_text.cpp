@@ -39,16 +39,15 @@ std::string AsciiUpper(std::string_view text) {
 }
 
 bool HasSecretWord(std::string_view upper) {
-  std::size_t at = 0;
-  while (at < upper.size()) {
-    const auto word_end = std::find_if_not(upper.begin() + static_cast<std::ptrdiff_t>(at),
-                                           upper.end(), IsAsciiLetterOrDigit);
-    const auto end = static_cast<std::size_t>(word_end - upper.begin());
-    const std::string_view word = upper.substr(at, end - at);
-    if (std::ranges::find(kSecretNameWords, word) != kSecretNameWords.end()) {
-      return true;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= upper.size(); ++at) {
+    if (at == upper.size() || !IsAsciiLetterOrDigit(upper[at])) {
+      if (std::ranges::find(kSecretNameWords, upper.substr(start, at - start)) !=
+          kSecretNameWords.end()) {
+        return true;
+      }
+      start = at + 1;
     }
-    at = end + 1;
   }
   return false;
 }
