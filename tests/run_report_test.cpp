@@ -165,7 +165,6 @@ class PressBreakOnCloseConsole final : public Console {
   void WriteLineEnd() override { inner_.WriteLineEnd(); }
   void ClearWindow() override { inner_.ClearWindow(); }
   void Pause(unsigned milliseconds) override { inner_.Pause(milliseconds); }
-  int TakeIoError() override { return inner_.TakeIoError(); }
   void Finish(bool stopped, std::string_view line) override { inner_.Finish(stopped, line); }
 
  private:
@@ -193,13 +192,24 @@ TEST(RunReport, BreakWhileThePanelsCloseLeavesTheRunComplete) {
   EXPECT_NE(files.Report().find(" Processing Completed At "), std::string::npos);
 }
 
-TEST(RunReport, ScreenWriteFailureStopsTheRun) {
-  testing::MemoryHost host;
-  host.SetEnvironment({"RA=C:\\BOARD"});
+TEST(RunReport, ScreenWriteFailureEndsOnlyTheScreenOutput) {
+  InProcessRun clean;
+  board::Board board = board::SampleBoard();
+  clean.AddBoard(board);
+  clean.host.SetEnvironment({"RA=C:\\BOARD"});
+  clean.Go();
+  ASSERT_EQ(clean.outcome.exit_code, 0);
+
+  InProcessRun files;
+  files.AddBoard(board);
+  files.host.SetEnvironment({"RA=C:\\BOARD"});
   int writes = 0;
-  HeadlessConsole console([&](std::string_view) { return ++writes == 4 ? 101 : 0; });
-  const RunOutcome outcome = RunReport(host, console);
-  EXPECT_EQ(outcome.exit_code, 101);
+  HeadlessConsole console([&](std::string_view) { return ++writes >= 4 ? 101 : 0; });
+  const RunOutcome outcome = RunReport(files.host, console);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(files.Report(), clean.Report());
+  EXPECT_EQ(files.host.standard_error(), "");
 }
 
 }  // namespace
@@ -239,7 +249,6 @@ class OutOfMemoryAtFinishConsole final : public Console {
   void WriteLineEnd() override {}
   void ClearWindow() override {}
   void Pause(unsigned /*milliseconds*/) override {}
-  int TakeIoError() override { return 0; }
   void Finish(bool /*stopped*/, std::string_view /*runtime_error_line*/) override {
     throw std::bad_alloc();
   }

@@ -267,7 +267,8 @@ TEST_F(TerminalRun, PanelsDuringTheRunAndTheScreenAsBeforeAfterIt) {
 }
 
 TEST_F(TerminalRun, AMissingConfigLeavesTheErrorOnScreenAndTheShellUsable) {
-  TmuxPane pane(tmux_, "cd \"$(dirname \"$0\")\"\nPS1='ready> ' exec sh -i\n");
+  // Room below the picture for the line on standard error and the shell's.
+  TmuxPane pane(tmux_, "cd \"$(dirname \"$0\")\"\nPS1='ready> ' exec sh -i\n", 80, 30);
   ASSERT_TRUE(pane.WaitForPane([](const std::string& text) { return Contains(text, "ready>"); }));
   pane.Keys({"cd " + pane.dir().path().string() + " && RA='" + empty_.path().string() + "' '" +
                  QuillmarkBinary().string() + "'; echo \"status:$?\"",
@@ -279,6 +280,9 @@ TEST_F(TerminalRun, AMissingConfigLeavesTheErrorOnScreenAndTheShellUsable) {
   });
   ASSERT_TRUE(after) << pane.Capture(false);
   EXPECT_TRUE(Contains(*after, "\nstatus:3")) << *after;
+  EXPECT_TRUE(Contains(*after, "\nquillmark: " + empty_.path().string() +
+                                   "/Config.Ra: No such file or directory\nstatus:3"))
+      << *after;
   EXPECT_TRUE(Contains(*after, "     │ ■ ERROR - Failed To Locate File - Config.Ra")) << *after;
   EXPECT_TRUE(Contains(*after, "■ RemoteAccess 1.0x Quillmark - 1.00  ■")) << *after;
   EXPECT_TRUE(Contains(pane.Capture(true), "\x1b[96m")) << "the picture keeps its colours";

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quillmark {
@@ -23,7 +24,17 @@ struct RunStop {
   unsigned location_segment = 0;
   unsigned location_offset = 0;
   int signal_number = 0;
+  // For the line on standard error: the host path of the file concerned
+  // (empty when none is) and why, in plain words (empty: see StopReason).
+  std::string path{};
+  std::string reason{};
 };
+
+// Why the run stopped, in plain words: the stop's own reason, or the words
+// for its kind and number. Allocates nothing.
+std::string_view StopReason(const RunStop& stop);
+// Plain words for an I/O error number, for a host that gives none.
+std::string_view IoErrorText(int error);
 
 // Exit codes of the run.
 namespace exit_code {
