@@ -270,3 +270,57 @@ TEST(RunReport, RunningOutOfMemoryWhileStoppingKeepsTheStopsExitCode) {
 
 }  // namespace
 }  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+// The line on standard error after a stop, for hosts that give no words of
+// their own: the kind's words, or the I/O error's.
+TEST(RunReport, EveryStopKindLeavesOneLineOnStandardError) {
+  // The report is written in one block at its close, the run's last two
+  // file operations.
+  std::size_t operations = 0;
+  {
+    InProcessRun clean;
+    board::Board board = board::SampleBoard();
+    clean.AddBoard(board);
+    clean.host.SetEnvironment({"RA=C:\\BOARD"});
+    clean.Go();
+    operations = clean.host.operation_count();
+  }
+  const struct {
+    const char* what;
+    std::function<void(testing::MemoryHost&)> arrange;
+    int exit_code;
+    std::string errors;
+  } cases[] = {
+      {"complete", [](testing::MemoryHost&) {}, 0, ""},
+      {"break", [](testing::MemoryHost& host) { host.BreakAtPoll(5); }, 255,
+       "quillmark: interrupted\n"},
+      {"out of memory", [](testing::MemoryHost& host) { host.ThrowBadAllocAt(2); }, 203,
+       "quillmark: out of memory\n"},
+      {"report create fails", [](testing::MemoryHost& host) { host.FailOperation(0, 150); }, 1,
+       "quillmark: RACONFIG.TXT: disk write-protected\n"},
+      {"CONFIG.RA read fails", [](testing::MemoryHost& host) { host.FailOperation(2, 162); }, 162,
+       "quillmark: C:\\BOARD\\Config.Ra: device or I/O failure\n"},
+      {"report write fails",
+       [&](testing::MemoryHost& host) { host.FailOperation(operations - 2, 101); }, 101,
+       "quillmark: RACONFIG.TXT: disk full\n"},
+      {"report close fails",
+       [&](testing::MemoryHost& host) { host.FailOperation(operations - 1, 5); }, 5,
+       "quillmark: RACONFIG.TXT: access denied\n"},
+  };
+  for (const auto& c : cases) {
+    InProcessRun run;
+    board::Board board = board::SampleBoard();
+    run.AddBoard(board);
+    run.host.SetEnvironment({"RA=C:\\BOARD"});
+    c.arrange(run.host);
+    run.Go();
+    EXPECT_EQ(run.outcome.exit_code, c.exit_code) << c.what << "\n" << run.screen;
+    EXPECT_EQ(run.host.standard_error(), c.errors) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark

@@ -215,7 +215,7 @@ class TerminalRun : public ::testing::Test {
            "stty -g > modes.before\n" +
            extra +
            "cat gate > /dev/null\n"
-           "exec 2> /dev/null\n"
+           "exec 2> errors\n"
            "(cd work && RA='" +
            ra + "' '" + QuillmarkBinary().string() +
            "')\n"
@@ -264,6 +264,7 @@ TEST_F(TerminalRun, PanelsDuringTheRunAndTheScreenAsBeforeAfterIt) {
   EXPECT_TRUE(Contains(modes_before, "alternate=0")) << modes_before;
   EXPECT_EQ(ReadFileText(pane.dir() / "modes.after"), ReadFileText(pane.dir() / "modes.before"));
   EXPECT_TRUE(fs::exists(pane.dir() / "work" / "RACONFIG.TXT"));
+  EXPECT_EQ(ReadFileText(pane.dir() / "errors"), "");
 }
 
 TEST_F(TerminalRun, AMissingConfigLeavesTheErrorOnScreenAndTheShellUsable) {
@@ -322,6 +323,7 @@ TEST_F(TerminalRun, CtrlCDuringTheCreditsEndsWith255AndARestoredTerminal) {
     }
   }
   EXPECT_TRUE(break_in_credits) << after;
+  EXPECT_EQ(ReadFileText(pane.dir() / "errors"), "quillmark: interrupted\n");
   EXPECT_FALSE(
       Contains(after, "┌────────────────────────────────────────────────────────────────────┐"))
       << after;
@@ -353,6 +355,8 @@ TEST_F(TerminalRun, SigtermEndsByTheSignalWithTheTerminalAsBefore) {
   const std::optional<std::string> rc = pane.WaitForFile("rc");
   ASSERT_TRUE(rc);
   EXPECT_EQ(*rc, "143\n");
+  // The shell says how the program ended; the program adds nothing.
+  EXPECT_FALSE(Contains(ReadFileText(pane.dir() / "errors"), "quillmark:"));
   ASSERT_TRUE(pane.WaitForFile("modes.after"));
   EXPECT_EQ(pane.Capture(true), before);
   EXPECT_EQ(pane.Modes(), modes_before);
