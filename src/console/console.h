@@ -36,6 +36,8 @@ class Console {
   // Clears the current window and puts the cursor on its first cell.
   virtual void ClearWindow() = 0;
   virtual void Pause(unsigned milliseconds) = 0;
+  // Shows now what the screen holds, before the run waits for something.
+  virtual void Present() {}
 
   // Called once when the run ends, normally or by a stop. A stopped run
   // leaves its final screen readable; the terminal is given back as it was.

@@ -57,9 +57,16 @@ void PanelConsole::ClearWindow() {
 
 // Also the panels' own pauses (PanelOutput::Pause).
 void PanelConsole::Pause(unsigned milliseconds) {
-  Flush();
+  Present();
   if (!lost_) {
     device_->Sleep(milliseconds);
+  }
+}
+
+void PanelConsole::Present() {
+  Flush();
+  if (open_ && !lost_) {
+    lost_ = device_->Present() != 0;
   }
 }
 
@@ -86,6 +93,8 @@ void PanelConsole::Flush() {
   if (!open_ || lost_) {
     return;
   }
+  const ScreenRect& window = console_.window();
+  device_->SetCursor(window.left + console_.WhereX() - 1, window.top + console_.WhereY() - 1);
   lost_ = device_->Show(console_.screen()) != 0;
 }
 

@@ -31,6 +31,7 @@ class PanelConsole final : public Console, private PanelOutput {
   void WriteLineEnd() override;
   void ClearWindow() override;
   void Pause(unsigned milliseconds) override;
+  void Present() override;
   void Finish(bool stopped, std::string_view runtime_error_line) override;
 
   const TextConsole& text_console() const { return console_; }

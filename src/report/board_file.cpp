@@ -37,6 +37,8 @@ std::string ShortFileReason(std::uint64_t present, std::uint64_t needed) {
 RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFile& board_file) {
   std::string path(system_path);
   path += board_file.name;
+  // The screen is brought up to date before the run waits for the disk.
+  run.console().Present();
   OpenResult<InputFile> opened = run.host().OpenInput(path);
   if (!opened.path.empty()) {
     path = std::move(opened.path);
