@@ -55,8 +55,8 @@ void OpenReport(Run& run, const ReportOptions& options) {
   if (report_file.file == nullptr) {
     std::string reason = report_file.reason.empty() ? std::string(IoErrorText(report_file.error))
                                                     : std::move(report_file.reason);
-    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated,
-              std::move(shown_name), std::move(reason));
+    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated, shown_name,
+              std::move(reason));
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
 }

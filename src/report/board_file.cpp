@@ -58,8 +58,7 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
         reason = ShortFileReason(file.BytesRead(),
                                  std::uint64_t{board_file.record_count} * board_file.record_size);
       }
-      StopOnFileError(file, error, board_file.site, io_site::Read, std::move(path),
-                      std::move(reason));
+      StopOnFileError(file, error, board_file.site, io_site::Read, path, std::move(reason));
     }
   }
   if (const int error = file.Close(); error != io_error::None) {

@@ -51,7 +51,6 @@ inline constexpr int Break = 255;
 // Where an I/O error happened: the segment names the file, the offset the
 // operation, so the runtime-error line says which call failed.
 namespace io_site {
-inline constexpr unsigned Screen = 0x0001;
 inline constexpr unsigned Report = 0x0002;
 inline constexpr unsigned ConfigFile = 0x0003;
 inline constexpr unsigned MessagesFile = 0x0004;
