@@ -14,7 +14,7 @@ set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
-limit=65536
+limit=8192
 
 if ! command -v script >/dev/null 2>&1; then
   echo "terminal_traffic.sh: script (util-linux) is needed" >&2

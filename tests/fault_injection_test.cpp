@@ -1,10 +1,11 @@
 // Fault injection by counting: a complete run in memory is made once without
 // a fault, then once for every file operation k and every error class with
 // operation k failing (alone, and together with every operation after it),
-// and the same for every screen write, every break poll and an allocation
-// failure at every file and console operation. After each run the exit code,
-// the report (an exact prefix of the complete one: nothing written is lost)
-// and the end of the screen output are checked.
+// and the same for every screen write (which only ends the screen output),
+// every break poll and an allocation failure at every file and console
+// operation. After each run the exit code, the report (an exact prefix of the
+// complete one: nothing written is lost) and the end of the screen output are
+// checked.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -101,7 +102,6 @@ class AllocationFailingConsole final : public Console {
     Tick();
     inner_.Pause(milliseconds);
   }
-  int TakeIoError() override { return inner_.TakeIoError(); }
   void Finish(bool stopped, std::string_view runtime_error_line) override {
     inner_.Finish(stopped, runtime_error_line);
   }
@@ -403,7 +403,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, FileFaultTest,
                                   std::to_string(std::get<2>(info.param));
                          });
 
-TEST(ScreenFault, EveryScreenWriteFailingStopsWithItsNumber) {
+// Screen output is incidental: a failed write ends it for the rest of the
+// run, and the report is completed as if nothing had happened.
+TEST(ScreenFault, AFailedScreenWriteEndsTheScreenOutputAndNotTheReport) {
   board::Board board = board::SampleBoard();
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0);
@@ -421,16 +423,10 @@ TEST(ScreenFault, EveryScreenWriteFailingStopsWithItsNumber) {
                                  std::to_string(error);
         const Outcome run = RunBoard(board, {{}, ScreenFault{j, error, onwards}, {}});
         ++injected_faults;
-        ASSERT_EQ(run.outcome.exit_code, error) << what << "\n" << run.screen;
-        ExpectReportPrefix(run, clean, what);
-        if (onwards) {
-          // The runtime-error line cannot reach a screen that fails.
-          EXPECT_EQ(run.screen, before) << what;
-        } else {
-          const auto [head, last] = SplitLastLine(run.screen);
-          EXPECT_EQ(head, before) << what;
-          EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(last, error)) << what << ": " << last;
-        }
+        ASSERT_EQ(run.outcome.exit_code, 0) << what << "\n" << run.screen;
+        EXPECT_EQ(run.report, clean.report) << what;
+        EXPECT_EQ(run.screen, before) << what;
+        EXPECT_EQ(run.sink_calls, j + 1) << what << ": the screen was written after it failed";
       }
     }
   }
@@ -534,7 +530,7 @@ TEST(PanelFaults, EveryFileOperationFailingLeavesTheStopOnTheFinalScreen) {
   }
 }
 
-TEST(PanelFaults, EveryScreenUpdateFailingStopsWithItsNumber) {
+TEST(PanelFaults, AFailedScreenUpdateEndsTheScreenOutputAndNotTheReport) {
   board::Board board = board::SampleBoard();
   const Outcome clean = RunBoard(board, {{}, {}, {}, true});
   ASSERT_EQ(clean.outcome.exit_code, 0);
@@ -546,10 +542,11 @@ TEST(PanelFaults, EveryScreenUpdateFailingStopsWithItsNumber) {
     const Outcome run = RunBoard(board, {{}, ScreenFault{j, error, false}, {}, true});
     ++injected_faults;
     EXPECT_EQ(run.device.device_problems, "") << what;
-    ASSERT_EQ(run.outcome.exit_code, error) << what;
-    EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(run.device.last_line, error))
-        << what << ": " << run.device.last_line;
-    ExpectReportPrefix(run, clean, what);
+    ASSERT_EQ(run.outcome.exit_code, 0) << what;
+    EXPECT_EQ(run.device.screen_writes, j + 1) << what << ": the screen was shown after it failed";
+    EXPECT_FALSE(run.device.final_screen.has_value()) << what;
+    EXPECT_EQ(run.device.last_line, "") << what;
+    EXPECT_EQ(run.report, clean.report) << what;
   }
 }
 

@@ -306,22 +306,29 @@ TEST_F(HostileFilesTest, ControlAndNonAsciiBytesInEveryStringReachTheReportAsSto
   }
 }
 
-// The screen itself failing: standard output on a full device, or closed.
-TEST_F(HostileFilesTest, ScreenThatCannotBeWrittenStopsWithItsErrorNumber) {
+// Screen output is incidental: standard output on a full device, closed, or
+// closed by its reader after ten bytes ends the progress lines, while the
+// report is completed and the run exits 0 with nothing on standard error.
+TEST_F(HostileFilesTest, ScreenThatCannotBeWrittenLeavesTheReportWhole) {
   const std::string reference = SampleReport();
-  fs::remove(WorkDir() / "RACONFIG.TXT");
   const struct {
-    const char* redirect;
-    int exit_code;
-  } cases[] = {{">/dev/full", 101}, {">&-", 6}};
+    const char* redirect;  // of the program's standard output
+    const char* pipe;      // what the group's output goes through
+  } cases[] = {{">/dev/full", ""}, {">&-", ""}, {"", "| head -c 10 >/dev/null"}};
   for (const auto& c : cases) {
+    const std::string redirect = std::string(c.redirect) + c.pipe;
+    fs::remove(WorkDir() / "RACONFIG.TXT");
+    // The status is the program's, also at the head of a pipe.
     const ProgramResult result = RunProgram(
         "/bin/sh",
-        {"-c", std::string("exec \"$0\" ") + c.redirect, testing::QuillmarkBinary().string()},
+        {"-c", std::string("{ env -u PWD \"$0\" ") + c.redirect + "; echo $? >status; } " + c.pipe,
+         testing::QuillmarkBinary().string()},
         {"RA=" + BoardDir().string()}, WorkDir(), 20);
-    ASSERT_FALSE(result.timed_out) << c.redirect;
-    EXPECT_EQ(result.exit_code, c.exit_code) << c.redirect << "\n" << result.errors;
-    EXPECT_TRUE(reference.starts_with(Report())) << c.redirect;
+    ASSERT_FALSE(result.timed_out) << redirect;
+    EXPECT_EQ(ReadFileText(WorkDir() / "status"), "0\n") << redirect << "\n" << result.errors;
+    EXPECT_TRUE(WithoutFooter(Report()) == reference) << redirect;
+    EXPECT_NE(Report().find(" Processing Completed At "), std::string::npos) << redirect;
+    EXPECT_EQ(result.errors, "") << redirect;
   }
 }
 

@@ -487,15 +487,19 @@ TEST(PanelScreen, NoMemoryForAPanelStopsWithCode203) {
   }
 }
 
-TEST(PanelScreen, ScreenWriteErrorStopsWithTheRuntimeErrorLine) {
+TEST(PanelScreen, ScreenWriteErrorEndsTheScreenOutputAndTheRunGoesOn) {
   PanelRun run;
   run.record.fail_show = 20;  // during the credit build-up
   run.record.fail_error = 162;
   testing::MemoryHost host;
   host.SetEnvironment({"RA=C:\\BOARD"});
   const RunOutcome outcome = RunReport(host, *run.console);
-  EXPECT_EQ(outcome.exit_code, 162);
-  EXPECT_EQ(run.record.last_line, "Runtime error 162 at 0001:0010.");
+  // The run goes on to the missing CONFIG.RA, which is its own stop.
+  EXPECT_EQ(outcome.exit_code, 3);
+  EXPECT_EQ(run.record.shows, 21) << "the screen was shown after it failed";
+  EXPECT_EQ(run.record.last_line, "");
+  EXPECT_FALSE(run.record.final_screen.has_value());
+  EXPECT_TRUE(host.report_created());
 }
 
 }  // namespace

@@ -165,7 +165,6 @@ class PressBreakOnCloseConsole final : public Console {
   void WriteLineEnd() override { inner_.WriteLineEnd(); }
   void ClearWindow() override { inner_.ClearWindow(); }
   void Pause(unsigned milliseconds) override { inner_.Pause(milliseconds); }
-  int TakeIoError() override { return inner_.TakeIoError(); }
   void Finish(bool stopped, std::string_view line) override { inner_.Finish(stopped, line); }
 
  private:
@@ -193,13 +192,24 @@ TEST(RunReport, BreakWhileThePanelsCloseLeavesTheRunComplete) {
   EXPECT_NE(files.Report().find(" Processing Completed At "), std::string::npos);
 }
 
-TEST(RunReport, ScreenWriteFailureStopsTheRun) {
-  testing::MemoryHost host;
-  host.SetEnvironment({"RA=C:\\BOARD"});
+TEST(RunReport, ScreenWriteFailureEndsOnlyTheScreenOutput) {
+  InProcessRun clean;
+  board::Board board = board::SampleBoard();
+  clean.AddBoard(board);
+  clean.host.SetEnvironment({"RA=C:\\BOARD"});
+  clean.Go();
+  ASSERT_EQ(clean.outcome.exit_code, 0);
+
+  InProcessRun files;
+  files.AddBoard(board);
+  files.host.SetEnvironment({"RA=C:\\BOARD"});
   int writes = 0;
-  HeadlessConsole console([&](std::string_view) { return ++writes == 4 ? 101 : 0; });
-  const RunOutcome outcome = RunReport(host, console);
-  EXPECT_EQ(outcome.exit_code, 101);
+  HeadlessConsole console([&](std::string_view) { return ++writes >= 4 ? 101 : 0; });
+  const RunOutcome outcome = RunReport(files.host, console);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(files.Report(), clean.Report());
+  EXPECT_EQ(files.host.standard_error(), "");
 }
 
 }  // namespace
@@ -239,7 +249,6 @@ class OutOfMemoryAtFinishConsole final : public Console {
   void WriteLineEnd() override {}
   void ClearWindow() override {}
   void Pause(unsigned /*milliseconds*/) override {}
-  int TakeIoError() override { return 0; }
   void Finish(bool /*stopped*/, std::string_view /*runtime_error_line*/) override {
     throw std::bad_alloc();
   }
@@ -256,6 +265,60 @@ TEST(RunReport, RunningOutOfMemoryWhileStoppingKeepsTheStopsExitCode) {
     host.ThrowBadAllocAt(0);
     OutOfMemoryAtFinishConsole console;
     EXPECT_EQ(RunReport(host, console).exit_code, 203);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+// The line on standard error after a stop, for hosts that give no words of
+// their own: the kind's words, or the I/O error's.
+TEST(RunReport, EveryStopKindLeavesOneLineOnStandardError) {
+  // The report is written in one block at its close, the run's last two
+  // file operations.
+  std::size_t operations = 0;
+  {
+    InProcessRun clean;
+    board::Board board = board::SampleBoard();
+    clean.AddBoard(board);
+    clean.host.SetEnvironment({"RA=C:\\BOARD"});
+    clean.Go();
+    operations = clean.host.operation_count();
+  }
+  const struct {
+    const char* what;
+    std::function<void(testing::MemoryHost&)> arrange;
+    int exit_code;
+    std::string errors;
+  } cases[] = {
+      {"complete", [](testing::MemoryHost&) {}, 0, ""},
+      {"break", [](testing::MemoryHost& host) { host.BreakAtPoll(5); }, 255,
+       "quillmark: interrupted\n"},
+      {"out of memory", [](testing::MemoryHost& host) { host.ThrowBadAllocAt(2); }, 203,
+       "quillmark: out of memory\n"},
+      {"report create fails", [](testing::MemoryHost& host) { host.FailOperation(0, 150); }, 1,
+       "quillmark: RACONFIG.TXT: disk write-protected\n"},
+      {"CONFIG.RA read fails", [](testing::MemoryHost& host) { host.FailOperation(2, 162); }, 162,
+       "quillmark: C:\\BOARD\\Config.Ra: device or I/O failure\n"},
+      {"report write fails",
+       [&](testing::MemoryHost& host) { host.FailOperation(operations - 2, 101); }, 101,
+       "quillmark: RACONFIG.TXT: disk full\n"},
+      {"report close fails",
+       [&](testing::MemoryHost& host) { host.FailOperation(operations - 1, 5); }, 5,
+       "quillmark: RACONFIG.TXT: access denied\n"},
+  };
+  for (const auto& c : cases) {
+    InProcessRun run;
+    board::Board board = board::SampleBoard();
+    run.AddBoard(board);
+    run.host.SetEnvironment({"RA=C:\\BOARD"});
+    c.arrange(run.host);
+    run.Go();
+    EXPECT_EQ(run.outcome.exit_code, c.exit_code) << c.what << "\n" << run.screen;
+    EXPECT_EQ(run.host.standard_error(), c.errors) << c.what;
   }
 }
 

@@ -86,6 +86,9 @@ bool SameModes(const termios& a, const termios& b) {
 
 const std::string kEnter(TerminalRenderer::EnterSequence());
 const std::string kLeave(TerminalRenderer::LeaveSequence());
+// What goes before the picture after a stop on an 80-column terminal: a new
+// line only when the cursor is not in the first column.
+const std::string kToFirstColumn = "\x1b[0m" + std::string(80, ' ') + "\r";
 
 TEST(TerminalScreen, TakesTheTerminalAndGivesItBack) {
   Pty pty;
@@ -100,12 +103,29 @@ TEST(TerminalScreen, TakesTheTerminalAndGivesItBack) {
   EXPECT_NE(running.c_lflag & NOFLSH, 0u);
   EXPECT_EQ(running.c_cc[VSUSP], _POSIX_VDISABLE);
 
+  // A change is kept back until it is presented (or stands a frame time);
+  // the cursor is hidden while cells are drawn, then shown where the screen
+  // has it.
   TextScreen screen;
   screen.At(1, 1) = Cell{0xDA, 0x0A};
-  EXPECT_EQ(device.Show(screen), 0);
-  EXPECT_EQ(pty.Drain(), "\x1b[0;92;40m\xE2\x94\x8C");
+  device.SetCursor(3, 2);
   EXPECT_EQ(device.Show(screen), 0);
   EXPECT_EQ(pty.Drain(), "");
+  EXPECT_EQ(device.Present(), 0);
+  EXPECT_EQ(pty.Drain(), "\x1b[0;92;40m\xE2\x94\x8C\x1b[2;3H\x1b[?25h");
+  EXPECT_EQ(device.Show(screen), 0);
+  EXPECT_EQ(device.Present(), 0);
+  EXPECT_EQ(pty.Drain(), "");
+  screen.At(2, 1) = Cell{'x', 0x0A};
+  device.SetCursor(3, 1);
+  device.Show(screen);
+  device.Present();
+  EXPECT_EQ(pty.Drain(), "\x1b[?25l\x1b[1;2Hx\x1b[?25h");
+  // Only the cursor moves: no hiding.
+  device.SetCursor(5, 4);
+  device.Show(screen);
+  device.Present();
+  EXPECT_EQ(pty.Drain(), "\x1b[4;5H");
 
   device.Close(nullptr, {});
   EXPECT_EQ(pty.Drain(), kLeave);
@@ -122,7 +142,7 @@ TEST(TerminalScreen, AStoppedRunLeavesItsScreenOnTheNormalScreen) {
   screen.At(2, 1) = Cell{'^', 0x0B};
   screen.At(3, 1) = Cell{'C', 0x0B};
   device.Close(&screen, "Runtime error 101 at 0002:0010.");
-  EXPECT_EQ(pty.Drain(), kLeave + " ^C\nRuntime error 101 at 0002:0010.\n");
+  EXPECT_EQ(pty.Drain(), kLeave + kToFirstColumn + " ^C\nRuntime error 101 at 0002:0010.\n");
 }
 
 TEST(TerminalScreen, ClipsToTheTerminalSize) {
@@ -139,11 +159,14 @@ TEST(TerminalScreen, ClipsToTheTerminalSize) {
   screen.At(20, 5).character = 'a';
   screen.At(21, 5).character = 'b';
   screen.At(1, 6).character = 'c';
+  device.SetCursor(1, 6);  // below the terminal: the cursor stays hidden
   device.Show(screen);
+  device.Present();
   EXPECT_EQ(pty.Drain(), "\x1b[5;20Ha");
   device.Close(&screen, {});
   // Rows are not cut: the normal screen scrolls.
-  EXPECT_EQ(pty.Drain(), kLeave + "\n\n\n\n" + std::string(19, ' ') + "a\nc\n");
+  EXPECT_EQ(pty.Drain(), kLeave + "\x1b[0m" + std::string(20, ' ') + "\r\n\n\n\n" +
+                             std::string(19, ' ') + "a\nc\n");
 }
 
 TEST(TerminalScreen, SleepsForReal) {
@@ -257,6 +280,7 @@ TEST(TerminalGuard, AnIgnoredSignalLeavesTheTerminalTaken) {
           TextScreen screen;
           screen.At(1, 1).character = 'a';
           device.Show(screen);
+          device.Present();
           device.Close(nullptr, {});
           _exit(0);
         },
@@ -264,7 +288,7 @@ TEST(TerminalGuard, AnIgnoredSignalLeavesTheTerminalTaken) {
     ASSERT_TRUE(WIFEXITED(end.status)) << signal_number << " status " << end.status;
     EXPECT_EQ(WEXITSTATUS(end.status), 0) << signal_number;
     // The terminal is given back once, at the end, not when the signal came.
-    EXPECT_EQ(end.bytes, kEnter + "a" + kLeave) << signal_number;
+    EXPECT_EQ(end.bytes, kEnter + "a\x1b[1G\x1b[?25h" + kLeave) << signal_number;
   }
 }
 
@@ -300,27 +324,27 @@ TEST(TerminalGuard, ExitWithoutCloseGivesTheTerminalBack) {
   EXPECT_TRUE(EndsGivenBack(end, before));
 }
 
-TEST(TerminalGuard, AnInterruptEndsASleepButOtherSignalsDoNot) {
+// A break does not cut a pause short (it is noticed after the next text);
+// SIGTERM does.
+TEST(TerminalGuard, ATerminationSignalEndsASleepButABreakDoesNot) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   const ChildEnd end = RunChild(pty, [](TerminalScreen& device) {
-    struct sigaction wake {};
-    wake.sa_handler = [](int) {};
-    sigemptyset(&wake.sa_mask);
-    sigaction(SIGALRM, &wake, nullptr);
     using Clock = std::chrono::steady_clock;
-    // SIGALRM after 20 ms: the sleep goes on to its end.
-    ualarm(20000, 0);
+    const pid_t self = getpid();
+    const auto signal_after_20ms = [self](int signal_number) {
+      if (fork() == 0) {
+        usleep(20000);
+        kill(self, signal_number);
+        _exit(0);
+      }
+    };
+    signal_after_20ms(SIGINT);
     auto start = Clock::now();
     device.Sleep(150);
     if (Clock::now() - start < std::chrono::milliseconds(150)) _exit(10);
-    // SIGINT after 20 ms: the sleep ends early.
-    const pid_t self = getpid();
-    if (fork() == 0) {
-      usleep(20000);
-      kill(self, SIGINT);
-      _exit(0);
-    }
+    if (!TakeBreakRequest()) _exit(12);
+    signal_after_20ms(SIGTERM);
     start = Clock::now();
     device.Sleep(2000);
     if (Clock::now() - start > std::chrono::milliseconds(1500)) _exit(11);

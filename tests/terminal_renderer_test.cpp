@@ -47,6 +47,40 @@ TEST(TerminalRenderer, SendsOnlyTheCellsThatChanged) {
   EXPECT_EQ(Render(renderer, screen), "\x1b[2G\x1b[0;92;40m\xE2\x94\x80");
 }
 
+// A blank shows only its background: a new foreground on a blank cell is
+// not sent, and a blank is drawn without an SGR when the background holds.
+TEST(TerminalRenderer, BlankCellsAreSentOnlyForTheirBackground) {
+  TerminalRenderer renderer(true);
+  TextScreen screen;
+  for (int column = 1; column <= 3; ++column) {
+    screen.At(column, 1).attribute = 0x0B;  // light cyan on black: looks the same
+  }
+  EXPECT_EQ(Render(renderer, screen), "");
+  screen.At(1, 2) = Cell{'x', 0x1E};
+  screen.At(2, 2) = Cell{' ', 0x1A};  // another foreground, the same blue
+  EXPECT_EQ(Render(renderer, screen), "\x1b[2;1H\x1b[0;93;44mx ");
+  screen.At(3, 2) = Cell{' ', 0x10};  // black on blue: the background holds
+  EXPECT_EQ(Render(renderer, screen), " ");
+}
+
+TEST(TerminalRenderer, AFrameHidesTheCursorWhileDrawingAndShowsItAtTheScreensCursor) {
+  TerminalRenderer renderer(true);
+  TextScreen screen;
+  std::string out;
+  renderer.RenderFrame(screen, 7, 23, {}, out);
+  EXPECT_EQ(out, "\x1b[23;7H\x1b[?25h");
+  out.clear();
+  screen.At(1, 1) = Cell{'a', 0x07};
+  renderer.RenderFrame(screen, 7, 23, {}, out);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[1;1Ha\x1b[23;7H\x1b[?25h");
+  out.clear();
+  renderer.RenderFrame(screen, 7, 23, {}, out);
+  EXPECT_EQ(out, "");
+  // Outside a smaller terminal the cursor is hidden.
+  renderer.RenderFrame(screen, 7, 23, {80, 20}, out);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[0m\x1b[H\x1b[2Ja");
+}
+
 TEST(TerminalRenderer, BlinkAndBackgrounds) {
   TerminalRenderer renderer(true);
   TextScreen screen;

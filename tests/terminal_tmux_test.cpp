@@ -215,7 +215,7 @@ class TerminalRun : public ::testing::Test {
            "stty -g > modes.before\n" +
            extra +
            "cat gate > /dev/null\n"
-           "exec 2> /dev/null\n"
+           "exec 2> errors\n"
            "(cd work && RA='" +
            ra + "' '" + QuillmarkBinary().string() +
            "')\n"
@@ -264,10 +264,12 @@ TEST_F(TerminalRun, PanelsDuringTheRunAndTheScreenAsBeforeAfterIt) {
   EXPECT_TRUE(Contains(modes_before, "alternate=0")) << modes_before;
   EXPECT_EQ(ReadFileText(pane.dir() / "modes.after"), ReadFileText(pane.dir() / "modes.before"));
   EXPECT_TRUE(fs::exists(pane.dir() / "work" / "RACONFIG.TXT"));
+  EXPECT_EQ(ReadFileText(pane.dir() / "errors"), "");
 }
 
 TEST_F(TerminalRun, AMissingConfigLeavesTheErrorOnScreenAndTheShellUsable) {
-  TmuxPane pane(tmux_, "cd \"$(dirname \"$0\")\"\nPS1='ready> ' exec sh -i\n");
+  // Room below the picture for the line on standard error and the shell's.
+  TmuxPane pane(tmux_, "cd \"$(dirname \"$0\")\"\nPS1='ready> ' exec sh -i\n", 80, 30);
   ASSERT_TRUE(pane.WaitForPane([](const std::string& text) { return Contains(text, "ready>"); }));
   pane.Keys({"cd " + pane.dir().path().string() + " && RA='" + empty_.path().string() + "' '" +
                  QuillmarkBinary().string() + "'; echo \"status:$?\"",
@@ -279,6 +281,9 @@ TEST_F(TerminalRun, AMissingConfigLeavesTheErrorOnScreenAndTheShellUsable) {
   });
   ASSERT_TRUE(after) << pane.Capture(false);
   EXPECT_TRUE(Contains(*after, "\nstatus:3")) << *after;
+  EXPECT_TRUE(Contains(*after, "\nquillmark: " + empty_.path().string() +
+                                   "/Config.Ra: No such file or directory\nstatus:3"))
+      << *after;
   EXPECT_TRUE(Contains(*after, "     │ ■ ERROR - Failed To Locate File - Config.Ra")) << *after;
   EXPECT_TRUE(Contains(*after, "■ RemoteAccess 1.0x Quillmark - 1.00  ■")) << *after;
   EXPECT_TRUE(Contains(pane.Capture(true), "\x1b[96m")) << "the picture keeps its colours";
@@ -318,6 +323,7 @@ TEST_F(TerminalRun, CtrlCDuringTheCreditsEndsWith255AndARestoredTerminal) {
     }
   }
   EXPECT_TRUE(break_in_credits) << after;
+  EXPECT_EQ(ReadFileText(pane.dir() / "errors"), "quillmark: interrupted\n");
   EXPECT_FALSE(
       Contains(after, "┌────────────────────────────────────────────────────────────────────┐"))
       << after;
@@ -349,10 +355,87 @@ TEST_F(TerminalRun, SigtermEndsByTheSignalWithTheTerminalAsBefore) {
   const std::optional<std::string> rc = pane.WaitForFile("rc");
   ASSERT_TRUE(rc);
   EXPECT_EQ(*rc, "143\n");
+  // The shell says how the program ended; the program adds nothing.
+  EXPECT_FALSE(Contains(ReadFileText(pane.dir() / "errors"), "quillmark:"));
   ASSERT_TRUE(pane.WaitForFile("modes.after"));
   EXPECT_EQ(pane.Capture(true), before);
   EXPECT_EQ(pane.Modes(), modes_before);
   EXPECT_EQ(ReadFileText(pane.dir() / "modes.after"), ReadFileText(pane.dir() / "modes.before"));
+}
+
+// During the pause after the configuration screens the cursor stands where
+// the screen has it (the log panel's next line, column 7 of row 23), and a
+// Ctrl-C pressed as the pause begins waits for the pause to end: it is
+// noticed after the next line.
+TEST_F(TerminalRun, TheCursorIsWhereTheScreenHasItAndABreakWaitsForThePause) {
+  TmuxPane pane(tmux_, GatedScript(board_.path().string(), "trap : INT\n"));
+  ASSERT_TRUE(pane.WaitForPane([](const std::string& text) { return Contains(text, "coloured"); }));
+  ASSERT_TRUE(pane.OpenGate());
+  // The pause begins no earlier than the start of the last capture that did
+  // not show the last configuration line yet.
+  Clock::time_point not_yet = Clock::now();
+  bool seen = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!seen && Clock::now() < deadline) {
+    const Clock::time_point started = Clock::now();
+    seen = Contains(pane.Capture(false), "│ ■ - Other/ALT Fkeys");
+    if (!seen) {
+      not_yet = started;
+    }
+  }
+  ASSERT_TRUE(seen) << pane.Capture(false);
+  const std::string modes = pane.Modes();
+  pane.Keys({"C-c"});
+  const std::optional<std::string> stopped =
+      pane.WaitForPane([](const std::string& text) { return Contains(text, "^C"); });
+  const Clock::time_point noticed = Clock::now();
+  ASSERT_TRUE(stopped) << pane.Capture(false);
+  EXPECT_TRUE(modes.starts_with("6,22 cursor=1 ")) << modes;
+  // A pause cut short would show "^C" within moments of the key.
+  EXPECT_GE(noticed - not_yet, std::chrono::milliseconds(450));
+  const std::vector<std::string> lines = Lines(*stopped);
+  std::size_t next_line = 0;
+  std::size_t caret = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (Contains(lines[i], "■ Detailing Environment & System Settings")) next_line = i;
+    if (Contains(lines[i], "│^C")) caret = i;
+  }
+  EXPECT_EQ(caret, next_line + 1) << *stopped;
+  const std::optional<std::string> rc = pane.WaitForFile("rc");
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(*rc, "255\n");
+}
+
+// The picture printed after a stop starts in the first column, also when the
+// shell's cursor stood further along its line; from the first column no
+// empty line comes first.
+TEST_F(TerminalRun, ThePictureAfterAStopStartsInTheFirstColumn) {
+  for (const bool mid_line : {true, false}) {
+    TmuxPane pane(tmux_,
+                  "cd \"$(dirname \"$0\")\" && mkdir work && cd work\n"
+                  "printf 'first\\n" +
+                      std::string(mid_line ? "partial" : "") +
+                      "'\n"
+                      "RA='" +
+                      empty_.path().string() + "' '" + QuillmarkBinary().string() +
+                      "' 2>/dev/null\n"
+                      "echo $? > ../rc.part && mv ../rc.part ../rc\n"
+                      "exec sleep 60\n",
+                  80, 40);
+    const std::optional<std::string> rc = pane.WaitForFile("rc");
+    ASSERT_TRUE(rc);
+    EXPECT_EQ(*rc, "3\n");
+    const std::vector<std::string> lines = Lines(pane.Capture(false));
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "first");
+    const std::size_t top = mid_line ? 2 : 1;
+    if (mid_line) {
+      EXPECT_EQ(lines[1], "partial") << pane.Capture(false);
+    }
+    EXPECT_TRUE(lines[top].starts_with("┌───")) << pane.Capture(false);
+    EXPECT_TRUE(Contains(lines[top + 1], "■ RemoteAccess 1.0x Quillmark - 1.00  ■"))
+        << pane.Capture(false);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The screen as the run sees it: the panels and the current window, with the
-// console operations the run uses. Text is code page 437 throughout.
+// console operations the run uses. Text is code page 437 throughout. Screen
+// output is incidental to the run: after a failed write a console shows
+// nothing more (and makes no pauses), and the run goes on.
 #pragma once
 
 #include <functional>
@@ -34,9 +36,8 @@ class Console {
   // Clears the current window and puts the cursor on its first cell.
   virtual void ClearWindow() = 0;
   virtual void Pause(unsigned milliseconds) = 0;
-
-  // The I/O error number of a failed screen write since the last call, or 0.
-  virtual int TakeIoError() = 0;
+  // Shows now what the screen holds, before the run waits for something.
+  virtual void Present() {}
 
   // Called once when the run ends, normally or by a stop. A stopped run
   // leaves its final screen readable; the terminal is given back as it was.

@@ -33,16 +33,9 @@ void HeadlessConsole::WriteLineEnd() {
 }
 
 void HeadlessConsole::Send(std::string_view utf8) {
-  const int error = sink_(utf8);
-  if (error != 0 && io_error_ == 0) {
-    io_error_ = error;
+  if (!lost_ && sink_(utf8) != 0) {
+    lost_ = true;
   }
-}
-
-int HeadlessConsole::TakeIoError() {
-  const int error = io_error_;
-  io_error_ = 0;
-  return error;
 }
 
 void HeadlessConsole::Finish(bool /*stopped*/, std::string_view runtime_error_line) {

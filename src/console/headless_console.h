@@ -26,7 +26,6 @@ class HeadlessConsole final : public Console {
   void WriteLineEnd() override;
   void ClearWindow() override {}
   void Pause(unsigned /*milliseconds*/) override {}
-  int TakeIoError() override;
   void Finish(bool stopped, std::string_view runtime_error_line) override;
 
  private:
@@ -36,7 +35,7 @@ class HeadlessConsole final : public Console {
   DesqviewInfo desqview_;
   bool log_open_ = false;
   std::string pending_;  // text of the line being written
-  int io_error_ = 0;
+  bool lost_ = false;    // a write failed: nothing more is sent
 };
 
 }  // namespace quillmark

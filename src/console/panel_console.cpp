@@ -57,14 +57,17 @@ void PanelConsole::ClearWindow() {
 
 // Also the panels' own pauses (PanelOutput::Pause).
 void PanelConsole::Pause(unsigned milliseconds) {
-  Flush();
-  device_->Sleep(milliseconds);
+  Present();
+  if (!lost_) {
+    device_->Sleep(milliseconds);
+  }
 }
 
-int PanelConsole::TakeIoError() {
-  const int error = io_error_;
-  io_error_ = 0;
-  return error;
+void PanelConsole::Present() {
+  Flush();
+  if (open_ && !lost_) {
+    lost_ = device_->Present() != 0;
+  }
 }
 
 void PanelConsole::Finish(bool stopped, std::string_view runtime_error_line) {
@@ -75,7 +78,8 @@ void PanelConsole::Finish(bool stopped, std::string_view runtime_error_line) {
   }
   finished_ = true;
   open_ = false;
-  device_->Close(stopped ? &console_.screen() : nullptr, runtime_error_line);
+  device_->Close(stopped && !lost_ ? &console_.screen() : nullptr,
+                 lost_ ? std::string_view() : runtime_error_line);
 }
 
 void PanelConsole::Shown() {
@@ -86,13 +90,12 @@ void PanelConsole::Shown() {
 }
 
 void PanelConsole::Flush() {
-  if (!open_) {
+  if (!open_ || lost_) {
     return;
   }
-  const int error = device_->Show(console_.screen());
-  if (error != 0 && io_error_ == 0) {
-    io_error_ = error;
-  }
+  const ScreenRect& window = console_.window();
+  device_->SetCursor(window.left + console_.WhereX() - 1, window.top + console_.WhereY() - 1);
+  lost_ = device_->Show(console_.screen()) != 0;
 }
 
 }  // namespace quillmark

@@ -31,7 +31,7 @@ class PanelConsole final : public Console, private PanelOutput {
   void WriteLineEnd() override;
   void ClearWindow() override;
   void Pause(unsigned milliseconds) override;
-  int TakeIoError() override;
+  void Present() override;
   void Finish(bool stopped, std::string_view runtime_error_line) override;
 
   const TextConsole& text_console() const { return console_; }
@@ -46,7 +46,7 @@ class PanelConsole final : public Console, private PanelOutput {
   PanelStack panels_;
   DesqviewInfo desqview_;
   std::function<void()> check_;
-  int io_error_ = 0;
+  bool lost_ = false;  // a write failed: nothing more is shown
   bool open_ = false;
   bool finished_ = false;
 };

@@ -10,6 +10,8 @@ namespace {
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kLeave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kRedraw = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
@@ -18,9 +20,25 @@ void AppendGlyph(std::string& out, std::uint8_t character) {
   AppendCp437AsUtf8(out, std::string_view(&byte, 1));
 }
 
+bool BlankCharacter(std::uint8_t character) {
+  return character == 0x00 || character == 0x20 || character == 0xFF;
+}
+
 bool Blank(const Cell& cell, bool colour) {
-  const bool space = cell.character == 0x00 || cell.character == 0x20 || cell.character == 0xFF;
-  return space && (!colour || (cell.attribute & 0xF0) == 0);
+  return BlankCharacter(cell.character) && (!colour || (cell.attribute & 0xF0) == 0);
+}
+
+constexpr std::uint8_t kBackgroundBits = 0x70;
+
+// Whether the terminal cell showing `shown` already looks like `cell`: a
+// blank shows only its background.
+bool LooksTheSame(const Cell& cell, const Cell& shown, bool colour) {
+  if (!colour || cell.character != shown.character) {
+    return cell.character == shown.character;
+  }
+  return cell.attribute == shown.attribute ||
+         (BlankCharacter(cell.character) &&
+          (cell.attribute & kBackgroundBits) == (shown.attribute & kBackgroundBits));
 }
 
 }  // namespace
@@ -67,8 +85,44 @@ void TerminalRenderer::MoveTo(int column, int row, std::string& out) {
   cursor_row_ = row;
 }
 
+void TerminalRenderer::Invalidate() {
+  invalid_ = true;
+  cursor_shown_ = true;  // not known: hidden again before drawing
+}
+
+void TerminalRenderer::RenderFrame(const TextScreen& screen, int cursor_column, int cursor_row,
+                                   TerminalSize size, std::string& out) {
+  const std::size_t start = out.size();
+  if (cursor_shown_) {
+    out += kHideCursor;
+  }
+  const std::size_t cells = out.size();
+  Render(screen, size, out);
+  if (out.size() == cells) {
+    out.resize(start);  // nothing drawn: the cursor need not be hidden
+  } else {
+    cursor_shown_ = false;
+  }
+  const bool inside = cursor_column >= 1 && cursor_row >= 1 &&
+                      cursor_column <= std::min(size.columns, kScreenColumns) &&
+                      cursor_row <= std::min(size.rows, kScreenRows);
+  if (!inside) {
+    if (cursor_shown_) {
+      out += kHideCursor;
+      cursor_shown_ = false;
+    }
+    return;
+  }
+  MoveTo(cursor_column - 1, cursor_row - 1, out);
+  if (!cursor_shown_) {
+    out += kShowCursor;
+    cursor_shown_ = true;
+  }
+}
+
 void TerminalRenderer::Render(const TextScreen& screen, TerminalSize size, std::string& out) {
-  if (sized_ && size != size_) {
+  if (invalid_ || (sized_ && size != size_)) {
+    invalid_ = false;
     out += kRedraw;
     shown_ = TextScreen{};
     cursor_column_ = 0;
@@ -84,11 +138,14 @@ void TerminalRenderer::Render(const TextScreen& screen, TerminalSize size, std::
     for (int column = 0; column < columns; ++column) {
       const Cell& cell = screen.At(column + 1, row + 1);
       Cell& shown = shown_.At(column + 1, row + 1);
-      if (colour_ ? cell == shown : cell.character == shown.character) {
+      if (LooksTheSame(cell, shown, colour_)) {
         continue;
       }
       MoveTo(column, row, out);
-      if (colour_ && cell.attribute != sgr_) {
+      const bool blank_in_its_background =
+          BlankCharacter(cell.character) &&
+          (cell.attribute & kBackgroundBits) == (sgr_ & kBackgroundBits);
+      if (colour_ && cell.attribute != sgr_ && !blank_in_its_background) {
         AppendAttributeSgr(out, cell.attribute);
         sgr_ = cell.attribute;
       }

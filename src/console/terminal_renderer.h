@@ -36,8 +36,17 @@ class TerminalRenderer {
   // Appends to `out` the bytes that change what the terminal shows into
   // `screen`, at the top left of a terminal of `size`, clipped to it. The
   // first frame starts from what EnterSequence leaves. A change of size
-  // redraws the whole screen once.
+  // redraws the whole screen once. A blank cell whose background stays is
+  // not sent again for a foreground nobody can see.
   void Render(const TextScreen& screen, TerminalSize size, std::string& out);
+  // A whole frame: the cursor hidden while cells are drawn, then placed at
+  // `cursor_column`, `cursor_row` (1-based) and shown, as the DOS screen
+  // shows it; kept hidden when that cell is outside the terminal.
+  void RenderFrame(const TextScreen& screen, int cursor_column, int cursor_row, TerminalSize size,
+                   std::string& out);
+  // The next frame redraws the whole screen, for a terminal whose contents
+  // are no longer known.
+  void Invalidate();
 
  private:
   void MoveTo(int column, int row, std::string& out);  // 0-based
@@ -49,6 +58,8 @@ class TerminalRenderer {
   int cursor_column_ = 0;  // 0-based; -1 when not known
   int cursor_row_ = 0;
   std::uint8_t sgr_ = kPlainAttribute;
+  bool cursor_shown_ = false;  // EnterSequence hides it
+  bool invalid_ = false;
 };
 
 // The screen as lines for the normal screen after a stop: each row cut to

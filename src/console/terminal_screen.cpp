@@ -19,15 +19,33 @@ int TerminalScreen::Show(const TextScreen& screen) {
   if (!open_) {
     return io_error::None;
   }
+  latest_ = screen;
+  const std::uint64_t now = terminal_->MonotonicMilliseconds();
+  if (!pending_) {
+    pending_ = true;
+    pending_since_ = now;
+    return io_error::None;
+  }
+  return now - pending_since_ >= kFrameMilliseconds ? Present() : io_error::None;
+}
+
+int TerminalScreen::Present() {
+  if (!open_ || !pending_) {
+    return io_error::None;
+  }
+  pending_ = false;
   frame_.clear();
-  renderer_.Render(screen, terminal_->Size(), frame_);
+  renderer_.RenderFrame(latest_, cursor_column_, cursor_row_, terminal_->Size(), frame_);
   if (frame_.empty()) {
     return io_error::None;
   }
   return terminal_->Send(frame_);
 }
 
-void TerminalScreen::Sleep(unsigned milliseconds) { terminal_->Sleep(milliseconds); }
+void TerminalScreen::Sleep(unsigned milliseconds) {
+  Present();
+  terminal_->Sleep(milliseconds);
+}
 
 void TerminalScreen::Close(const TextScreen* final_screen, std::string_view last_line) {
   if (open_) {
@@ -36,7 +54,12 @@ void TerminalScreen::Close(const TextScreen* final_screen, std::string_view last
   }
   try {
     if (final_screen != nullptr && !terminal_->EndingBySignal()) {
-      const std::string picture = ScreenPicture(*final_screen, terminal_->Size().columns, colour_);
+      const int columns = terminal_->Size().columns;
+      // The shell's cursor may stand anywhere on its line. A line's worth of
+      // spaces wraps to a new line only from a column after the first, and
+      // the carriage return then goes to the first column of that line.
+      std::string picture = "\x1b[0m" + std::string(static_cast<std::size_t>(columns), ' ') + "\r";
+      picture += ScreenPicture(*final_screen, columns, colour_);
       terminal_->Send(picture);
     }
   } catch (...) {

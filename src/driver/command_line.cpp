@@ -6,8 +6,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: quillmark [OPTION]...\n"
     "Write RACONFIG.TXT in the current directory: every configuration screen of\n"
-    "the bulletin board whose system directory the environment variable RA\n"
-    "names, as labelled lines.\n"
+    "the RemoteAccess board whose system directory the environment variable RA\n"
+    "names (the root directory when RA is unset), as labelled lines.\n"
     "\n"
     "  -o, --output FILE  write the report to FILE instead; - is standard output\n"
     "                     (the progress lines then go to standard error)\n"
@@ -16,11 +16,12 @@ constexpr std::string_view kUsage =
     "  -V, --version      show the version and exit\n"
     "      --             end of options\n"
     "\n"
-    "Other words on the command line are ignored. RAOVR and RATEMP are reported\n"
-    "when set. Exit status: 0 when the report is complete; see quillmark(1) for\n"
-    "the others.\n";
+    "Other words on the command line are ignored. Exit status: 0 when the report\n"
+    "is complete, 64 for a usage error; see quillmark(1) for the others.\n";
 
-// What an option that takes no value says when given one ("--help=x").
+// Ends every usage error, which is one line.
+constexpr const char* kSeeHelp = " (see 'quillmark --help')";
+
 CommandLine UsageError(std::string error) {
   CommandLine line;
   line.action = CommandAction::UsageError;
@@ -56,16 +57,17 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         } else if (i + 1 < arguments.size()) {
           line.options.output = std::string(arguments[++i]);
         } else {
-          return UsageError("option '--output' requires a file name");
+          return UsageError(std::string("option '--output' requires a file name") + kSeeHelp);
         }
         if (line.options.output.empty()) {
-          return UsageError("option '--output' requires a file name");
+          return UsageError(std::string("option '--output' requires a file name") + kSeeHelp);
         }
         continue;
       }
       if (name == "--help" || name == "--version" || name == "--json") {
         if (has_value) {
-          return UsageError("option '" + std::string(name) + "' doesn't allow an argument");
+          return UsageError("option '" + std::string(name) + "' doesn't allow an argument" +
+                            kSeeHelp);
         }
         help = help || name == "--help";
         version = version || name == "--version";
@@ -74,8 +76,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         }
         continue;
       }
-      return UsageError("unrecognized option '" + std::string(argument) +
-                        "'\nTry 'quillmark --help' for more information.");
+      return UsageError("unrecognized option '" + std::string(argument) + "'" + kSeeHelp);
     }
     // Short options, which may be grouped ("-hV"); -o takes the rest of the
     // word or the next argument as its file.
@@ -91,15 +92,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         } else if (i + 1 < arguments.size()) {
           line.options.output = std::string(arguments[++i]);
         } else {
-          return UsageError("option requires an argument -- 'o'");
+          return UsageError(std::string("option requires an argument -- 'o'") + kSeeHelp);
         }
         if (line.options.output.empty()) {
-          return UsageError("option requires an argument -- 'o'");
+          return UsageError(std::string("option requires an argument -- 'o'") + kSeeHelp);
         }
         break;
       } else {
-        return UsageError(std::string("invalid option -- '") + option +
-                          "'\nTry 'quillmark --help' for more information.");
+        return UsageError(std::string("invalid option -- '") + option + "'" + kSeeHelp);
       }
     }
   }

@@ -48,12 +48,17 @@ void OpenPanels(Run& run) {
 void OpenReport(Run& run, const ReportOptions& options) {
   const std::string name =
       options.output.empty() ? std::string(DefaultReportName(options.format)) : options.output;
+  const bool on_standard_output = name == "-";
   OpenResult<OutputFile> report_file =
-      name == "-" ? run.host().StandardOutputFile() : run.host().CreateOutput(name);
+      on_standard_output ? run.host().StandardOutputFile() : run.host().CreateOutput(name);
+  std::string shown_name = on_standard_output ? std::string("standard output") : name;
   if (report_file.file == nullptr) {
-    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated);
+    std::string reason = report_file.reason.empty() ? std::string(IoErrorText(report_file.error))
+                                                    : std::move(report_file.reason);
+    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated, shown_name,
+              std::move(reason));
   }
-  run.report().Open(std::move(report_file.file));
+  run.report().Open(std::move(report_file.file), std::move(shown_name));
 }
 
 // The board's configuration screens, in the order of the board's own menus.
@@ -136,6 +141,35 @@ void FinishStopped(Console& console, std::string_view runtime_error_line) {
   }
 }
 
+// "quillmark: RACONFIG.TXT: No space left on device": the one line on
+// standard error that says which file the stop concerns and why. Built
+// without allocating when memory has run out.
+void TellStopOnStandardError(Host& host, const RunStop& stop) {
+  if (stop.kind == StopKind::Signal) {
+    return;  // the process ends by the signal, which says enough
+  }
+  constexpr std::string_view kPrefix = "quillmark: ";
+  const std::string_view reason = StopReason(stop);
+  try {
+    std::string line(kPrefix);
+    if (!stop.path.empty()) {
+      line += stop.path;
+      line += ": ";
+    }
+    line += reason;
+    line += '\n';
+    host.WriteStandardError(line);
+  } catch (const std::bad_alloc&) {
+    host.WriteStandardError(kPrefix);
+    if (!stop.path.empty()) {
+      host.WriteStandardError(stop.path);
+      host.WriteStandardError(": ");
+    }
+    host.WriteStandardError(reason);
+    host.WriteStandardError("\n");
+  }
+}
+
 }  // namespace
 
 std::string_view DefaultReportName(ReportFormat format) {
@@ -155,11 +189,13 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     } else {
       FinishStopped(console, {});
     }
+    TellStopOnStandardError(host, stop);
     return {stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
   } catch (const std::bad_alloc&) {
     run.report().SaveAfterStop();
     const RunStop stop{StopKind::OutOfMemory, exit_code::OutOfMemory};
     FinishStopped(console, RuntimeErrorLine(stop).view());
+    TellStopOnStandardError(host, stop);
     return {exit_code::OutOfMemory, 0};
   }
 }

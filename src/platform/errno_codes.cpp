@@ -1,6 +1,7 @@
 #include "platform/errno_codes.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/host.h"
 
@@ -29,6 +30,11 @@ int IoErrorFromErrno(int error_number) {
     default:
       return io_error::GeneralFailure;
   }
+}
+
+std::string ErrnoText(int error_number) {
+  // The run has one thread.
+  return std::strerror(error_number);  // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace quillmark

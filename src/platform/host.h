@@ -60,6 +60,10 @@ class InputFile {
   // another I/O error number.
   virtual int ReadRecord(std::span<std::uint8_t> record) = 0;
   virtual int Close() = 0;
+  // The system's words for the last failure, or empty when it has none.
+  virtual std::string LastErrorText() const { return {}; }
+  // Bytes of the file delivered so far: for a short file, all it holds.
+  virtual std::uint64_t BytesRead() const { return 0; }
 };
 
 // The report file, open for writing.
@@ -69,12 +73,18 @@ class OutputFile {
   // Writes all of `bytes`; returns 0 or an I/O error number.
   virtual int Write(std::span<const std::uint8_t> bytes) = 0;
   virtual int Close() = 0;
+  // The system's words for the last failure, or empty when it has none.
+  virtual std::string LastErrorText() const { return {}; }
 };
 
 template <typename File>
 struct OpenResult {
   std::unique_ptr<File> file;  // null when the open failed
   int error = io_error::None;
+  // The host path that was tried (may be empty), and when the open failed
+  // the system's words for why (may be empty).
+  std::string path{};
+  std::string reason{};
 };
 
 class Host {

@@ -60,10 +60,15 @@ class PosixInputFileImpl final : public InputFile {
       std::memcpy(record.data() + filled, chunk_.data() + next_, count);
       next_ += count;
       filled += count;
+      bytes_read_ += count;
     }
     return io_error::None;
   }
-  int Close() override { return descriptor_.Close(); }
+  int Close() override { return NotingErrno(descriptor_.Close()); }
+  std::string LastErrorText() const override {
+    return last_errno_ != 0 ? ErrnoText(last_errno_) : std::string();
+  }
+  std::uint64_t BytesRead() const override { return bytes_read_; }
 
  private:
   int Refill() {
@@ -75,6 +80,7 @@ class PosixInputFileImpl final : public InputFile {
         if (errno == EINTR) {
           continue;
         }
+        last_errno_ = errno;
         return IoErrorFromErrno(errno);
       }
       at_end_ = got == 0;
@@ -83,11 +89,20 @@ class PosixInputFileImpl final : public InputFile {
     }
   }
 
+  int NotingErrno(int error) {
+    if (error != io_error::None) {
+      last_errno_ = errno;
+    }
+    return error;
+  }
+
   Descriptor descriptor_;
   std::array<std::uint8_t, kChunkSize> chunk_{};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
+  std::uint64_t bytes_read_ = 0;
+  int last_errno_ = 0;
 };
 
 class PosixOutputFileImpl final : public OutputFile {
@@ -95,14 +110,25 @@ class PosixOutputFileImpl final : public OutputFile {
   explicit PosixOutputFileImpl(int descriptor) : descriptor_(descriptor) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return WriteAllToDescriptor(
+    return NotingErrno(WriteAllToDescriptor(
         descriptor_.get(),
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   }
-  int Close() override { return descriptor_.Close(); }
+  int Close() override { return NotingErrno(descriptor_.Close()); }
+  std::string LastErrorText() const override {
+    return last_errno_ != 0 ? ErrnoText(last_errno_) : std::string();
+  }
 
  private:
+  int NotingErrno(int error) {
+    if (error != io_error::None) {
+      last_errno_ = errno;
+    }
+    return error;
+  }
+
   Descriptor descriptor_;
+  int last_errno_ = 0;
 };
 
 }  // namespace

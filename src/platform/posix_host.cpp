@@ -31,6 +31,18 @@ std::tm LocalNow() {
 }  // namespace
 
 PosixHost::PosixHost() {
+  // A closed standard descriptor would be handed to the next file opened, and
+  // the screen's lines would land in the report: hold its place with
+  // /dev/null, and count a closed standard output as one that fails.
+  for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard) {
+    if (::fcntl(standard, F_GETFD) == -1 && errno == EBADF) {
+      const int placeholder = ::open("/dev/null", standard == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (placeholder >= 0 && placeholder != standard) {
+        ::close(placeholder);
+      }
+      standard_output_closed_ = standard_output_closed_ || standard == STDOUT_FILENO;
+    }
+  }
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     environment_.emplace_back(*entry);
   }
@@ -49,24 +61,26 @@ HostTime PosixHost::Time() {
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
   const std::optional<std::string> path = ResolveDosPath(dos_path);
   if (!path) {
-    return {nullptr, io_error::PathNotFound};
+    return {nullptr, io_error::PathNotFound, std::string(dos_path),
+            "a drive letter has no meaning on this system"};
   }
   // Read-only and non-blocking, so a FIFO in place of a file can never stall
   // the run; anything but a regular file is refused.
   const int descriptor = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) {
-    return {nullptr, IoErrorFromErrno(errno)};
+    const int error = errno;
+    return {nullptr, IoErrorFromErrno(error), *path, ErrnoText(error)};
   }
   struct stat info {};
   if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(descriptor);
-    return {nullptr, io_error::AccessDenied};
+    return {nullptr, io_error::AccessDenied, *path, "not a regular file"};
   }
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags >= 0) {
     ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
   }
-  return {PosixInputFile(descriptor), io_error::None};
+  return {PosixInputFile(descriptor), io_error::None, *path};
 }
 
 OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
@@ -75,7 +89,8 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (descriptor < 0) {
     // A FIFO without a reader gives ENXIO here instead of stalling the run.
-    return {nullptr, IoErrorFromErrno(errno)};
+    const int error = errno;
+    return {nullptr, IoErrorFromErrno(error), path, ErrnoText(error)};
   }
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags >= 0) {
@@ -121,6 +136,9 @@ std::unique_ptr<Terminal> PosixHost::StandardOutputTerminal() {
 }
 
 int PosixHost::WriteStandardOutput(std::string_view bytes) {
+  if (standard_output_closed_) {
+    return io_error::InvalidHandle;
+  }
   return WriteAllToDescriptor(STDOUT_FILENO, bytes);
 }
 
@@ -129,10 +147,14 @@ int PosixHost::WriteStandardError(std::string_view bytes) {
 }
 
 OpenResult<OutputFile> PosixHost::StandardOutputFile() {
+  if (standard_output_closed_) {
+    return {nullptr, io_error::InvalidHandle, "standard output", ErrnoText(EBADF)};
+  }
   // A duplicate, so that closing the report leaves standard output open.
   const int descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (descriptor < 0) {
-    return {nullptr, IoErrorFromErrno(errno)};
+    const int error = errno;
+    return {nullptr, IoErrorFromErrno(error), "standard output", ErrnoText(error)};
   }
   return {PosixOutputFile(descriptor), io_error::None};
 }

@@ -31,6 +31,7 @@ class PosixHost final : public Host {
 
  private:
   std::vector<std::string> environment_;
+  bool standard_output_closed_ = false;
 };
 
 // "6.8.12-amd64" gives 6.8; missing parts count as 0.

@@ -50,11 +50,18 @@ void PosixTerminal::Sleep(unsigned milliseconds) {
                   static_cast<long>(milliseconds % 1000) * 1000000L};
   timespec left{};
   while (::nanosleep(&wanted, &left) != 0 && errno == EINTR) {
-    if (StopSignalArrived()) {
+    if (TerminationSignalArrived()) {
       return;
     }
     wanted = left;
   }
+}
+
+std::uint64_t PosixTerminal::MonotonicMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 void PosixTerminal::GiveBack() noexcept {

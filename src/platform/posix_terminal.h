@@ -20,6 +20,7 @@ class PosixTerminal final : public Terminal {
   int Send(std::string_view bytes) override;
   TerminalSize Size() override;
   void Sleep(unsigned milliseconds) override;
+  std::uint64_t MonotonicMilliseconds() override;
   void GiveBack() noexcept override;
   bool EndingBySignal() override;
 

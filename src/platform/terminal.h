@@ -2,6 +2,7 @@
 // back. It knows nothing of screens: the console decides what to send.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace quillmark {
@@ -26,8 +27,11 @@ class Terminal {
   // error number.
   virtual int Send(std::string_view bytes) = 0;
   virtual TerminalSize Size() = 0;
-  // Sleeps for real; a signal that stops the run ends the sleep early.
+  // Sleeps for real; SIGTERM or SIGHUP ends the sleep early (a break does
+  // not: it is noticed after the next text).
   virtual void Sleep(unsigned milliseconds) = 0;
+  // A clock that only goes forward, for spacing the frames.
+  virtual std::uint64_t MonotonicMilliseconds() = 0;
   // Sends `leave` and restores the saved modes, when still armed. Never
   // throws.
   virtual void GiveBack() noexcept = 0;

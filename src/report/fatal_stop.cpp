@@ -6,7 +6,7 @@
 
 namespace quillmark {
 
-void FatalStop(Run& run, std::string_view message, int code) {
+void FatalStop(Run& run, std::string_view message, int code, std::string path, std::string reason) {
   Console& console = run.console();
   console.ClearWindow();
   console.WriteLineEnd();
@@ -14,9 +14,10 @@ void FatalStop(Run& run, std::string_view message, int code) {
   line += message;
   console.WriteText(line);
   console.WriteLineEnd();
-  // A failure to show the message must not hide the stop's own code.
-  console.TakeIoError();
-  throw RunStop{StopKind::Fatal, code};
+  throw RunStop{.kind = StopKind::Fatal,
+                .exit_code = code,
+                .path = std::move(path),
+                .reason = std::move(reason)};
 }
 
 }  // namespace quillmark

@@ -7,7 +7,9 @@
 namespace quillmark {
 
 // Clears the log panel, shows " ■ ERROR - " and the message, and stops the
-// run with `code`. Never returns.
-[[noreturn]] void FatalStop(Run& run, std::string_view message, int code);
+// run with `code`; `path` and `reason` say which host file could not be
+// opened and why, for standard error. Never returns.
+[[noreturn]] void FatalStop(Run& run, std::string_view message, int code, std::string path,
+                            std::string reason);
 
 }  // namespace quillmark

@@ -3,16 +3,19 @@
 #include "report/run_stop.h"
 
 namespace quillmark {
-namespace {
 
-[[noreturn]] void StopOnReportError(int error, unsigned operation) {
-  throw RunStop{StopKind::IoError, error, io_site::Report, operation};
+void ReportWriter::StopOnError(int error, unsigned operation, std::string reason) {
+  throw RunStop{.kind = StopKind::IoError,
+                .exit_code = error,
+                .location_segment = io_site::Report,
+                .location_offset = operation,
+                .path = path_,
+                .reason = std::move(reason)};
 }
 
-}  // namespace
-
-void ReportWriter::Open(std::unique_ptr<OutputFile> file) {
+void ReportWriter::Open(std::unique_ptr<OutputFile> file, std::string path) {
   file_ = std::move(file);
+  path_ = std::move(path);
   buffer_.clear();
   buffer_.reserve(kBlockSize + 1024);
 }
@@ -50,7 +53,7 @@ void ReportWriter::Flush() {
   const int error = file_->Write(buffer_);
   buffer_.clear();
   if (error != io_error::None) {
-    StopOnReportError(error, io_site::Write);
+    StopOnError(error, io_site::Write, file_->LastErrorText());
   }
 }
 
@@ -60,9 +63,10 @@ void ReportWriter::Close() {
     return;
   }
   const int error = file_->Close();
+  std::string reason = error != io_error::None ? file_->LastErrorText() : std::string();
   file_.reset();
   if (error != io_error::None) {
-    StopOnReportError(error, io_site::Close);
+    StopOnError(error, io_site::Close, std::move(reason));
   }
 }
 

@@ -1,11 +1,13 @@
 // The report file: bytes of code page 437 with CR LF line ends, gathered in
-// one buffer and written in large blocks. A write error surfaces at the
-// latest when the buffer is written, and stops the run with its number.
+// one buffer and written in large blocks. A write error surfaces when a
+// block is written, and stops the run with its number; what was written
+// before the failing block is on disk.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +22,8 @@ class ReportWriter {
 
   ReportWriter() = default;
 
-  void Open(std::unique_ptr<OutputFile> file);
+  // `path` names the file on standard error when a write or close fails.
+  void Open(std::unique_ptr<OutputFile> file, std::string path = {});
 
   void Text(std::string_view text) { buffer_.insert(buffer_.end(), text.begin(), text.end()); }
   void Char(char c) { buffer_.push_back(static_cast<std::uint8_t>(c)); }
@@ -67,7 +70,10 @@ class ReportWriter {
  private:
   void Number(const DecimalText& number, std::size_t width);
 
+  [[noreturn]] void StopOnError(int error, unsigned operation, std::string reason);
+
   std::unique_ptr<OutputFile> file_;
+  std::string path_;
   std::vector<std::uint8_t> buffer_;
 };
 

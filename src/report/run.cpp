@@ -5,9 +5,6 @@
 namespace quillmark {
 
 void Run::CheckScreenOutput() {
-  if (const int error = console_.TakeIoError(); error != io_error::None) {
-    throw RunStop{StopKind::IoError, error, io_site::Screen, io_site::Write};
-  }
   if (const int signal_number = host_.PendingTerminationSignal(); signal_number != 0) {
     throw RunStop{StopKind::Signal, 128 + signal_number, 0, 0, signal_number};
   }
@@ -31,18 +28,6 @@ void Run::ScreenLine(std::string_view text) {
 void Run::BeginSection(std::string_view progress_line, std::string_view title) {
   ScreenLine(progress_line);
   report_.Heading(title);
-}
-
-void Run::ReadRecord(InputFile& file, std::span<std::uint8_t> record, unsigned site) {
-  if (const int error = file.ReadRecord(record); error != io_error::None) {
-    throw RunStop{StopKind::IoError, error, site, io_site::Read};
-  }
-}
-
-void Run::CloseFile(InputFile& file, unsigned site) {
-  if (const int error = file.Close(); error != io_error::None) {
-    throw RunStop{StopKind::IoError, error, site, io_site::Close};
-  }
 }
 
 }  // namespace quillmark

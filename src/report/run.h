@@ -3,8 +3,6 @@
 // step needs is handed to it as a parameter.
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "console/console.h"
@@ -21,23 +19,21 @@ class Run {
   Console& console() { return console_; }
   ReportWriter& report() { return report_; }
 
-  // A whole line on the screen: text, line end, then the break and I/O
-  // checks that follow every screen write.
+  // A whole line on the screen: text, line end, then the checks that follow
+  // every screen write.
   void ScreenLine(std::string_view text);
-  // The checks that follow every screen write.
+  // The checks that follow every screen write: a termination signal, then a
+  // break. A failed screen write is not among them: it only ends the screen
+  // output, and the report goes on.
   void CheckScreen();
-  // The same checks without the break test, for screen output that shows no
-  // text (the panels giving back the cells they covered): a break is noticed
-  // only once text has been written.
+  // The same without the break test, for screen output that shows no text
+  // (the panels giving back the cells they covered): a break is noticed only
+  // once text has been written.
   void CheckScreenOutput();
 
   // The section frame: progress line on the screen, then the heading in the
   // report.
   void BeginSection(std::string_view progress_line, std::string_view title);
-
-  // Reads one record; any error stops the run with its number.
-  static void ReadRecord(InputFile& file, std::span<std::uint8_t> record, unsigned site);
-  static void CloseFile(InputFile& file, unsigned site);
 
  private:
   Host& host_;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quillmark {
@@ -23,7 +24,17 @@ struct RunStop {
   unsigned location_segment = 0;
   unsigned location_offset = 0;
   int signal_number = 0;
+  // For the line on standard error: the host path of the file concerned
+  // (empty when none is) and why, in plain words (empty: see StopReason).
+  std::string path{};
+  std::string reason{};
 };
+
+// Why the run stopped, in plain words: the stop's own reason, or the words
+// for its kind and number. Allocates nothing.
+std::string_view StopReason(const RunStop& stop);
+// Plain words for an I/O error number, for a host that gives none.
+std::string_view IoErrorText(int error);
 
 // Exit codes of the run.
 namespace exit_code {
@@ -40,7 +51,6 @@ inline constexpr int Break = 255;
 // Where an I/O error happened: the segment names the file, the offset the
 // operation, so the runtime-error line says which call failed.
 namespace io_site {
-inline constexpr unsigned Screen = 0x0001;
 inline constexpr unsigned Report = 0x0002;
 inline constexpr unsigned ConfigFile = 0x0003;
 inline constexpr unsigned MessagesFile = 0x0004;

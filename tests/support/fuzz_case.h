@@ -497,8 +497,8 @@ inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
     fail("ended by a signal without one");
   }
   bool expected_code = code == 0 || code == 3 || code == 5 || code == 6 || code == 7 || code == 100;
-  if (faulted) {
-    expected_code = expected_code || code == c.fault->error || (!screen_faulted && code == 1);
+  if (faulted && !screen_faulted) {
+    expected_code = expected_code || code == c.fault->error || code == 1;
   }
   if (!expected_code) {
     fail("unexpected exit code " + std::to_string(code));
@@ -511,14 +511,15 @@ inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
     if (code == 0 && run.final_screen) {
       fail("a complete run left a final screen behind");
     }
-    if (code != 0 && !run.final_screen) {
+    // A failed screen write ends the screen output, the final screen too.
+    if (code != 0 && !run.final_screen && !screen_faulted) {
       fail("a stopped run left no final screen");
     }
     if (!run.last_line.empty() && !detail::IsRuntimeErrorLine(run.last_line, code)) {
       fail("the line after the final screen is not the runtime-error line of the exit code");
     }
     const bool fatal_code = code == 1 || code == 3 || code == 5 || code == 6 || code == 7;
-    if (code != 0 && !fatal_code && run.last_line.empty()) {
+    if (code != 0 && !fatal_code && run.last_line.empty() && !screen_faulted) {
       fail("an I/O error stop without the runtime-error line");
     }
     if (run.final_screen && run.last_line.empty() && !screen_faulted &&
@@ -552,6 +553,9 @@ inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
     }
     if (code == 0 && run.report != clean->report) {
       fail("a run that ended normally despite its fault wrote another report");
+    }
+    if (screen_faulted && (code != clean->outcome.exit_code || run.report != clean->report)) {
+      fail("a failed screen write changed the exit code or the report");
     }
   }
   return problems;

@@ -35,6 +35,7 @@ class MemoryInputFile final : public InputFile {
     return count < record.size() ? io_error::ShortRead : io_error::None;
   }
   int Close() override { return host_.Operation(FileOperation::Close, path_, false); }
+  std::uint64_t BytesRead() const override { return position_; }
 
  private:
   MemoryHost& host_;
@@ -90,7 +91,7 @@ OpenResult<InputFile> MemoryHost::OpenInput(std::string_view dos_path) {
   }
   const auto found = files_.find(Upper(dos_path));
   if (found == files_.end()) {
-    return {nullptr, io_error::FileNotFound};
+    return {nullptr, io_error::FileNotFound, std::string(dos_path), "No such file or directory"};
   }
   return {std::make_unique<MemoryInputFile>(*this, std::string(dos_path), found->second),
           io_error::None};

@@ -85,6 +85,11 @@ class MemoryHost final : public Host {
     return io_error::None;
   }
   const std::string& standard_output() const { return standard_output_; }
+  int WriteStandardError(std::string_view bytes) override {
+    standard_error_.append(bytes);
+    return io_error::None;
+  }
+  const std::string& standard_error() const { return standard_error_; }
 
   // Counts one file operation; returns the error to inject, or 0. `path`
   // names the file as the run gave it.
@@ -111,6 +116,7 @@ class MemoryHost final : public Host {
   bool report_created_ = false;
   std::vector<std::string> opened_;
   std::string standard_output_;
+  std::string standard_error_;
 };
 
 }  // namespace quillmark::testing

@@ -1,0 +1,214 @@
+// The real binary's command line and its standard error: help, version and
+// usage errors touch no file; a stop names its file and reason in one line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board_builder.h"
+#include "driver/command_line.h"
+#include "program_runner.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramResult;
+using testing::ReadFileText;
+using testing::RunProgram;
+using testing::TempDir;
+
+std::set<std::string> Entries(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::string SeeHelp(const std::string& error) {
+  return "quillmark: " + error + " (see 'quillmark --help')\n";
+}
+
+// Help, version and usage errors: exit code, exact standard output and
+// error, and the current directory as it was (an old report byte for byte,
+// its time unchanged, nothing new). The board is never read: RA names one
+// that does not exist.
+TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
+  const std::string usage(UsageText());
+  const std::string version = VersionText();
+  ASSERT_TRUE(version.starts_with("quillmark 1.00 (")) << version;
+  ASSERT_TRUE(usage.starts_with("Usage: quillmark [OPTION]...\n")) << usage;
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string output;
+    std::string errors;
+  } cases[] = {
+      {{"--help"}, 0, usage, ""},
+      {{"-h"}, 0, usage, ""},
+      {{"/?"}, 0, usage, ""},
+      {{"some", "words", "-h"}, 0, usage, ""},
+      {{"--version"}, 0, version, ""},
+      {{"-V"}, 0, version, ""},
+      {{"-V", "--help"}, 0, usage, ""},
+      {{"-hV"}, 0, usage, ""},
+      {{"--frobnicate"}, 64, "", SeeHelp("unrecognized option '--frobnicate'")},
+      {{"--help", "--frobnicate"}, 64, "", SeeHelp("unrecognized option '--frobnicate'")},
+      {{"-x"}, 64, "", SeeHelp("invalid option -- 'x'")},
+      {{"-hx"}, 64, "", SeeHelp("invalid option -- 'x'")},
+      {{"--help=x"}, 64, "", SeeHelp("option '--help' doesn't allow an argument")},
+      {{"--version="}, 64, "", SeeHelp("option '--version' doesn't allow an argument")},
+      {{"-o"}, 64, "", SeeHelp("option requires an argument -- 'o'")},
+      {{"--output"}, 64, "", SeeHelp("option '--output' requires a file name")},
+      {{"--output="}, 64, "", SeeHelp("option '--output' requires a file name")},
+  };
+  for (const auto& c : cases) {
+    std::string what = "quillmark";
+    for (const std::string& arg : c.args) {
+      what += " " + arg;
+    }
+    TempDir work;
+    const fs::path report = work / "RACONFIG.TXT";
+    board::WriteFileBytes(report, std::vector<std::uint8_t>{'o', 'l', 'd', '\r', '\n'});
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(report, old_time);
+
+    const ProgramResult result =
+        RunProgram(testing::QuillmarkBinary(), c.args, {"RA=" + (work / "no-board").string()},
+                   work.path(), 20);
+    EXPECT_EQ(result.exit_code, c.exit_code) << what;
+    EXPECT_EQ(result.output, c.output) << what;
+    EXPECT_EQ(result.errors, c.errors) << what;
+    EXPECT_EQ(ReadFileText(report), "old\r\n") << what;
+    EXPECT_EQ(fs::last_write_time(report), old_time) << what;
+    EXPECT_EQ(Entries(work.path()), std::set<std::string>{"RACONFIG.TXT"}) << what;
+  }
+}
+
+// Words that are not options, and anything after "--", change nothing.
+TEST(CommandLine, WordsAndWhatFollowsTheEndOfOptionsAreIgnored) {
+  TempDir dir;
+  board::SampleBoard().WriteTo(dir / "board");
+  fs::create_directories(dir / "work");
+  const std::vector<std::string> environment = {"RA=" + (dir / "board").string()};
+  const ProgramResult plain = RunProgram(testing::QuillmarkBinary(), {}, environment, dir / "work");
+  ASSERT_EQ(plain.exit_code, 0);
+  const std::string reference = ReadFileText(dir / "work" / "RACONFIG.TXT");
+  const std::size_t footer = reference.rfind(" Processing Completed At ");
+  ASSERT_NE(footer, std::string::npos);
+
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"REPORT", "now"}, {"-"}, {"--", "--help"}, {"--", "-V", "--frobnicate"}, {"a", "--", "-x"}};
+  for (const auto& args : command_lines) {
+    const ProgramResult result =
+        RunProgram(testing::QuillmarkBinary(), args, environment, dir / "work");
+    EXPECT_EQ(result.exit_code, 0) << args.front();
+    EXPECT_EQ(result.errors, "") << args.front();
+    EXPECT_EQ(result.output.substr(0, 24), "\n Processing Started At ") << args.front();
+    const std::string report = ReadFileText(dir / "work" / "RACONFIG.TXT");
+    EXPECT_TRUE(report.substr(0, footer) == reference.substr(0, footer)) << args.front();
+  }
+}
+
+// After a stop, one line on standard error names the file and the reason;
+// after a complete run standard error stays empty.
+class StopLineTest : public ::testing::Test {
+ protected:
+  fs::path Board() const { return dir_ / "board"; }
+  fs::path Work() const { return dir_ / "work"; }
+  void SetUp() override {
+    board::SampleBoard().WriteTo(Board());
+    fs::create_directories(Work());
+  }
+  ProgramResult Run(const std::string& shell_prefix = "") {
+    return RunProgram("/bin/sh",
+                      {"-c", shell_prefix + "exec \"$0\"", testing::QuillmarkBinary().string()},
+                      {"RA=" + Board().string()}, Work(), 20);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(StopLineTest, NoneAfterACompleteRun) {
+  const ProgramResult result = Run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.errors, "");
+}
+
+TEST_F(StopLineTest, AMissingConfigNamesThePathTriedInTheBoardDirectory) {
+  fs::remove(Board() / "CONFIG.RA");
+  const ProgramResult result = Run();
+  EXPECT_EQ(result.exit_code, 3);
+  const std::string prefix = "quillmark: " + Board().string() + "/";
+  const std::string suffix = ": No such file or directory\n";
+  ASSERT_TRUE(result.errors.starts_with(prefix) && result.errors.ends_with(suffix))
+      << result.errors;
+  std::string name =
+      result.errors.substr(prefix.size(), result.errors.size() - prefix.size() - suffix.size());
+  for (char& c : name) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  EXPECT_EQ(name, "CONFIG.RA") << result.errors;
+}
+
+TEST_F(StopLineTest, EachStopKindGivesItsPathAndReason) {
+  const std::string config = (Board() / "CONFIG.RA").string();
+  const std::string files = (Board() / "FILES.RA").string();
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::string shell_prefix;
+    int exit_code;
+    std::string errors;
+  } cases[] = {
+      {"CONFIG.RA one byte short", [&] { fs::resize_file(config, 3185); }, "", 100,
+       "quillmark: " + config + ": file is shorter than its records (3185 of 3186 bytes)\n"},
+      {"CONFIG.RA empty", [&] { fs::resize_file(config, 0); }, "", 100,
+       "quillmark: " + config + ": file is shorter than its records (0 of 3186 bytes)\n"},
+      {"FILES.RA a directory",
+       [&] {
+         fs::remove(files);
+         fs::create_directory(files);
+       },
+       "", 6, "quillmark: " + files + ": not a regular file\n"},
+      {"the report on a full disk",
+       [&] { fs::create_symlink("/dev/full", Work() / "RACONFIG.TXT"); }, "", 101,
+       "quillmark: RACONFIG.TXT: No space left on device\n"},
+      {"the report over the file size limit", [] {}, "ulimit -f 8 && ", 101,
+       "quillmark: RACONFIG.TXT: File too large\n"},
+      {"the report a directory", [&] { fs::create_directory(Work() / "RACONFIG.TXT"); }, "", 1,
+       "quillmark: RACONFIG.TXT: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(Board());
+    fs::remove_all(Work());
+    SetUp();
+    c.prepare();
+    const ProgramResult result = Run(c.shell_prefix);
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.what << "\n" << result.output;
+    EXPECT_EQ(result.errors, c.errors) << c.what;
+  }
+}
+
+TEST_F(StopLineTest, AReportDirectoryThatMayNotBeWrittenGivesTheSystemsReason) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root may write any directory";
+  }
+  fs::permissions(Work(), fs::perms::owner_read | fs::perms::owner_exec);
+  const ProgramResult result = Run();
+  fs::permissions(Work(), fs::perms::owner_all);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.errors, "quillmark: RACONFIG.TXT: Permission denied\n");
+}
+
+}  // namespace
+}  // namespace quillmark
