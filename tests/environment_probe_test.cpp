@@ -97,13 +97,15 @@ TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
         "     RATEMP Environment Variable : /tmp/caf\xE9"},
        "/srv/caf\xC3\xA9\\"},
       // Converted before the cut: 150 two-byte characters are 150 bytes.
-      {{"RA=/" + std::string(75, 'x') + Repeated("\xC3\xA9", 150)},
+      {{std::string("RA=/").append(75, 'x').append(Repeated("\xC3\xA9", 150))},
        {" ■ Checking Environment Variables", " ■ - RA Environment Variable Located",
         " ■ Environment Variable Check Complete"},
-       {("         RA Environment Variable : /" + std::string(75, 'x') + std::string(150, '\x82'))
+       {std::string("         RA Environment Variable : /")
+            .append(75, 'x')
+            .append(150, '\x82')
             .substr(0, 255),
         no_overlay, no_temp},
-       ("/" + std::string(75, 'x') + Repeated("\xC3\xA9", 150)).substr(0, 255) + "\\"},
+       std::string("/").append(75, 'x').append(Repeated("\xC3\xA9", 150)).substr(0, 255).append("\\")},
   };
   for (const ProbeCase& c : cases) {
     testing::MemoryHost host;
