@@ -1,5 +1,7 @@
 #include "driver/environment_probe.h"
 
+#include <optional>
+
 namespace quillmark {
 namespace {
 
@@ -51,15 +53,24 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
   }
 
   probe.system_path = SystemPathFrom(ra);
+  probe.values = {ra, overlay, temp};
   run.ScreenLine(" \xFE Environment Variable Check Complete");
   return probe;
 }
 
-void EchoEnvironmentLines(ReportWriter& report, const EnvironmentLines& lines) {
-  report.Line(lines.ra);
-  report.Line(lines.overlay);
-  report.Line(lines.temp);
-  report.EmptyLine();
+namespace {
+
+std::optional<std::string_view> SetValue(const std::string& value) {
+  return value.empty() ? std::nullopt : std::optional<std::string_view>(value);
+}
+
+}  // namespace
+
+void EchoEnvironmentLines(ReportRenderer& out, const EnvironmentProbe& probe) {
+  out.HeadLine(probe.lines.ra, "ra", SetValue(probe.values.ra));
+  out.HeadLine(probe.lines.overlay, "raovr", SetValue(probe.values.overlay));
+  out.HeadLine(probe.lines.temp, "ratemp", SetValue(probe.values.temp));
+  out.EmptyLine();
 }
 
 }  // namespace quillmark

@@ -28,9 +28,9 @@ void Run::ScreenLine(std::string_view text) {
   CheckScreen();
 }
 
-void Run::BeginSection(std::string_view progress_line, std::string_view title) {
+void Run::BeginSection(std::string_view progress_line, std::string_view title, Shape shape) {
   ScreenLine(progress_line);
-  report_.Heading(title);
+  renderer_->BeginSection(title, shape);
 }
 
 void Run::ReadRecord(InputFile& file, std::span<std::uint8_t> record, unsigned site) {
