@@ -24,7 +24,8 @@ void WriteDefaultCombinedSection(Run& run, const ConfigRecord& config,
       out.Text(" ");
       out.Put("number", Value::Unsigned(number, 3));
       out.Text(" ");
-      out.Put("name", Value::Text(message_areas.Record(number)[message_area_field::MessageAreaName]));
+      out.Put("name",
+              Value::Text(message_areas.Record(number)[message_area_field::MessageAreaName]));
       out.EndLine();
       out.EndGroup();
     }

@@ -24,8 +24,8 @@ constexpr Row kAreaRows[] = {
 
 constexpr AccessColumn kAccessColumns[] = {
     {" Security : ", "   ", f::FileAreaSecurity, f::FileAreaFlags},
-    {"            Private Files Security : ", "                         ",
-     f::PrivateFilesSecurity, f::PrivateFilesFlags},
+    {"            Private Files Security : ", "                         ", f::PrivateFilesSecurity,
+     f::PrivateFilesFlags},
 };
 
 }  // namespace

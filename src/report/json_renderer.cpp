@@ -1,6 +1,6 @@
 #include "report/json_renderer.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,17 +13,25 @@
 namespace quillmark {
 namespace {
 
-constexpr std::size_t kScratchSize = 4096;
-// Room kept free in the scratch buffer for one piece of a member.
-constexpr std::size_t kPieceRoom = 512;
+// The renderer's own buffer, handed to the report writer whenever it fills.
+constexpr std::size_t kBufferSize = 960;
+// Longest piece written after one check for room: a member's separator,
+// indent and key, or a number.
+constexpr std::size_t kPieceRoom = 256;
+// Texts are encoded in chunks of this many bytes, each at most 8 out.
+constexpr std::size_t kTextChunk = 64;
+constexpr std::size_t kKeyCacheSize = 512;
+
 constexpr std::string_view kGenerator = "Quillmark 1.00";
 constexpr int kFormat = 1;
+constexpr std::string_view kSpaces =
+    "                                                                                ";
 
 // A code page 437 byte as it goes into a JSON string: its character in
 // UTF-8, escaped where JSON wants it. Eight bytes are always copied.
 struct EncodedByte {
   std::array<char, 8> bytes{};
-  std::uint8_t size = 0;
+  std::size_t size = 0;
 };
 
 std::array<EncodedByte, 256> MakeEncodedBytes() {
@@ -44,7 +52,7 @@ std::array<EncodedByte, 256> MakeEncodedBytes() {
     }
     EncodedByte& entry = table[byte];
     std::memcpy(entry.bytes.data(), escaped.data(), escaped.size());
-    entry.size = static_cast<std::uint8_t>(escaped.size());
+    entry.size = escaped.size();
   }
   return table;
 }
@@ -60,6 +68,26 @@ bool IsKeyCharacter(char c) {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Writes `words` in snake case at `out`, which has room for words.size()
+// bytes; returns the end.
+char* WriteSnakeCase(char* out, std::string_view words) {
+  bool gap = false;
+  bool any = false;
+  for (const char c : words) {
+    if (!IsKeyCharacter(c)) {
+      gap = true;
+      continue;
+    }
+    if (gap && any) {
+      *out++ = '_';
+    }
+    *out++ = Lower(c);
+    gap = false;
+    any = true;
+  }
+  return out;
+}
+
 std::string_view TrimRight(std::string_view text) {
   while (!text.empty() && text.back() == ' ') {
     text.remove_suffix(1);
@@ -67,153 +95,179 @@ std::string_view TrimRight(std::string_view text) {
   return text;
 }
 
-// Writes into a buffer that the caller keeps large enough.
-class Cursor {
- public:
-  explicit Cursor(char* at) : at_(at) {}
-  char* at() const { return at_; }
-  void Put(char c) { *at_++ = c; }
-  void Put(std::string_view text) {
-    std::memcpy(at_, text.data(), text.size());
-    at_ += text.size();
-  }
-  void SnakeCase(std::string_view words) {
-    bool gap = false;
-    bool any = false;
-    for (const char c : words) {
-      if (!IsKeyCharacter(c)) {
-        gap = true;
-        continue;
-      }
-      if (gap && any) {
-        *at_++ = '_';
-      }
-      *at_++ = Lower(c);
-      gap = false;
-      any = true;
-    }
-  }
-
- private:
-  char* at_;
-};
+bool ShowsUnknown(const ShortText& text, std::uint8_t code) {
+  return text.view().starts_with("Unknown (") && text.view() == UnknownValueText(code).view();
+}
 
 }  // namespace
 
 std::string SnakeCaseKey(std::string_view words) {
   std::string key(words.size(), '\0');
-  Cursor cursor(key.data());
-  cursor.SnakeCase(words);
-  key.resize(static_cast<std::size_t>(cursor.at() - key.data()));
+  key.resize(static_cast<std::size_t>(WriteSnakeCase(key.data(), words) - key.data()));
   return key;
 }
 
 std::string_view ChosenWord(std::string_view choice_text) {
-  const std::size_t bracket = choice_text.find('[');
-  return TrimRight(choice_text.substr(0, bracket));
+  return TrimRight(choice_text.substr(0, choice_text.find('[')));
 }
 
 std::string IsoLocalTime(const HostDate& date, const HostTime& time) {
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month,
-                date.day, time.hour, time.minute, time.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month, date.day,
+                time.hour, time.minute, time.second);
   return text;
 }
 
-JsonRenderer::JsonRenderer(ReportWriter& report) : report_(report), scratch_(kScratchSize, '\0') {
-  levels_.reserve(16);
-  EncodedBytes();
+JsonRenderer::JsonRenderer(ReportWriter& report) : report_(report) {}
+
+void JsonRenderer::Emit() {
+  report_.Text(std::string_view(buffer_.data(), used_));
+  used_ = 0;
+  report_.FlushWhenFull();
 }
 
-// A member is assembled in the scratch buffer and handed to the report
-// writer whole; the buffer is flushed in blocks like the text report.
-namespace {
-
-class MemberWriter {
- public:
-  MemberWriter(std::string& scratch, ReportWriter& report)
-      : scratch_(scratch), report_(report), cursor_(scratch.data()) {}
-  MemberWriter(const MemberWriter&) = delete;
-  MemberWriter& operator=(const MemberWriter&) = delete;
-  ~MemberWriter() { Emit(); }
-
-  Cursor& cursor() {
-    if (Used() > kScratchSize - kPieceRoom) {
-      Emit();
-    }
-    return cursor_;
+void JsonRenderer::PutLong(std::string_view text) {
+  if (text.size() > kPieceRoom) {
+    Emit();
+    report_.Text(text);
+    return;
   }
-  void Emit() {
-    report_.Text(std::string_view(scratch_.data(), Used()));
-    cursor_ = Cursor(scratch_.data());
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
+// Labels and titles are few and come again for every area, so their keys
+// are kept: found by the text's address and checked by its bytes.
+char* JsonRenderer::QuotedSnakeCaseKey(char* out, std::string_view words) {
+  constexpr std::size_t kLongestCached = CachedKey{}.quoted_key.size() - 4;
+  if (words.size() > kLongestCached) {
+    *out++ = '"';
+    out = WriteSnakeCase(out, words);
+    *out++ = '"';
+    *out++ = ':';
+    *out++ = ' ';
+    return out;
   }
+  const std::size_t slot =
+      (reinterpret_cast<std::uintptr_t>(words.data()) / 8 + words.size()) % kKeyCacheSize;
+  CachedKey& cached = keys_[slot];
+  if (cached.words.data() != words.data() || cached.words != words) {
+    char* key = cached.quoted_key.data();
+    *key++ = '"';
+    key = WriteSnakeCase(key, words);
+    *key++ = '"';
+    *key++ = ':';
+    *key++ = ' ';
+    cached.words = words;
+    cached.size = static_cast<std::size_t>(key - cached.quoted_key.data());
+  }
+  std::memcpy(out, cached.quoted_key.data(), cached.quoted_key.size());
+  return out + cached.size;
+}
 
- private:
-  std::size_t Used() const { return static_cast<std::size_t>(cursor_.at() - scratch_.data()); }
-
-  std::string& scratch_;
-  ReportWriter& report_;
-  Cursor cursor_;
-};
-
-}  // namespace
-
-void JsonRenderer::Member(std::string_view key, bool snake) {
-  static constexpr std::string_view kSpaces =
-      "                                                                                ";
+void JsonRenderer::Member(std::string_view words, bool snake) {
+  constexpr std::size_t kIndentCopy = 64;
+  static_assert(kSpaces.size() >= kIndentCopy);
+  Room(kPieceRoom + words.size());
   Level& level = levels_.back();
-  MemberWriter writer(scratch_, report_);
-  Cursor& out = writer.cursor();
-  out.Put(level.has_members ? std::string_view(",\n") : std::string_view("\n"));
-  level.has_members = true;
-  out.Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
-  if (level.shape == Shape::Object) {
-    out.Put('"');
-    if (snake) {
-      out.SnakeCase(key);
-    } else {
-      out.Put(key);
-    }
-    out.Put("\": ");
+  char* out = buffer_.data() + used_;
+  if (level.has_members) {
+    *out++ = ',';
   }
+  *out++ = '\n';
+  level.has_members = true;
+  std::memcpy(out, kSpaces.data(), kIndentCopy);
+  out += std::min(kIndentCopy, 2 * levels_.size());
+  used_ = static_cast<std::size_t>(out - buffer_.data());
+  if (level.shape != Shape::Object) {
+    return;
+  }
+  if (snake) {
+    used_ = static_cast<std::size_t>(QuotedSnakeCaseKey(out, words) - buffer_.data());
+    return;
+  }
+  Put('"');
+  Put(words);
+  Put("\": ");
 }
 
 void JsonRenderer::Open(Shape shape) {
-  report_.Char(shape == Shape::Object ? '{' : '[');
+  Room(1);
+  Put(shape == Shape::Object ? '{' : '[');
   levels_.push_back({shape, false});
 }
 
 void JsonRenderer::Close() {
-  static constexpr std::string_view kSpaces =
-      "                                                                                ";
   const Level level = levels_.back();
   levels_.pop_back();
+  Room(kPieceRoom);
   if (level.has_members) {
-    report_.Char('\n');
-    report_.Text(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
+    Put('\n');
+    Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
   }
-  report_.Char(level.shape == Shape::Object ? '}' : ']');
-  report_.FlushWhenFull();
+  Put(level.shape == Shape::Object ? '}' : ']');
 }
+
+namespace {
+
+// Eight bytes that JSON takes as they are: printable ASCII, no quote and no
+// backslash. Tested all at once, so plain text is copied eight bytes a time.
+bool AllPlain(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto has_zero_byte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const bool high = (bytes & kHighs) != 0;
+  const bool control = ((bytes - 0x20 * kOnes) & ~bytes & kHighs) != 0;
+  return !high && !control && !has_zero_byte(bytes ^ ('"' * kOnes)) &&
+         !has_zero_byte(bytes ^ ('\\' * kOnes)) && !has_zero_byte(bytes ^ (0x7F * kOnes));
+}
+
+}  // namespace
 
 void JsonRenderer::WriteString(std::string_view cp437) {
   const auto& table = EncodedBytes();
-  MemberWriter writer(scratch_, report_);
-  writer.cursor().Put('"');
-  for (const char c : cp437) {
-    Cursor& out = writer.cursor();
-    const EncodedByte& encoded = table[static_cast<unsigned char>(c)];
-    char* at = out.at();
-    std::memcpy(at, encoded.bytes.data(), encoded.bytes.size());
-    out = Cursor(at + encoded.size);
+  Room(1);
+  Put('"');
+  while (!cp437.empty()) {
+    const std::string_view chunk = cp437.substr(0, kTextChunk);
+    cp437.remove_prefix(chunk.size());
+    Room(chunk.size() * sizeof(EncodedByte::bytes) + 1);
+    char* out = buffer_.data() + used_;
+    std::size_t i = 0;
+    for (; i + 8 <= chunk.size(); i += 8) {
+      std::uint64_t bytes = 0;
+      std::memcpy(&bytes, chunk.data() + i, 8);
+      if (!AllPlain(bytes)) {
+        break;
+      }
+      std::memcpy(out, &bytes, 8);
+      out += 8;
+    }
+    for (; i < chunk.size(); ++i) {
+      const EncodedByte& encoded = table[static_cast<unsigned char>(chunk[i])];
+      std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
+      out += encoded.size;
+    }
+    used_ = static_cast<std::size_t>(out - buffer_.data());
   }
-  writer.cursor().Put('"');
+  Room(1);
+  Put('"');
+}
+
+void JsonRenderer::WriteNumber(std::int64_t number) {
+  Room(kPieceRoom);
+  const DecimalText digits = DecimalText::Signed(number);
+  char* out = buffer_.data() + used_;
+  for (const char c : digits.view()) {
+    *out++ = c;
+  }
+  used_ = static_cast<std::size_t>(out - buffer_.data());
 }
 
 void JsonRenderer::WriteUnknown(std::int64_t stored) {
   Open(Shape::Object);
   Member("unknown", false);
-  report_.Text(DecimalText::Signed(stored).view());
+  WriteNumber(stored);
   Close();
 }
 
@@ -221,11 +275,12 @@ void JsonRenderer::WriteValue(const Value& value) {
   const auto code = static_cast<std::uint8_t>(value.number);
   switch (value.kind) {
     case ValueKind::Blank:
-      report_.Text("null");
+      Room(kPieceRoom);
+      Put("null");
       return;
     case ValueKind::Unsigned:
     case ValueKind::Signed:
-      report_.Text(DecimalText::Signed(value.number).view());
+      WriteNumber(value.number);
       return;
     case ValueKind::Text:
       WriteString(value.text);
@@ -241,15 +296,18 @@ void JsonRenderer::WriteValue(const Value& value) {
     case ValueKind::YesNo:
       if (code > 1) {
         WriteUnknown(code);
-      } else {
-        report_.Text(code == 1 ? "true" : "false");
+        return;
       }
+      Room(kPieceRoom);
+      Put(code == 1 ? "true" : "false");
       return;
     case ValueKind::NonZeroYes:
-      report_.Text(code != 0 ? "true" : "false");
+      Room(kPieceRoom);
+      Put(code != 0 ? "true" : "false");
       return;
-    case ValueKind::Colour:
-      if (ColourText(code).view() == UnknownValueText(code).view()) {
+    case ValueKind::Colour: {
+      const ShortText text = ColourText(code);
+      if (ShowsUnknown(text, code)) {
         WriteUnknown(code);
         return;
       }
@@ -257,16 +315,22 @@ void JsonRenderer::WriteValue(const Value& value) {
       Member("colour", false);
       WriteString(TrimRight(ColourText(code & 0x7F).view()));
       Member("blinking", false);
-      report_.Text(code >= 128 ? "true" : "false");
+      Put(code >= 128 ? "true" : "false");
       Close();
       return;
-    case ValueKind::Address: {
-      char text[32];
-      const int size = std::snprintf(text, sizeof text, "%u:%u/%u.%u", value.parts[0],
-                                     value.parts[1], value.parts[2], value.parts[3]);
-      WriteString(std::string_view(text, static_cast<std::size_t>(size)));
-      return;
     }
+    case ValueKind::Address:
+      Room(kPieceRoom);
+      Put('"');
+      WriteNumber(value.parts[0]);
+      Put(':');
+      WriteNumber(value.parts[1]);
+      Put('/');
+      WriteNumber(value.parts[2]);
+      Put('.');
+      WriteNumber(value.parts[3]);
+      Put('"');
+      return;
     case ValueKind::Version: {
       char text[32];
       const int size = std::snprintf(text, sizeof text, "%u.%u", value.parts[0], value.parts[1]);
@@ -278,7 +342,7 @@ void JsonRenderer::WriteValue(const Value& value) {
       return;
     default: {
       const ShortText text = CodedText(value.kind, code);
-      if (text.view() == UnknownValueText(code).view()) {
+      if (ShowsUnknown(text, code)) {
         WriteUnknown(code);
       } else {
         WriteString(ChosenWord(text.view()));
@@ -289,13 +353,17 @@ void JsonRenderer::WriteValue(const Value& value) {
 }
 
 void JsonRenderer::Started(const HostDate& date, const HostTime& time) {
-  report_.Char('{');
-  levels_.push_back({Shape::Object, false});
+  buffer_.assign(kBufferSize, '\0');
+  keys_.assign(kKeyCacheSize, CachedKey{});
+  levels_.reserve(16);
+  EncodedBytes();
   started_ = true;
+  Put('{');
+  levels_.push_back({Shape::Object, false});
   Member("generator", false);
   WriteString(kGenerator);
   Member("format", false);
-  report_.Text(DecimalText(kFormat).view());
+  WriteNumber(kFormat);
   Member("started", false);
   WriteString(IsoLocalTime(date, time));
 }
@@ -306,7 +374,7 @@ void JsonRenderer::HeadLine(std::string_view /*line*/, std::string_view key,
   if (value) {
     WriteString(*value);
   } else {
-    report_.Text("null");
+    Put("null");
   }
 }
 
@@ -365,7 +433,7 @@ void JsonRenderer::Access(std::span<const AccessColumn> columns, RecordView reco
     Member(column.level_label, true);
     Open(Shape::Object);
     Member("level", false);
-    report_.Text(DecimalText(record[column.level]).view());
+    WriteNumber(record[column.level]);
     Member("flags", false);
     Open(Shape::Object);
     for (std::size_t set = 0; set < 4; ++set) {
@@ -378,11 +446,12 @@ void JsonRenderer::Access(std::span<const AccessColumn> columns, RecordView reco
 }
 
 void JsonRenderer::CloseDocument() {
-  while (levels_.size() > 1) {
+  while (!levels_.empty()) {
     Close();
   }
-  Close();
-  report_.Char('\n');
+  Room(1);
+  Put('\n');
+  Emit();
 }
 
 void JsonRenderer::Completed(std::string_view /*line*/, const HostDate& date,
@@ -400,9 +469,10 @@ void JsonRenderer::Completed(std::string_view /*line*/, const HostDate& date,
 void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
   // A report that cannot be written, or memory that ran out in the middle of
   // a member, leaves nothing to close: the bytes are saved as they are.
-  const bool report_failed = stop.kind == StopKind::IoError && stop.location_segment == io_site::Report;
-  if (started_ && !report_failed && stop.kind != StopKind::OutOfMemory) {
-    try {
+  const bool report_failed =
+      stop.kind == StopKind::IoError && stop.location_segment == io_site::Report;
+  try {
+    if (started_ && !report_failed && stop.kind != StopKind::OutOfMemory) {
       section_pending_ = false;
       while (levels_.size() > 2) {
         Close();
@@ -412,20 +482,22 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       Member("stopped", false);
       Open(Shape::Object);
       Member("exit_code", false);
-      report_.Text(DecimalText::Signed(stop.exit_code).view());
+      WriteNumber(stop.exit_code);
       Member("runtime_error", false);
       if (stop.kind == StopKind::IoError) {
         WriteString(RuntimeErrorLine(stop).view());
       } else {
-        report_.Text("null");
+        Put("null");
       }
       Close();
       Member("completed", false);
-      report_.Text("null");
+      Put("null");
       CloseDocument();
-    } catch (...) {
-      // What is buffered is saved all the same.
+    } else if (started_ && !report_failed) {
+      Emit();
     }
+  } catch (...) {
+    // What reached the report writer is saved all the same.
   }
   report_.SaveAfterStop();
 }

@@ -3,6 +3,7 @@
 // Layout calls are ignored; labels and titles become snake-case keys.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -53,30 +54,62 @@ class JsonRenderer final : public ReportRenderer {
     Shape shape;
     bool has_members;
   };
+  // A label or title with its key, kept so each is put in snake case once.
+  struct CachedKey {
+    std::string_view words;
+    std::size_t size = 0;
+    std::array<char, 80> quoted_key{};  // "key":
+  };
 
   // Starts the next member of the innermost container: separator, indent
-  // and, in an object, the key (in snake case when `snake`).
-  void Member(std::string_view key, bool snake);
+  // and, in an object, the key (`words` in snake case when `snake`).
+  void Member(std::string_view words, bool snake);
+  // Writes `"key": ` for `words` at `out`; returns the end.
+  char* QuotedSnakeCaseKey(char* out, std::string_view words);
   void Open(Shape shape);
   void Close();
   void WriteValue(const Value& value);
   void WriteString(std::string_view cp437);
   void WriteUnknown(std::int64_t stored);
+  void WriteNumber(std::int64_t number);
   void OpenSectionsObject();
   // Writes the section whose heading came, once it gets its first member:
   // a section the run stopped in before any member is left out.
   void OpenPendingSection();
   void CloseDocument();
 
+  // The buffer in front of the report writer: room for `size` more bytes.
+  void Room(std::size_t size) {
+    if (used_ + size > buffer_.size()) {
+      Emit();
+    }
+  }
+  void Emit();
+  void Put(char c) { buffer_[used_++] = c; }
+  // Short texts are copied in a loop: a call to memcpy costs more.
+  void Put(std::string_view text) {
+    if (text.size() > 32) {
+      PutLong(text);
+      return;
+    }
+    char* out = buffer_.data() + used_;
+    for (const char c : text) {
+      *out++ = c;
+    }
+    used_ += text.size();
+  }
+  void PutLong(std::string_view text);
+
   ReportWriter& report_;
   std::vector<Level> levels_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  std::vector<CachedKey> keys_;
   bool started_ = false;
   bool sections_open_ = false;
   bool section_pending_ = false;
   std::string_view pending_title_;
   Shape pending_shape_ = Shape::Object;
-  // Where a member is assembled before it goes to the report writer.
-  std::string scratch_;
 };
 
 }  // namespace quillmark
