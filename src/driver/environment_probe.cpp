@@ -2,14 +2,28 @@
 
 #include <optional>
 
+#include "driver/environment_text.h"
+
 namespace quillmark {
 namespace {
 
-std::string CutLine(std::string line) {
+// The label and the value as the report shows it, on one line of at most
+// 255 characters.
+std::string VariableLine(std::string_view label, std::string_view value) {
+  std::string line(label);
+  line += EnvironmentReportText(value);
   if (line.size() > MaxEnvironmentText) {
     line.resize(MaxEnvironmentText);
   }
+  KeepOnOneLine(line);
   return line;
+}
+
+// The value as its line shows it, for the JSON report.
+std::string ValueText(std::string_view value) {
+  std::string text = EnvironmentReportText(value);
+  KeepOnOneLine(text);
+  return text;
 }
 
 }  // namespace
@@ -30,7 +44,7 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
   const std::string ra = LookupEnvironment(block, "RA");
   if (!ra.empty()) {
     run.ScreenLine(" \xFE - RA Environment Variable Located");
-    probe.lines.ra = CutLine("         RA Environment Variable : " + ra);
+    probe.lines.ra = VariableLine("         RA Environment Variable : ", ra);
   } else {
     run.ScreenLine(" \xFE - RA Environment Variable Located Has Not Been Located !");
     probe.lines.ra = "         RA Environment Variable : ** Not Located **";
@@ -39,7 +53,7 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
   const std::string overlay = LookupEnvironment(block, "RAOVR");
   if (!overlay.empty()) {
     run.ScreenLine(" \xFE - RA Overlay Environment Variable Located");
-    probe.lines.overlay = CutLine("      RAOVR Environment Variable : " + overlay);
+    probe.lines.overlay = VariableLine("      RAOVR Environment Variable : ", overlay);
   } else {
     probe.lines.overlay = " RA Overlay Environment Variable : ** Not Located Or Required/Used **";
   }
@@ -47,13 +61,14 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
   const std::string temp = LookupEnvironment(block, "RATEMP");
   if (!temp.empty()) {
     run.ScreenLine(" \xFE - RA Temp Environment Variable Located");
-    probe.lines.temp = CutLine("     RATEMP Environment Variable : " + temp);
+    probe.lines.temp = VariableLine("     RATEMP Environment Variable : ", temp);
   } else {
     probe.lines.temp = "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
   }
 
-  probe.system_path = SystemPathFrom(ra);
-  probe.values = {ra, overlay, temp};
+  // The directory is found with the value's own bytes, not the report's text.
+  probe.system_path = SystemPathFrom(std::string_view(ra).substr(0, MaxEnvironmentText));
+  probe.values = {ValueText(ra), ValueText(overlay), ValueText(temp)};
   run.ScreenLine(" \xFE Environment Variable Check Complete");
   return probe;
 }
