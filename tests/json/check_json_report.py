@@ -244,6 +244,38 @@ def check_board(binary, schema, name, board, work):
                 fail(name, f"{key}: {len(labelled)} lines but {len(value)} keys")
 
 
+def without_times(progress):
+    return re.sub(rb"\d?\d:\d\d:\d\d On +\d?\d \w+ \d+", b"<time>", progress)
+
+
+def check_stopped_run(binary, schema, sample_board, top):
+    """A board without FILES.RA: exit 6, the same progress lines as the text
+    run, and a closed document with the sections finished before the stop."""
+    board = os.path.join(top, "no-files-ra")
+    os.makedirs(board)
+    for file in os.listdir(sample_board):
+        if file.upper() != "FILES.RA":
+            with open(os.path.join(sample_board, file), "rb") as source:
+                with open(os.path.join(board, file), "wb") as target:
+                    target.write(source.read())
+    work = os.path.join(top, "work-stopped")
+    os.makedirs(work)
+    text_run = run(binary, board, work, [])
+    json_run = run(binary, board, work, ["--json"])
+    if (text_run.returncode, json_run.returncode) != (6, 6):
+        fail("stopped", f"exit codes {text_run.returncode} and {json_run.returncode}")
+    if without_times(text_run.stdout) != without_times(json_run.stdout):
+        fail("stopped", "the progress lines of the JSON run differ from the text run's")
+    doc = json.load(open(os.path.join(work, "RACONFIG.JSON"), encoding="utf-8"))
+    for error in jsonschema.Draft202012Validator(schema).iter_errors(doc):
+        fail("stopped", f"schema: {list(error.path)}: {error.message[:200]}")
+    if doc.get("stopped") != {"exit_code": 6, "runtime_error": None} or doc.get("completed", 0) is not None:
+        fail("stopped", f"stopped {doc.get('stopped')}, completed {doc.get('completed', 0)}")
+    expected = ["messages_message_areas", "messages_global_options", "messages_default_combined_settings"]
+    if list(doc["sections"]) != expected:
+        fail("stopped", f"sections {list(doc['sections'])}")
+
+
 def main():
     binary, schema_path, sample_board, make_maximal = sys.argv[1:5]
     schema = json.load(open(schema_path))
@@ -263,6 +295,7 @@ def main():
             work = os.path.join(top, "work-" + name)
             os.makedirs(work)
             check_board(binary, schema, name, board, work)
+        check_stopped_run(binary, schema, sample_board, top)
     for failure in failures[:50]:
         print(failure)
     if failures:

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -20,13 +19,15 @@ struct Json {
   Type type = Type::Null;
   bool boolean = false;
   std::string text;  // a number's literal or a string's UTF-8
+  // An array's elements, or an object's values.
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  // An object's keys, one per value.
+  std::vector<std::string> keys;
 
   const Json* Find(std::string_view key) const {
-    for (const auto& [name, value] : members) {
-      if (name == key) {
-        return &value;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) {
+        return &items[i];
       }
     }
     return nullptr;
@@ -245,8 +246,9 @@ class StrictJsonReader {
           if (at_ >= text_.size() || text_[at_] != ':') return Fail("expected :");
           ++at_;
           SkipSpace();
-          out.members.emplace_back(std::move(key), Json{});
-          if (!Value(out.members.back().second, depth + 1)) return false;
+          out.keys.push_back(std::move(key));
+          out.items.emplace_back();
+          if (!Value(out.items.back(), depth + 1)) return false;
           SkipSpace();
           if (at_ < text_.size() && text_[at_] == ',') {
             ++at_;
@@ -301,11 +303,11 @@ inline bool ShowsJson(const Json& value, std::string_view shown) {
     }
     case Json::Type::Object: {
       if (const Json* unknown = value.Find("unknown"); unknown != nullptr) {
-        return value.members.size() == 1 && utf8 == "Unknown (" + unknown->text + ")";
+        return value.keys.size() == 1 && utf8 == "Unknown (" + unknown->text + ")";
       }
       const Json* colour = value.Find("colour");
       const Json* blinking = value.Find("blinking");
-      if (colour == nullptr || blinking == nullptr || value.members.size() != 2) return false;
+      if (colour == nullptr || blinking == nullptr || value.keys.size() != 2) return false;
       constexpr std::string_view kBlink = " * Blinking * ";
       const bool blinks = utf8.ends_with(kBlink);
       std::string name = blinks ? utf8.substr(0, utf8.size() - kBlink.size()) : utf8;
