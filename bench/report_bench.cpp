@@ -102,7 +102,7 @@ class BenchHost final : public Host {
   std::vector<std::uint8_t> report_;
 };
 
-void RenderReport(benchmark::State& state, board::Board board) {
+void RenderReport(benchmark::State& state, board::Board board, ReportFormat format) {
   BenchHost host(board);
   std::size_t screen_bytes = 0;
   for (auto _ : state) {
@@ -111,7 +111,7 @@ void RenderReport(benchmark::State& state, board::Board board) {
       screen_bytes += utf8.size();
       return 0;
     });
-    const RunOutcome outcome = RunReport(host, console);
+    const RunOutcome outcome = RunReport(host, console, {format, ""});
     if (outcome.exit_code != 0) {
       state.SkipWithError(
           ("the run ended with exit code " + std::to_string(outcome.exit_code)).c_str());
@@ -126,11 +126,23 @@ void RenderReport(benchmark::State& state, board::Board board) {
   state.counters["screen_bytes"] = static_cast<double>(screen_bytes);
 }
 
-void BM_SampleBoardReport(benchmark::State& state) { RenderReport(state, board::SampleBoard()); }
-void BM_MaximalBoardReport(benchmark::State& state) { RenderReport(state, board::MaximalBoard()); }
+void BM_SampleBoardReport(benchmark::State& state) {
+  RenderReport(state, board::SampleBoard(), ReportFormat::Text);
+}
+void BM_MaximalBoardReport(benchmark::State& state) {
+  RenderReport(state, board::MaximalBoard(), ReportFormat::Text);
+}
+void BM_SampleBoardJsonReport(benchmark::State& state) {
+  RenderReport(state, board::SampleBoard(), ReportFormat::Json);
+}
+void BM_MaximalBoardJsonReport(benchmark::State& state) {
+  RenderReport(state, board::MaximalBoard(), ReportFormat::Json);
+}
 
 BENCHMARK(BM_SampleBoardReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaximalBoardReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleBoardJsonReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaximalBoardJsonReport)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillmark

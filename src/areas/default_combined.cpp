@@ -11,8 +11,8 @@ namespace f = config_field;
 void WriteDefaultCombinedSection(Run& run, const ConfigRecord& config,
                                  const RecordTable& message_areas) {
   run.BeginSection(" \xFE - Messages/Default Combined Settings",
-                   " MESSAGES / DEFAULT COMBINED SETTINGS");
-  ReportWriter& report = run.report();
+                   " MESSAGES / DEFAULT COMBINED SETTINGS", Shape::Array);
+  ReportRenderer& out = run.out();
   std::size_t number = 1;
   for (std::size_t i = 0; i < f::DefaultCombinedAreas.count; ++i) {
     const std::uint8_t members = config[f::DefaultCombinedAreas[i]];
@@ -20,14 +20,18 @@ void WriteDefaultCombinedSection(Run& run, const ConfigRecord& config,
       if ((members >> bit & 1) == 0) {
         continue;
       }
-      report.Char(' ');
-      report.Unsigned(number, 3);
-      report.Char(' ');
-      report.Text(message_areas.Record(number)[message_area_field::MessageAreaName]);
-      report.EndLine();
+      out.BeginGroup({}, Shape::Object);
+      out.Text(" ");
+      out.Put("number", Value::Unsigned(number, 3));
+      out.Text(" ");
+      out.Put("name",
+              Value::Text(message_areas.Record(number)[message_area_field::MessageAreaName]));
+      out.EndLine();
+      out.EndGroup();
     }
   }
-  report.EmptyLine();
+  out.EmptyLine();
+  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -1,8 +1,8 @@
 #include "areas/area_sections.h"
 #include "areas/protocol_fields.h"
 #include "report/board_file.h"
-#include "report/formatters.h"
 #include "report/record_table.h"
+#include "report/rows.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -17,30 +17,34 @@ constexpr BoardFile kProtocolFile{"Protocol.Ra",
                                   exit_code::ProtocolOrEventsNotOpened,
                                   io_site::ProtocolFile};
 
+constexpr Row kProtocolRows[] = {
+    {" Name                  : ", Text(f::ProtocolName)},
+    {" Key                   : ", Coded(ValueKind::Character, f::ProtocolKey)},
+    {" Extended Control File : ", YesNo(f::ExtendedControlFile)},
+    {" Batch Available       : ", YesNo(f::BatchAvailable)},
+    {" Status                : ", Coded(ValueKind::ProtocolStatus, f::ProtocolStatus)},
+    {" Log File Name         : ", Text(f::ProtocolLogFileName)},
+    {" Control File Name     : ", Text(f::ProtocolControlFileName)},
+    {" Download Command Line : ", Text(f::DownloadCommandLine)},
+    {" Upload Command Line   : ", Text(f::UploadCommandLine)},
+    {" Download Ctl String   : ", Text(f::DownloadCtlString)},
+    {" Upload Ctl String     : ", Text(f::UploadCtlString)},
+    {" Download log Keyword  : ", Text(f::DownloadLogKeyword)},
+    {" Upload Log Keyword    : ", Text(f::UploadLogKeyword)},
+    {" Log : Name Word #     : ", Number(f::LogNameWordNumber)},
+    {" Log : Desc Word #     : ", Number(f::LogDescWordNumber)},
+};
+
 // Every entry gets its block, empty or not.
-void WriteProtocol(ReportWriter& report, std::size_t number, RecordView protocol) {
-  report.Text(" * External Protocol ");
-  report.Unsigned(number, 2);
-  report.Line(" *");
-  report.EmptyLine();
-  report.Field(" Name                  : ", protocol[f::ProtocolName]);
-  report.Text(" Key                   : ");
-  report.Char(static_cast<char>(protocol[f::ProtocolKey]));
-  report.EndLine();
-  report.Field(" Extended Control File : ", BooleanByteText(protocol[f::ExtendedControlFile]));
-  report.Field(" Batch Available       : ", BooleanByteText(protocol[f::BatchAvailable]));
-  report.Field(" Status                : ", ProtocolStatusText(protocol[f::ProtocolStatus]));
-  report.Field(" Log File Name         : ", protocol[f::ProtocolLogFileName]);
-  report.Field(" Control File Name     : ", protocol[f::ProtocolControlFileName]);
-  report.Field(" Download Command Line : ", protocol[f::DownloadCommandLine]);
-  report.Field(" Upload Command Line   : ", protocol[f::UploadCommandLine]);
-  report.Field(" Download Ctl String   : ", protocol[f::DownloadCtlString]);
-  report.Field(" Upload Ctl String     : ", protocol[f::UploadCtlString]);
-  report.Field(" Download log Keyword  : ", protocol[f::DownloadLogKeyword]);
-  report.Field(" Upload Log Keyword    : ", protocol[f::UploadLogKeyword]);
-  report.UnsignedField(" Log : Name Word #     : ", protocol[f::LogNameWordNumber]);
-  report.UnsignedField(" Log : Desc Word #     : ", protocol[f::LogDescWordNumber]);
-  report.EmptyLine();
+void WriteProtocol(ReportRenderer& out, std::size_t number, RecordView protocol) {
+  out.BeginGroup({}, Shape::Object);
+  out.Text(" * External Protocol ");
+  out.Put("number", Value::Unsigned(number, 2));
+  out.Line(" *");
+  out.EmptyLine();
+  WriteRows(out, protocol, kProtocolRows);
+  out.EmptyLine();
+  out.EndGroup();
 }
 
 }  // namespace
@@ -50,11 +54,12 @@ void WriteExternalProtocolsSection(Run& run, std::string_view system_path) {
   run.ScreenLine(" \xFE - Processing PROTOCOL.RA");
   const RecordTable protocols = LoadBoardFile(run, system_path, kProtocolFile);
 
-  ReportWriter& report = run.report();
-  report.Heading(" FILES / EXTERNAL PROTOCOLS");
+  ReportRenderer& out = run.out();
+  out.BeginSection(" FILES / EXTERNAL PROTOCOLS", Shape::Array);
   for (std::size_t number = 1; number <= protocols.count(); ++number) {
-    WriteProtocol(report, number, protocols.Record(number));
+    WriteProtocol(out, number, protocols.Record(number));
   }
+  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -1,8 +1,8 @@
 #include "areas/area_sections.h"
 #include "areas/file_area_fields.h"
 #include "report/board_file.h"
-#include "report/formatters.h"
 #include "report/record_table.h"
+#include "report/rows.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -17,32 +17,16 @@ constexpr BoardFile kFilesFile{"Files.Ra",
                                exit_code::FilesNotOpened,
                                io_site::FilesFile};
 
-void WriteFlagLine(ReportWriter& report, RecordView area, std::size_t set, char letter) {
-  report.Text("   ");
-  report.Char(letter);
-  report.Text(" Flag : ");
-  report.Text(FlagsText(area[f::FileAreaFlags[set]]));
-  report.Text("                         ");
-  report.Char(letter);
-  report.Text(" Flag : ");
-  report.Text(FlagsText(area[f::PrivateFilesFlags[set]]));
-  report.EndLine();
-}
+constexpr Row kAreaRows[] = {
+    {" File Area Name : ", Text(f::FileAreaName)},
+    {" File Path      : ", Text(f::FileAreaPath)},
+};
 
-void WriteAreaInUse(ReportWriter& report, RecordView area) {
-  report.Field(" File Area Name : ", area[f::FileAreaName]);
-  report.Field(" File Path      : ", area[f::FileAreaPath]);
-  report.Text(" Security : ");
-  report.Unsigned(area[f::FileAreaSecurity], 5);
-  report.Text("           ");
-  report.Text(" Private Files Security : ");
-  report.Unsigned(area[f::PrivateFilesSecurity], 5);
-  report.EndLine();
-  const char letters[] = {'A', 'B', 'C', 'D'};
-  for (std::size_t set = 0; set < 4; ++set) {
-    WriteFlagLine(report, area, set, letters[set]);
-  }
-}
+constexpr AccessColumn kAccessColumns[] = {
+    {" Security : ", "   ", f::FileAreaSecurity, f::FileAreaFlags},
+    {"            Private Files Security : ", "                         ", f::PrivateFilesSecurity,
+     f::PrivateFilesFlags},
+};
 
 }  // namespace
 
@@ -51,25 +35,31 @@ void WriteAreaInUse(ReportWriter& report, RecordView area) {
 void WriteFileAreasSection(Run& run, std::string_view system_path) {
   run.ScreenLine(" \xFE - Files/File Areas");
   run.ScreenLine(" \xFE - Processing FILES.RA");
-  ReportWriter& report = run.report();
-  report.Heading(" FILES / FILE AREAS");
+  ReportRenderer& out = run.out();
+  out.BeginSection(" FILES / FILE AREAS", Shape::Array);
   const RecordTable areas = LoadBoardFile(run, system_path, kFilesFile);
 
   for (std::size_t number = 1; number <= areas.count(); ++number) {
     const RecordView area = areas.Record(number);
-    report.Text(" * File Area ");
-    report.Unsigned(number, 3);
-    report.Text(" * ");
-    if (area[f::FileAreaName].empty()) {
-      report.Line(" - [ Unused ]");
-      continue;
+    const bool in_use = !area[f::FileAreaName].empty();
+    out.BeginGroup({}, Shape::Object);
+    out.Text(" * File Area ");
+    out.Put("number", Value::Unsigned(number, 3));
+    out.Implied("in_use", Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
+    out.Text(" * ");
+    if (!in_use) {
+      out.Line(" - [ Unused ]");
+    } else {
+      out.EndLine();
+      WriteRows(out, area, kAreaRows);
+      out.Access(kAccessColumns, area);
+      out.EmptyLine();
+      out.EmptyLine();
     }
-    report.EndLine();
-    WriteAreaInUse(report, area);
-    report.EmptyLine();
-    report.EmptyLine();
+    out.EndGroup();
   }
-  report.EmptyLine();
+  out.EmptyLine();
+  out.EndSection();
 }
 
 }  // namespace quillmark

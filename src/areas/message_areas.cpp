@@ -3,7 +3,7 @@
 #include "config/config_fields.h"
 #include "config/network_address.h"
 #include "report/board_file.h"
-#include "report/formatters.h"
+#include "report/rows.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -28,68 +28,47 @@ std::string_view UserNamePolicyText(std::uint8_t attributes) {
   return "Pick An Alias [ Real Names Only/Handles Only]";
 }
 
-ShortText AttributeText(std::uint8_t attributes, std::uint8_t bit) {
-  return YesNoText((attributes & bit) != 0 ? 1 : 0);
-}
+constexpr Row kAreaHeadRows[] = {
+    {" Message Area Name       : ", Text(f::MessageAreaName)},
+    {" Type Of Mail            : ", Coded(ValueKind::MailType, f::MailType)},
+    {" Messages Status         : ", Coded(ValueKind::MessageStatus, f::MessageStatus)},
+};
+
+constexpr Row kAreaOptionRows[] = {
+    {" Days To Keep Old Msgs   : ", Number(f::DaysToKeepOld)},
+    {" Days To Keep Rcv'd Msgs : ", Number(f::DaysToKeepReceived)},
+    {" Maximum Number Of Msgs  : ", Number(f::MaximumMessages)},
+    {" Append Echomail Info    : ",
+     Bit(f::MessageAreaAttributes, f::attribute::AppendEchomailInfo)},
+    {" Allow Combined Access   : ",
+     Bit(f::MessageAreaAttributes, f::attribute::AllowCombinedAccess)},
+    {"+Allow File Attaches     : ", Bit(f::MessageAreaAttributes, f::attribute::AllowFileAttaches)},
+};
+
+constexpr AccessColumn kAccessColumns[] = {
+    {" Read Security: ", "       ", f::AreaReadSecurity, f::AreaReadFlags},
+    {"     Write Security: ", "         ", f::AreaWriteSecurity, f::AreaWriteFlags},
+    {"    Sysop Security: ", "        ", f::AreaSysopSecurity, f::AreaSysopFlags},
+};
 
 // An index outside the ten-entry address table is shown as a value, so that
 // no address is ever read from beyond the table.
-void WriteAkaAddress(ReportWriter& report, const ConfigRecord& config, std::uint8_t index) {
-  report.Text(" AKA Address             : ");
+Value AkaAddress(const ConfigRecord& config, std::uint8_t index) {
   if (index < config_field::AddressCount) {
-    AppendNetworkAddress(report, AddressTableEntry(config, index));
-  } else {
-    report.Text(UnknownValueText(index));
+    return Value::Address(AddressTableEntry(config, index));
   }
-  report.EndLine();
+  return Value::Unknown(index);
 }
 
-void WriteFlagLine(ReportWriter& report, RecordView area, std::size_t set, char letter) {
-  report.Text("       ");
-  report.Char(letter);
-  report.Text(" Flag : ");
-  report.Text(FlagsText(area[f::AreaReadFlags[set]]));
-  report.Text("         ");
-  report.Char(letter);
-  report.Text(" Flag : ");
-  report.Text(FlagsText(area[f::AreaWriteFlags[set]]));
-  report.Text("        ");
-  report.Char(letter);
-  report.Text(" Flag : ");
-  report.Text(FlagsText(area[f::AreaSysopFlags[set]]));
-  report.EndLine();
-}
-
-void WriteAreaInUse(ReportWriter& report, const ConfigRecord& config, RecordView area) {
-  const std::uint8_t attributes = area[f::MessageAreaAttributes];
-  report.Field(" Message Area Name       : ", area[f::MessageAreaName]);
-  report.Field(" Type Of Mail            : ", MailTypeText(area[f::MailType]));
-  report.Field(" Messages Status         : ", MsgStatusText(area[f::MessageStatus]));
-  report.Field(" User Names              : ", UserNamePolicyText(attributes));
-  report.UnsignedField(" Days To Keep Old Msgs   : ", area[f::DaysToKeepOld]);
-  report.UnsignedField(" Days To Keep Rcv'd Msgs : ", area[f::DaysToKeepReceived]);
-  report.UnsignedField(" Maximum Number Of Msgs  : ", area[f::MaximumMessages]);
-  report.Field(" Append Echomail Info    : ",
-               AttributeText(attributes, f::attribute::AppendEchomailInfo));
-  report.Field(" Allow Combined Access   : ",
-               AttributeText(attributes, f::attribute::AllowCombinedAccess));
-  report.Field("+Allow File Attaches     : ",
-               AttributeText(attributes, f::attribute::AllowFileAttaches));
-  WriteAkaAddress(report, config, area[f::AkaIndex]);
-  report.Field(" Origin Line : ", area[f::AreaOriginLine]);
-  report.EmptyLine();
-
-  report.Text(" Read Security: ");
-  report.Unsigned(area[f::AreaReadSecurity], 5);
-  report.Text("     Write Security: ");
-  report.Unsigned(area[f::AreaWriteSecurity], 5);
-  report.Text("    Sysop Security: ");
-  report.Unsigned(area[f::AreaSysopSecurity], 5);
-  report.EndLine();
-  const char letters[] = {'A', 'B', 'C', 'D'};
-  for (std::size_t set = 0; set < 4; ++set) {
-    WriteFlagLine(report, area, set, letters[set]);
-  }
+void WriteAreaInUse(ReportRenderer& out, const ConfigRecord& config, RecordView area) {
+  WriteRows(out, area, kAreaHeadRows);
+  out.Labelled(" User Names              : ",
+               Value::Choice(UserNamePolicyText(area[f::MessageAreaAttributes])));
+  WriteRows(out, area, kAreaOptionRows);
+  out.Labelled(" AKA Address             : ", AkaAddress(config, area[f::AkaIndex]));
+  out.Labelled(" Origin Line : ", Value::Text(area[f::AreaOriginLine]));
+  out.EmptyLine();
+  out.Access(kAccessColumns, area);
 }
 
 }  // namespace
@@ -102,22 +81,27 @@ RecordTable WriteMessageAreasSection(Run& run, const ConfigRecord& config,
   run.ScreenLine(" \xFE - Processing MESSAGES.RA");
   RecordTable areas = LoadBoardFile(run, system_path, kMessagesFile);
 
-  ReportWriter& report = run.report();
-  report.Heading(" MESSAGES / MESSAGE AREAS");
+  ReportRenderer& out = run.out();
+  out.BeginSection(" MESSAGES / MESSAGE AREAS", Shape::Array);
   for (std::size_t number = 1; number <= areas.count(); ++number) {
     const RecordView area = areas.Record(number);
-    report.Text(" * Message Area ");
-    report.Unsigned(number, 3);
-    report.Text(" * ");
-    if (area[f::MessageAreaName].empty()) {
-      report.Line(" - [ Unused ]");
-      continue;
+    const bool in_use = !area[f::MessageAreaName].empty();
+    out.BeginGroup({}, Shape::Object);
+    out.Text(" * Message Area ");
+    out.Put("number", Value::Unsigned(number, 3));
+    out.Implied("in_use", Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
+    out.Text(" * ");
+    if (!in_use) {
+      out.Line(" - [ Unused ]");
+    } else {
+      out.EndLine();
+      WriteAreaInUse(out, config, area);
+      out.EmptyLine();
     }
-    report.EndLine();
-    WriteAreaInUse(report, config, area);
-    report.EmptyLine();
+    out.EndGroup();
   }
-  report.EmptyLine();
+  out.EmptyLine();
+  out.EndSection();
   return areas;
 }
 

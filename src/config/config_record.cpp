@@ -15,10 +15,14 @@ ConfigRecord LoadConfigRecord(Run& run, std::string_view system_path) {
   return ConfigRecord(LoadBoardFile(run, system_path, kConfigFile));
 }
 
-std::string VersionLine(std::uint16_t version_id) {
+std::string VersionIdText(std::uint16_t version_id) {
   const auto major = static_cast<std::uint16_t>(version_id - 255);
   const auto minor = static_cast<std::uint16_t>(version_id - 256);
-  return " RemoteAccess Version ID : " + std::to_string(major) + "." + std::to_string(minor);
+  return std::to_string(major) + "." + std::to_string(minor);
+}
+
+std::string VersionLine(std::uint16_t version_id) {
+  return " RemoteAccess Version ID : " + VersionIdText(version_id);
 }
 
 }  // namespace quillmark

@@ -40,5 +40,7 @@ ConfigRecord LoadConfigRecord(Run& run, std::string_view system_path);
 // " RemoteAccess Version ID : A.B" with A = id - 255 and B = id - 256, both
 // in unsigned 16-bit arithmetic.
 std::string VersionLine(std::uint16_t version_id);
+// Its "A.B".
+std::string VersionIdText(std::uint16_t version_id);
 
 }  // namespace quillmark

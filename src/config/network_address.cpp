@@ -9,14 +9,4 @@ NetworkAddress AddressTableEntry(const ConfigRecord& config, std::size_t index) 
           config[WordField{base + a::Node.offset}], config[WordField{base + a::Point.offset}]};
 }
 
-void AppendNetworkAddress(ReportWriter& report, const NetworkAddress& address) {
-  report.Unsigned(address.zone);
-  report.Char(':');
-  report.Unsigned(address.net);
-  report.Char('/');
-  report.Unsigned(address.node);
-  report.Char('.');
-  report.Unsigned(address.point);
-}
-
 }  // namespace quillmark

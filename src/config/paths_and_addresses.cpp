@@ -24,23 +24,25 @@ constexpr Row kPathsRows[] = {
 
 constexpr LabelledSection kPathsSection{" \xFE - Other/Paths", " OTHER / PATHS", kPathsRows};
 
+// A list of the ten addresses, entry k at index k.
 void WriteAddressesSection(Run& run, const ConfigRecord& config) {
-  ReportWriter& report = run.report();
-  run.BeginSection(" \xFE - Other/Addresses", " OTHER / ADDRESSES");
+  run.BeginSection(" \xFE - Other/Addresses", " OTHER / ADDRESSES", Shape::Array);
+  ReportRenderer& out = run.out();
   // All ten entries, empty ones included; every label is 34 characters wide
   // so the addresses line up.
   for (std::size_t k = 0; k < f::AddressCount; ++k) {
     if (k == 0) {
-      report.Text(" Address Menu  ( 0 )            : ");
+      out.Text(" Address Menu  ( 0 )            : ");
     } else {
-      report.Text("               ( ");
-      report.Unsigned(k);
-      report.Text(" )            : ");
+      out.Text("               ( ");
+      out.LayoutNumber(k, 0);
+      out.Text(" )            : ");
     }
-    AppendNetworkAddress(report, AddressTableEntry(config, k));
-    report.EndLine();
+    out.Put({}, Value::Address(AddressTableEntry(config, k)));
+    out.EndLine();
   }
-  report.EmptyLine();
+  out.EmptyLine();
+  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -50,18 +50,20 @@ constexpr LabelledSection kSystemMessagesSection{" \xFE - Other/Messages",
                                                  " OTHER / SYSTEM MESSAGES", kSystemMessagesRows};
 constexpr LabelledSection kSystemSection{" \xFE - Other/System", " OTHER / SYSTEM", kSystemRows};
 
+// A list of the ten keys' texts, key k + 1 at index k.
 void WriteAltFunctionKeysSection(Run& run, const ConfigRecord& config) {
-  ReportWriter& report = run.report();
-  run.BeginSection(" \xFE - Other/ALT Fkeys", " OTHER / ALT FUNCTION KEYS");
+  run.BeginSection(" \xFE - Other/ALT Fkeys", " OTHER / ALT FUNCTION KEYS", Shape::Array);
+  ReportRenderer& out = run.out();
   // Keys 1 to 10, the number right-aligned in two columns; empty keys too.
   for (std::size_t k = 0; k < f::AltFunctionKeys.count; ++k) {
-    report.Char(' ');
-    report.Unsigned(k + 1, 2);
-    report.Text(" : ");
-    report.Text(config[f::AltFunctionKeys[k]]);
-    report.EndLine();
+    out.Text(" ");
+    out.LayoutNumber(k + 1, 2);
+    out.Text(" : ");
+    out.Put({}, Value::Text(config[f::AltFunctionKeys[k]]));
+    out.EndLine();
   }
-  report.EmptyLine();
+  out.EmptyLine();
+  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -1,5 +1,7 @@
 #include "driver/environment_probe.h"
 
+#include <optional>
+
 #include "driver/environment_text.h"
 
 namespace quillmark {
@@ -15,6 +17,13 @@ std::string VariableLine(std::string_view label, std::string_view value) {
   }
   KeepOnOneLine(line);
   return line;
+}
+
+// The value as its line shows it, for the JSON report.
+std::string ValueText(std::string_view value) {
+  std::string text = EnvironmentReportText(value);
+  KeepOnOneLine(text);
+  return text;
 }
 
 }  // namespace
@@ -59,15 +68,24 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
 
   // The directory is found with the value's own bytes, not the report's text.
   probe.system_path = SystemPathFrom(std::string_view(ra).substr(0, MaxEnvironmentText));
+  probe.values = {ValueText(ra), ValueText(overlay), ValueText(temp)};
   run.ScreenLine(" \xFE Environment Variable Check Complete");
   return probe;
 }
 
-void EchoEnvironmentLines(ReportWriter& report, const EnvironmentLines& lines) {
-  report.Line(lines.ra);
-  report.Line(lines.overlay);
-  report.Line(lines.temp);
-  report.EmptyLine();
+namespace {
+
+std::optional<std::string_view> SetValue(const std::string& value) {
+  return value.empty() ? std::nullopt : std::optional<std::string_view>(value);
+}
+
+}  // namespace
+
+void EchoEnvironmentLines(ReportRenderer& out, const EnvironmentProbe& probe) {
+  out.HeadLine(probe.lines.ra, "ra", SetValue(probe.values.ra));
+  out.HeadLine(probe.lines.overlay, "raovr", SetValue(probe.values.overlay));
+  out.HeadLine(probe.lines.temp, "ratemp", SetValue(probe.values.temp));
+  out.EmptyLine();
 }
 
 }  // namespace quillmark

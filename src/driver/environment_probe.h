@@ -18,15 +18,23 @@ struct EnvironmentLines {
   std::string temp;
 };
 
+// The values the lines show, for the JSON report: empty when not set.
+struct EnvironmentValues {
+  std::string ra;
+  std::string overlay;
+  std::string temp;
+};
+
 struct EnvironmentProbe {
   EnvironmentLines lines;
   std::string system_path;  // ends in "\"
+  EnvironmentValues values;
 };
 
 // Looks up RA, RAOVR and RATEMP and tells the screen what it found.
 EnvironmentProbe ProbeEnvironment(Run& run);
 
 // Writes the three environment lines and an empty line to the report.
-void EchoEnvironmentLines(ReportWriter& report, const EnvironmentLines& lines);
+void EchoEnvironmentLines(ReportRenderer& out, const EnvironmentProbe& probe);
 
 }  // namespace quillmark

@@ -6,12 +6,8 @@
 namespace quillmark {
 namespace {
 
-void WriteVersion(ReportWriter& report, std::string_view label, const VersionNumber& version) {
-  report.Text(label);
-  report.Unsigned(version.major);
-  report.Char('.');
-  report.Unsigned(version.minor);
-  report.EndLine();
+void WriteVersion(ReportRenderer& out, std::string_view label, const VersionNumber& version) {
+  out.Labelled(label, Value::Version(version.major, version.minor));
 }
 
 }  // namespace
@@ -26,20 +22,23 @@ std::string EnvironmentListingText(std::string_view entry) {
 
 void WriteEnvironmentSection(Run& run) {
   run.ScreenLine(" \xFE Detailing Environment & System Settings");
-  ReportWriter& report = run.report();
-  report.Heading(" ENVIRONMENT & SYSTEM SETTINGS");
+  ReportRenderer& out = run.out();
+  out.BeginSection(" ENVIRONMENT & SYSTEM SETTINGS", Shape::Object);
+  out.BeginGroup("strings", Shape::Array);
   for (const std::string& entry : run.host().EnvironmentBlock()) {
-    report.Char(' ');
-    report.Text(EnvironmentListingText(entry));
-    report.EndLine();
+    out.Text(" ");
+    out.Put({}, Value::Text(EnvironmentListingText(entry)));
+    out.EndLine();
   }
-  report.EmptyLine();
-  WriteVersion(report, "  Dos Version : ", run.host().SystemVersion());
-  report.EmptyLine();
+  out.EndGroup();
+  out.EmptyLine();
+  WriteVersion(out, "  Dos Version : ", run.host().SystemVersion());
+  out.EmptyLine();
   if (const auto shell = run.host().ShellVersion()) {
-    WriteVersion(report, " 4Dos Version : ", *shell);
-    report.EmptyLine();
+    WriteVersion(out, " 4Dos Version : ", *shell);
+    out.EmptyLine();
   }
+  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -10,6 +10,7 @@
 #include "driver/environment_section.h"
 #include "driver/time_stamp.h"
 #include "report/fatal_stop.h"
+#include "report/json_renderer.h"
 #include "report/rows.h"
 #include "report/run.h"
 #include "report/run_stop.h"
@@ -18,14 +19,6 @@ namespace quillmark {
 namespace {
 
 constexpr int kBrightWhite = 15;
-
-void WriteStampLine(ReportWriter& report, std::string_view label, const TimeStamp& stamp) {
-  report.Text(label);
-  report.Text(stamp.time);
-  report.Text(" On ");
-  report.Text(stamp.date);
-  report.EndLine();
-}
 
 std::string StampLine(std::string_view label, const TimeStamp& stamp) {
   return std::string(label) + stamp.time + " On " + stamp.date;
@@ -93,32 +86,33 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config,
 void RunSteps(Run& run, const ReportOptions& options) {
   OpenPanels(run);
   OpenReport(run, options);
-  ReportWriter& report = run.report();
+  ReportRenderer& out = run.out();
 
   const TimeStamp started = TakeTimeStamp(run.host());
+  out.Started(started.host_date, started.host_time);
   run.ScreenLine(StampLine(" Processing Started At ", started));
   run.ScreenLine("");
 
-  report.EmptyLine();
-  report.Line(" RemoteAccess 1.0x Quillmark 1.00 ");
-  report.Line(" =============================================================");
-  report.EmptyLine();
+  out.EmptyLine();
+  out.Line(" RemoteAccess 1.0x Quillmark 1.00 ");
+  out.Line(" =============================================================");
+  out.EmptyLine();
 
   const EnvironmentProbe environment = ProbeEnvironment(run);
   const ConfigRecord config = LoadConfigRecord(run, environment.system_path);
-  EchoEnvironmentLines(report, environment.lines);
+  EchoEnvironmentLines(out, environment);
   run.ScreenLine(" \xFE Processing CONFIG.RA");
-  report.Line(VersionLine(config[config_field::VersionId]));
-  report.EmptyLine();
+  const std::uint16_t version_id = config[config_field::VersionId];
+  out.HeadLine(VersionLine(version_id), "version_id", VersionIdText(version_id));
+  out.EmptyLine();
   WriteConfigurationSections(run, config, environment.system_path);
   run.console().Pause(500);
 
   WriteEnvironmentSection(run);
 
   const TimeStamp completed = TakeTimeStamp(run.host());
-  WriteStampLine(report, " Processing Completed At ", completed);
-  report.EmptyLine();
-  report.Close();
+  out.Completed(StampLine(" Processing Completed At ", completed), completed.host_date,
+                completed.host_time);
 
   run.ScreenLine("");
   run.ScreenLine(StampLine(" Processing Completed At ", completed));
@@ -178,12 +172,16 @@ std::string_view DefaultReportName(ReportFormat format) {
 
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
   Run run(host, console);
+  JsonRenderer json(run.report());
+  if (options.format == ReportFormat::Json) {
+    run.UseRenderer(json);
+  }
   try {
     RunSteps(run, options);
     console.Finish(false, {});
     return {exit_code::Success, 0};
   } catch (const RunStop& stop) {
-    run.report().SaveAfterStop();
+    run.out().SaveAfterStop(stop);
     if (stop.kind == StopKind::IoError) {
       FinishStopped(console, RuntimeErrorLine(stop).view());
     } else {
@@ -192,8 +190,8 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     TellStopOnStandardError(host, stop);
     return {stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
   } catch (const std::bad_alloc&) {
-    run.report().SaveAfterStop();
     const RunStop stop{StopKind::OutOfMemory, exit_code::OutOfMemory};
+    run.out().SaveAfterStop(stop);
     FinishStopped(console, RuntimeErrorLine(stop).view());
     TellStopOnStandardError(host, stop);
     return {exit_code::OutOfMemory, 0};

@@ -44,7 +44,7 @@ std::string StampDateText(const HostDate& date) {
 TimeStamp TakeTimeStamp(Host& host) {
   const HostDate date = host.Date();
   const HostTime time = host.Time();
-  return {StampTimeText(time), StampDateText(date)};
+  return {StampTimeText(time), StampDateText(date), date, time};
 }
 
 }  // namespace quillmark

@@ -15,6 +15,8 @@ std::string StampDateText(const HostDate& date);
 struct TimeStamp {
   std::string time;  // " 9:05:07"
   std::string date;  // " 5 Jan 1994"
+  HostDate host_date;
+  HostTime host_time;
 };
 
 // Reads the date, then the time.

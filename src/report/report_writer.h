@@ -61,6 +61,12 @@ class ReportWriter {
 
   // Writes what is buffered; throws the I/O-error stop when that fails.
   void Flush();
+  // Flushes once a whole block is buffered, for writers without line ends.
+  void FlushWhenFull() {
+    if (buffer_.size() >= kBlockSize) {
+      Flush();
+    }
+  }
   // Flushes and closes; throws the I/O-error stop on failure.
   void Close();
   // Writes what is buffered, ignoring failure: used on the way out of a

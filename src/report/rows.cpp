@@ -1,7 +1,5 @@
 #include "report/rows.h"
 
-#include "report/formatters.h"
-
 namespace quillmark {
 
 std::int64_t NumberValue(RecordView record, const RowField& field) {
@@ -21,7 +19,24 @@ std::string_view TextValue(RecordView record, const RowField& field) {
   return record[StringField{field.offset, field.capacity}];
 }
 
-namespace {
+Value ReadValue(RecordView record, const RowField& field) {
+  switch (field.kind) {
+    case ValueKind::Blank:
+      return {};
+    case ValueKind::Unsigned:
+    case ValueKind::Signed:
+      return Value::Of(field.kind, NumberValue(record, field));
+    case ValueKind::Text:
+      return Value::Text(TextValue(record, field));
+    default: {
+      const std::uint8_t stored = record[ByteField{field.offset}];
+      if (field.mask != 0) {
+        return Value::Coded(field.kind, (stored & field.mask) != 0 ? 1 : 0);
+      }
+      return Value::Coded(field.kind, stored);
+    }
+  }
+}
 
 ShortText CodedText(ValueKind kind, std::uint8_t code) {
   switch (kind) {
@@ -49,51 +64,33 @@ ShortText CodedText(ValueKind kind, std::uint8_t code) {
       return ProtocolStatusText(code);
     case ValueKind::LogStyle:
       return LogStyleText(code);
+    case ValueKind::Unknown:
+      return UnknownValueText(code);
     default:
       return {};
   }
 }
 
-}  // namespace
-
-void WriteValue(ReportWriter& report, RecordView record, const RowField& field) {
-  switch (field.kind) {
-    case ValueKind::Blank:
-      return;
-    case ValueKind::Unsigned:
-      report.Unsigned(static_cast<std::uint64_t>(NumberValue(record, field)));
-      return;
-    case ValueKind::Signed:
-      report.Signed(NumberValue(record, field));
-      return;
-    case ValueKind::Text:
-      report.Text(TextValue(record, field));
-      return;
-    case ValueKind::Character:
-      report.Char(static_cast<char>(record[ByteField{field.offset}]));
-      return;
-    default:
-      report.Text(CodedText(field.kind, record[ByteField{field.offset}]));
-      return;
+void WriteRow(ReportRenderer& out, RecordView record, const Row& row) {
+  if (row.field.kind == ValueKind::Blank) {
+    out.EmptyLine();
+    return;
   }
+  out.Labelled(row.label, ReadValue(record, row.field));
 }
 
-void WriteRow(ReportWriter& report, RecordView record, const Row& row) {
-  report.Text(row.label);
-  WriteValue(report, record, row.field);
-  report.EndLine();
-}
-
-void WriteRows(ReportWriter& report, RecordView record, std::span<const Row> rows) {
+void WriteRows(ReportRenderer& out, RecordView record, std::span<const Row> rows) {
   for (const Row& row : rows) {
-    WriteRow(report, record, row);
+    WriteRow(out, record, row);
   }
 }
 
 void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& section) {
   run.BeginSection(section.progress_line, section.title);
-  WriteRows(run.report(), record, section.rows);
-  run.report().EmptyLine();
+  ReportRenderer& out = run.out();
+  WriteRows(out, record, section.rows);
+  out.EmptyLine();
+  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -8,31 +8,13 @@
 #include <span>
 #include <string_view>
 
+#include "report/formatters.h"
 #include "report/record_fields.h"
-#include "report/report_writer.h"
+#include "report/renderer.h"
 #include "report/run.h"
+#include "report/value.h"
 
 namespace quillmark {
-
-enum class ValueKind : std::uint8_t {
-  Blank,           // no field: an empty line between groups of rows
-  Unsigned,        // byte or word, in decimal
-  Signed,          // integer or longint, in decimal
-  Text,            // a bounded string, as stored
-  Character,       // one byte, as stored
-  YesNo,           // 0 no, 1 yes, anything else unknown
-  NonZeroYes,      // any byte but 0 means yes
-  YesNoAsk,        // 0 yes, 1 no, 2 ask
-  Colour,          // a PC colour, 128 and up blinking
-  Flags,           // eight flags, bit 0 first
-  Days,            // seven days, Sunday first
-  MailType,        // local, netmail, echomail
-  MessageStatus,   // private and public, private, public, read only
-  Multitasker,     // the multitasking environment
-  EventStatus,     // deleted, enabled, disabled
-  ProtocolStatus,  // not available, available, error-free connects only
-  LogStyle,        // 0 Opus, anything else FrontDoor
-};
 
 // A typed field at a fixed offset of a record.
 struct RowField {
@@ -40,6 +22,7 @@ struct RowField {
   std::size_t offset = 0;
   std::size_t size = 1;      // bytes of a number: 1, 2 or 4
   std::size_t capacity = 0;  // characters of a text
+  std::uint8_t mask = 0;     // for one bit of a byte: the bit, shown as yes or no
 };
 
 constexpr RowField Number(ByteField field) { return {ValueKind::Unsigned, field.offset, 1}; }
@@ -55,6 +38,10 @@ constexpr RowField YesNo(ByteField field) { return Coded(ValueKind::YesNo, field
 constexpr RowField YesNoAsk(ByteField field) { return Coded(ValueKind::YesNoAsk, field); }
 constexpr RowField Colour(ByteField field) { return Coded(ValueKind::Colour, field); }
 constexpr RowField Flags(ByteField field) { return Coded(ValueKind::Flags, field); }
+// Yes when `bit` of the byte is set, no when it is clear.
+constexpr RowField Bit(ByteField field, std::uint8_t bit) {
+  return {ValueKind::YesNo, field.offset, 1, 0, bit};
+}
 
 struct Row {
   // The label literal with its own leading space (or "+"), its alignment
@@ -76,12 +63,15 @@ struct LabelledSection {
 std::int64_t NumberValue(RecordView record, const RowField& field);
 // The stored text of a text field.
 std::string_view TextValue(RecordView record, const RowField& field);
+// The field's value as read from `record`.
+Value ReadValue(RecordView record, const RowField& field);
 
-// The value as the text report shows it.
-void WriteValue(ReportWriter& report, RecordView record, const RowField& field);
+// The text the report shows for a coded value's stored byte.
+ShortText CodedText(ValueKind kind, std::uint8_t code);
+
 // The row's line, or an empty line for a blank row.
-void WriteRow(ReportWriter& report, RecordView record, const Row& row);
-void WriteRows(ReportWriter& report, RecordView record, std::span<const Row> rows);
+void WriteRow(ReportRenderer& out, RecordView record, const Row& row);
+void WriteRows(ReportRenderer& out, RecordView record, std::span<const Row> rows);
 // The whole section: progress line, heading, rows, one empty line.
 void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& section);
 

@@ -25,9 +25,9 @@ void Run::ScreenLine(std::string_view text) {
   CheckScreen();
 }
 
-void Run::BeginSection(std::string_view progress_line, std::string_view title) {
+void Run::BeginSection(std::string_view progress_line, std::string_view title, Shape shape) {
   ScreenLine(progress_line);
-  report_.Heading(title);
+  renderer_->BeginSection(title, shape);
 }
 
 }  // namespace quillmark

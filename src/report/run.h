@@ -7,17 +7,25 @@
 
 #include "console/console.h"
 #include "platform/host.h"
+#include "report/renderer.h"
 #include "report/report_writer.h"
+#include "report/text_renderer.h"
 
 namespace quillmark {
 
 class Run {
  public:
   Run(Host& host, Console& console) : host_(host), console_(console) {}
+  // The text renderer holds on to this run's report writer.
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   Host& host() { return host_; }
   Console& console() { return console_; }
   ReportWriter& report() { return report_; }
+  // Where the sections write: the text report unless another is chosen.
+  ReportRenderer& out() { return *renderer_; }
+  void UseRenderer(ReportRenderer& renderer) { renderer_ = &renderer; }
 
   // A whole line on the screen: text, line end, then the checks that follow
   // every screen write.
@@ -33,12 +41,15 @@ class Run {
 
   // The section frame: progress line on the screen, then the heading in the
   // report.
-  void BeginSection(std::string_view progress_line, std::string_view title);
+  void BeginSection(std::string_view progress_line, std::string_view title,
+                    Shape shape = Shape::Object);
 
  private:
   Host& host_;
   Console& console_;
   ReportWriter report_;
+  TextRenderer text_renderer_{report_};
+  ReportRenderer* renderer_ = &text_renderer_;
 };
 
 }  // namespace quillmark

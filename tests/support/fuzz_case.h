@@ -41,6 +41,7 @@
 #include "console/screen_device.h"
 #include "console/terminal_renderer.h"
 #include "driver/run_report.h"
+#include "json_check.h"
 #include "memory_host.h"
 #include "platform/host.h"
 
@@ -355,8 +356,8 @@ inline std::vector<std::uint8_t> EncodeCase(const FuzzCase& c) {
   return out;
 }
 
-// Runs `c` whole.
-inline FuzzOutcome RunCase(const FuzzCase& c) {
+// Runs `c` whole, writing the report in `format`.
+inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat::Text) {
   testing::MemoryHost host;
   std::vector<std::string> environment;
   if (c.ra_from_harness) {
@@ -388,7 +389,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c) {
       fault && fault->on_screen ? fault : std::optional<Fault>();
   if (c.panels) {
     PanelConsole console(std::make_unique<detail::RenderingDevice>(result, c.colour, screen_fault));
-    result.outcome = RunReport(host, console);
+    result.outcome = RunReport(host, console, {format, ""});
   } else {
     HeadlessConsole console([&](std::string_view text) {
       const std::size_t call = result.screen_writes++;
@@ -399,7 +400,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c) {
       result.screen += text;
       return 0;
     });
-    result.outcome = RunReport(host, console);
+    result.outcome = RunReport(host, console, {format, ""});
   }
   result.report = host.report();
   result.report_created = host.report_created();
@@ -563,11 +564,66 @@ inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
 
 // Runs `input` and checks it, with a fault-free run to compare against when
 // it injects a fault. Empty when every check holds.
+// The same case with --json: the same screen and exit code, a strict JSON
+// document (closed with "stopped" after a stop), and on a complete run the
+// same value on every labelled line as the text report.
+inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutcome& json_run) {
+  std::string problems;
+  const auto fail = [&](const std::string& what) { problems += "JSON run: " + what + "\n"; };
+  if (json_run.outcome.exit_code != text_run.outcome.exit_code) {
+    fail("exit code " + std::to_string(json_run.outcome.exit_code) + " where the text run has " +
+         std::to_string(text_run.outcome.exit_code));
+  }
+  if (json_run.screen != text_run.screen) {
+    fail("other screen output than the text run's");
+  }
+  if (!json_run.report_created || json_run.report.empty()) {
+    if (text_run.report_created && !text_run.report.empty()) {
+      fail("no report where the text run wrote one");
+    }
+    return problems;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(json_run.report.data()),
+                               json_run.report.size());
+  Json document;
+  StrictJsonReader reader(bytes);
+  if (!reader.Read(document)) {
+    fail("not strict JSON: " + reader.error());
+    return problems;
+  }
+  if (!bytes.ends_with("}\n") || bytes.ends_with("\n\n")) {
+    fail("does not end in one line feed");
+  }
+  const Json* completed = document.Find("completed");
+  const Json* stopped = document.Find("stopped");
+  if (text_run.outcome.exit_code == 0) {
+    if (completed == nullptr || completed->type != Json::Type::String || stopped != nullptr) {
+      fail("a complete run without its completion time");
+    }
+    // A stored CR LF splits a text report line; such a report is not compared.
+    const std::string_view text(reinterpret_cast<const char*>(text_run.report.data()),
+                                text_run.report.size());
+    if (bytes.find("\u266A\u25D9") == std::string_view::npos) {
+      const std::string differences = CompareLabelledSections(text, document);
+      if (!differences.empty()) {
+        fail("disagrees with the text report:\n" + differences);
+      }
+    }
+  } else {
+    const Json* code = stopped != nullptr ? stopped->Find("exit_code") : nullptr;
+    if (code == nullptr || code->text != std::to_string(text_run.outcome.exit_code) ||
+        completed == nullptr || completed->type != Json::Type::Null) {
+      fail("a stopped run without its stop");
+    }
+  }
+  return problems;
+}
+
 inline std::string RunAndCheck(std::span<const std::uint8_t> input) {
   const FuzzCase c = DecodeCase(input);
   const FuzzOutcome run = RunCase(c);
   if (!c.fault) {
-    return CheckOutcome(c, run);
+    return CheckOutcome(c, run) + CheckJsonOutcome(run, RunCase(c, ReportFormat::Json));
   }
   FuzzCase fault_free = c;
   fault_free.fault.reset();

@@ -1,0 +1,90 @@
+// One value of a report line, typed: what the section read or worked out,
+// before any renderer gives it its text or its JSON form.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace quillmark {
+
+enum class ValueKind : std::uint8_t {
+  Blank,           // no value: an empty line between groups of rows
+  Unsigned,        // byte or word, in decimal
+  Signed,          // integer or longint, in decimal
+  Text,            // a bounded string, as stored
+  Character,       // one byte, as stored
+  YesNo,           // 0 no, 1 yes, anything else unknown
+  NonZeroYes,      // any byte but 0 means yes
+  YesNoAsk,        // 0 yes, 1 no, 2 ask
+  Colour,          // a PC colour, 128 and up blinking
+  Flags,           // eight flags, bit 0 first
+  Days,            // seven days, Sunday first
+  MailType,        // local, netmail, echomail
+  MessageStatus,   // private and public, private, public, read only
+  Multitasker,     // the multitasking environment
+  EventStatus,     // deleted, enabled, disabled
+  ProtocolStatus,  // not available, available, error-free connects only
+  LogStyle,        // 0 Opus, anything else FrontDoor
+  Choice,          // a choice worked out by the section: its whole text
+  Address,         // a network address, zone:net/node.point
+  Version,         // major.minor
+  Unknown,         // a stored byte that has no text: "Unknown (N)"
+};
+
+// zone:net/node.point, the point always written.
+struct NetworkAddress {
+  std::uint16_t zone = 0;
+  std::uint16_t net = 0;
+  std::uint16_t node = 0;
+  std::uint16_t point = 0;
+};
+
+struct Value {
+  ValueKind kind = ValueKind::Blank;
+  // A number, or the stored byte of a coded value.
+  std::int64_t number = 0;
+  std::string_view text;
+  // An address's four parts, or a version's two.
+  std::array<std::uint32_t, 4> parts{};
+  // Columns the text report right-aligns a number in; 0 for none.
+  std::uint8_t width = 0;
+
+  static constexpr Value Unsigned(std::uint64_t number, std::uint8_t width = 0) {
+    Value value = Of(ValueKind::Unsigned, static_cast<std::int64_t>(number));
+    value.width = width;
+    return value;
+  }
+  static constexpr Value Signed(std::int64_t number) { return Of(ValueKind::Signed, number); }
+  static constexpr Value Text(std::string_view text) {
+    Value value = Of(ValueKind::Text, 0);
+    value.text = text;
+    return value;
+  }
+  static constexpr Value Coded(ValueKind kind, std::uint8_t code) { return Of(kind, code); }
+  // The chosen word first, then the other choices in brackets.
+  static constexpr Value Choice(std::string_view text) {
+    Value value = Of(ValueKind::Choice, 0);
+    value.text = text;
+    return value;
+  }
+  static constexpr Value Address(const NetworkAddress& address) {
+    Value value = Of(ValueKind::Address, 0);
+    value.parts = {address.zone, address.net, address.node, address.point};
+    return value;
+  }
+  static constexpr Value Version(std::uint32_t major, std::uint32_t minor) {
+    Value value = Of(ValueKind::Version, 0);
+    value.parts = {major, minor, 0, 0};
+    return value;
+  }
+  static constexpr Value Unknown(std::uint8_t stored) { return Of(ValueKind::Unknown, stored); }
+  static constexpr Value Of(ValueKind kind, std::int64_t number) {
+    Value value;
+    value.kind = kind;
+    value.number = number;
+    return value;
+  }
+};
+
+}  // namespace quillmark
