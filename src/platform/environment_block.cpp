@@ -13,4 +13,6 @@ std::string LookupEnvironment(std::span<const std::string> block, std::string_vi
   return {};
 }
 
+std::string Host::TerminalType() const { return LookupEnvironment(EnvironmentBlock(), "TERM"); }
+
 }  // namespace quillmark
