@@ -89,8 +89,11 @@ TEST(FuzzInput, ShortAndEmptyInputsAreWholeRuns) {
   // Five empty files: CONFIG.RA is there but too short.
   std::vector<std::uint8_t> empty_files(fuzzing::kHeaderSize, 0);
   for (int i = 0; i < 5; ++i) {
-    empty_files.insert(empty_files.end(), fuzzing::kPartSeparator.begin(),
-                       fuzzing::kPartSeparator.end());
+    // Byte by byte: a range insert here trips a false overflow warning of
+    // MinGW's GCC 12 at -O3.
+    for (const std::uint8_t byte : fuzzing::kPartSeparator) {
+      empty_files.push_back(byte);
+    }
   }
   const fuzzing::FuzzOutcome run = fuzzing::RunCase(fuzzing::DecodeCase(empty_files));
   EXPECT_EQ(run.outcome.exit_code, 100);
