@@ -101,13 +101,13 @@ TEST(WindowsErrorCodes, DosNumbersPassThroughTheRestAreGrouped) {
     std::uint32_t windows;
     int exit_code;
   } const cases[] = {
-      {2, io_error::FileNotFound},       {3, io_error::PathNotFound},
-      {4, io_error::TooManyOpenFiles},   {5, io_error::AccessDenied},
-      {6, io_error::InvalidHandle},      {38, io_error::ShortRead},
-      {112, io_error::DiskFull},         {39, io_error::DiskFull},
-      {19, io_error::WriteProtected},    {32, io_error::GeneralFailure},
-      {123, io_error::GeneralFailure},   {1, io_error::GeneralFailure},
-      {0, io_error::GeneralFailure},     {0xFFFFFFFF, io_error::GeneralFailure},
+      {2, io_error::FileNotFound},     {3, io_error::PathNotFound},
+      {4, io_error::TooManyOpenFiles}, {5, io_error::AccessDenied},
+      {6, io_error::InvalidHandle},    {38, io_error::ShortRead},
+      {112, io_error::DiskFull},       {39, io_error::DiskFull},
+      {19, io_error::WriteProtected},  {32, io_error::GeneralFailure},
+      {123, io_error::GeneralFailure}, {1, io_error::GeneralFailure},
+      {0, io_error::GeneralFailure},   {0xFFFFFFFF, io_error::GeneralFailure},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IoErrorFromWindowsError(c.windows), c.exit_code) << c.windows;
@@ -120,7 +120,9 @@ TEST(WindowsText, Utf16AndUtf8RoundTripAndBadUnitsBecomeReplacements) {
     std::string utf8;
   } const cases[] = {
       {u"C:\\RA", "C:\\RA"},
-      {u"Gr\u00FC\u00DFe", "Gr\xC3\xBC\xC3\x9F" "e"},
+      {u"Gr\u00FC\u00DFe",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e"},
       {u"\u2592\u20AC", "\xE2\x96\x92\xE2\x82\xAC"},
       {u"\U0001F600", "\xF0\x9F\x98\x80"},
       {u"", ""},
@@ -131,7 +133,9 @@ TEST(WindowsText, Utf16AndUtf8RoundTripAndBadUnitsBecomeReplacements) {
   }
   EXPECT_EQ(Utf8FromUtf16(std::u16string(1, char16_t{0xD800}) + u"x"), "\xEF\xBF\xBDx");
   EXPECT_EQ(Utf8FromUtf16(std::u16string(1, char16_t{0xDC00})), "\xEF\xBF\xBD");
-  EXPECT_EQ(Utf16FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf16FromUtf8("a\xFF"
+                          "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf16FromUtf8("\xC0\x80"), u"\uFFFD\uFFFD");
   EXPECT_EQ(Utf16FromUtf8("\xE2\x82"), u"\uFFFD\uFFFD");
 }

@@ -115,8 +115,8 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
   PROCESS_INFORMATION process{};
   const std::wstring working_directory = directory.wstring();
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT, block.data(), working_directory.c_str(),
-                      &startup, &process)) {
+                      CREATE_UNICODE_ENVIRONMENT, block.data(), working_directory.c_str(), &startup,
+                      &process)) {
     throw std::runtime_error("CreateProcessW failed");
   }
   CloseHandle(process.hThread);
