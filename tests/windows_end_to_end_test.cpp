@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +25,21 @@ using testing::RunProgram;
 std::string Utf8(const fs::path& path) {
   const std::u8string text = path.u8string();
   return {text.begin(), text.end()};
+}
+
+// The text without its time-stamp lines, which differ from run to run.
+std::string WithoutStamps(const std::string& text) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    if (line.find("Processing Started At ") == std::string_view::npos) {
+      kept += line;
+    }
+    at = end;
+  }
+  return kept;
 }
 
 // Held open by another program that shares it with no one.
@@ -62,8 +78,8 @@ TEST(WindowsEndToEnd, AFileHeldWithoutSharingStopsAsAMissingOneDoes) {
     const ProgramResult missing_result = run.Run();
     EXPECT_EQ(locked_result.exit_code, c.exit_code) << c.file;
     EXPECT_EQ(missing_result.exit_code, c.exit_code) << c.file;
-    EXPECT_EQ(locked_result.output, missing_result.output) << c.file;
-    EXPECT_EQ(locked_report, run.report()) << c.file;
+    EXPECT_EQ(WithoutStamps(locked_result.output), WithoutStamps(missing_result.output)) << c.file;
+    EXPECT_EQ(WithoutStamps(locked_report), WithoutStamps(run.report())) << c.file;
   }
 }
 
@@ -86,6 +102,17 @@ TEST(WindowsEndToEnd, DriveLetterPathsWorkWithEitherSeparator) {
     with_forward.replace(at, backslashed.size(), forward);
   }
   EXPECT_EQ(testing::WithoutFooter(ReadFileText(run.WorkDir() / "RACONFIG.TXT")), with_forward);
+}
+
+TEST(WindowsEndToEnd, VariableNamesIgnoreCaseAsWindowsSetsThem) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {}, {"ra=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_NE(ReadFileText(run.WorkDir() / "RACONFIG.TXT")
+                .find("RA Environment Variable : " + Utf8(run.BoardDir())),
+            std::string::npos);
 }
 
 TEST(WindowsEndToEnd, AReportNameOutsideTheAnsiCodePageIsKept) {
