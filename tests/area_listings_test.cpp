@@ -3,6 +3,7 @@
 // the builder, whole sections compared with the text they must hold.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -22,6 +23,7 @@ namespace {
 
 using testing::BoardRun;
 using testing::Crlf;
+using testing::Printable;
 using testing::SameText;
 using testing::SectionText;
 
@@ -201,6 +203,75 @@ TEST(AreaListings, AllZeroRecordsInUse) {
                        Crlf(kFileHeading + file_block + UnusedFileAreas(2, 200) + "\n")));
 }
 
+// `lines`, each ended by "\n".
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text.append(line).append("\n");
+  }
+  return text;
+}
+
+// One record's block of a listing, by its number, and the first line it
+// must have.
+struct NumberedLine {
+  std::size_t number;
+  std::string line;
+};
+
+// Checks a listing whose records all hold the same values: `heading`, then
+// `count` blocks that each begin with a line starting with `marker`, then
+// `tail`. The first block is `first_block`; every other block is the same
+// text but for the record number that follows the marker, which counts up
+// from 1 in a field of one width. `spot_lines` pin the number's layout.
+void ExpectRecordListing(const std::string& section, std::string_view heading,
+                         std::string_view marker, const std::string& first_block, std::size_t count,
+                         const std::vector<NumberedLine>& spot_lines, std::string_view tail) {
+  const std::string head = Crlf(heading);
+  const std::string end = Crlf(tail);
+  ASSERT_TRUE(section.starts_with(head)) << Printable(section.substr(0, 200));
+  ASSERT_TRUE(section.ends_with(end)) << heading;
+  const std::string body = section.substr(head.size(), section.size() - head.size() - end.size());
+  std::vector<std::string> blocks;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t line_end = body.find("\r\n", at) + 2;
+    if (body.compare(at, marker.size(), marker) == 0 || blocks.empty()) {
+      blocks.emplace_back();
+    }
+    blocks.back() += body.substr(at, line_end - at);
+    at = line_end;
+  }
+  ASSERT_EQ(blocks.size(), count) << heading;
+  ASSERT_TRUE(SameText(blocks[0], Crlf(first_block))) << heading;
+  // The number's field: the spaces and digits that follow the marker.
+  const std::size_t field = marker.size();
+  std::size_t width = 0;
+  while (blocks[0][field + width] == ' ') {
+    ++width;
+  }
+  while (std::isdigit(static_cast<unsigned char>(blocks[0][field + width])) != 0) {
+    ++width;
+  }
+  for (std::size_t k = 0; k < blocks.size(); ++k) {
+    const std::string& block = blocks[k];
+    ASSERT_EQ(block.size(), blocks[0].size()) << heading << " record " << k + 1;
+    EXPECT_EQ(block.substr(0, field), blocks[0].substr(0, field)) << heading << " record " << k + 1;
+    EXPECT_TRUE(SameText(block.substr(field + width), blocks[0].substr(field + width)))
+        << heading << " record " << k + 1;
+    const std::string number = block.substr(field, width);
+    // Right-aligned: spaces, then nothing but digits.
+    EXPECT_EQ(number.find_first_not_of("0123456789", number.find_first_not_of(' ')),
+              std::string::npos)
+        << heading << " record " << k + 1 << ": \"" << number << "\"";
+    EXPECT_EQ(std::stoul(number), k + 1) << heading << " record " << k + 1;
+  }
+  for (const NumberedLine& spot : spot_lines) {
+    ASSERT_LE(spot.number, blocks.size());
+    const std::string& block = blocks[spot.number - 1];
+    EXPECT_EQ(block.substr(0, block.find("\r\n")), spot.line) << heading;
+  }
+}
+
 // Every area in use, every string at its full length, every number at its
 // greatest value and every coded byte at its highest defined code.
 TEST(AreaListings, EveryAreaInUseAtFullLengthAndMaximum) {
@@ -272,73 +343,79 @@ TEST(AreaListings, EveryAreaInUseAtFullLengthAndMaximum) {
   BoardRun run;
   const std::string& report = run.RunOk(b);
 
-  std::string messages = kMessageHeading;
-  std::string combined = kCombinedHeading;
-  std::string files = kFileHeading;
-  for (std::size_t n = 1; n <= 200; ++n) {
-    messages += " * Message Area " + Padded(n, 3) + " * \n" + " Message Area Name       : " + name +
-                "\n" +
-                " Type Of Mail            : Echomail [ Local/Netmail ]\n"
-                " Messages Status         : Read Only  [ Priv & Pub/Priv/Pub ]\n"
-                " User Names              : Handles Only [ Real Names Only/Pick An Alias ]\n"
-                " Days To Keep Old Msgs   : 255\n"
-                " Days To Keep Rcv'd Msgs : 255\n"
-                " Maximum Number Of Msgs  : 65535\n"
-                " Append Echomail Info    : Yes [ No ]\n"
-                " Allow Combined Access   : Yes [ No ]\n"
-                "+Allow File Attaches     : Yes [ No ]\n"
-                " AKA Address             : 65535:65535/65535.65535\n"
-                " Origin Line : " +
-                origin +
-                "\n"
-                "\n"
-                " Read Security: 65535     Write Security: 65535    Sysop Security: 65535\n" +
-                FlagLines("XXXXXXXX", "XXXXXXXX", "XXXXXXXX") + "\n";
-    combined += " " + Padded(n, 3) + " " + name + "\n";
-    files += " * File Area " + Padded(n, 3) + " * \n" +
-             " File Area Name : " + std::string(31, 'F') + "\n" +
-             " File Path      : " + std::string(81, 'P') + "\n" +
-             " Security : 65535            Private Files Security : 65535\n";
-    for (const char letter : {'A', 'B', 'C', 'D'}) {
-      files += "   " + std::string(1, letter) + " Flag : XXXXXXXX" + std::string(25, ' ') +
-               std::string(1, letter) + " Flag : XXXXXXXX\n";
-    }
-    files += "\n\n";
-  }
-  EXPECT_TRUE(SameText(Section(report, " MESSAGES / MESSAGE AREAS"), Crlf(messages + "\n")));
-  EXPECT_TRUE(
-      SameText(Section(report, " MESSAGES / DEFAULT COMBINED SETTINGS"), Crlf(combined + "\n")));
-  EXPECT_TRUE(SameText(Section(report, " FILES / FILE AREAS"), Crlf(files + "\n")));
-
-  std::string protocols = kProtocolHeading;
-  for (std::size_t n = 1; n <= 15; ++n) {
-    protocols += " * External Protocol " + Padded(n, 2) + " *\n\n" +
-                 " Name                  : " + std::string(15, 'n') + "\n" +
-                 " Key                   : K\n"
-                 " Extended Control File : Yes [ No ]\n"
-                 " Batch Available       : Yes [ No ]\n"
-                 " Status                : Error Free Connects Only [ Not Available/Available ]\n" +
-                 " Log File Name         : " + std::string(80, 'l') + "\n" +
-                 " Control File Name     : " + std::string(80, 'c') + "\n" +
-                 " Download Command Line : " + std::string(80, 'd') + "\n" +
-                 " Upload Command Line   : " + std::string(80, 'u') + "\n" +
-                 " Download Ctl String   : " + std::string(80, 'e') + "\n" +
-                 " Upload Ctl String     : " + std::string(80, 'v') + "\n" +
-                 " Download log Keyword  : " + std::string(20, 'D') + "\n" +
-                 " Upload Log Keyword    : " + std::string(20, 'U') + "\n" +
-                 " Log : Name Word #     : 255\n"
-                 " Log : Desc Word #     : 254\n"
-                 "\n";
-  }
-  EXPECT_TRUE(SameText(Section(report, " FILES / EXTERNAL PROTOCOLS"), Crlf(protocols)));
-
+  const std::string message_area_1 = Lines({
+      " * Message Area   1 * ",
+      " Message Area Name       : " + name,
+      " Type Of Mail            : Echomail [ Local/Netmail ]",
+      " Messages Status         : Read Only  [ Priv & Pub/Priv/Pub ]",
+      " User Names              : Handles Only [ Real Names Only/Pick An Alias ]",
+      " Days To Keep Old Msgs   : 255",
+      " Days To Keep Rcv'd Msgs : 255",
+      " Maximum Number Of Msgs  : 65535",
+      " Append Echomail Info    : Yes [ No ]",
+      " Allow Combined Access   : Yes [ No ]",
+      "+Allow File Attaches     : Yes [ No ]",
+      " AKA Address             : 65535:65535/65535.65535",
+      " Origin Line : " + origin,
+      "",
+      " Read Security: 65535     Write Security: 65535    Sysop Security: 65535",
+      "       A Flag : XXXXXXXX         A Flag : XXXXXXXX        A Flag : XXXXXXXX",
+      "       B Flag : XXXXXXXX         B Flag : XXXXXXXX        B Flag : XXXXXXXX",
+      "       C Flag : XXXXXXXX         C Flag : XXXXXXXX        C Flag : XXXXXXXX",
+      "       D Flag : XXXXXXXX         D Flag : XXXXXXXX        D Flag : XXXXXXXX",
+      "",
+  });
+  ExpectRecordListing(Section(report, " MESSAGES / MESSAGE AREAS"), kMessageHeading,
+                      " * Message Area ", message_area_1, 200,
+                      {{10, " * Message Area  10 * "}, {200, " * Message Area 200 * "}}, "\n");
+  ExpectRecordListing(Section(report, " MESSAGES / DEFAULT COMBINED SETTINGS"), kCombinedHeading,
+                      " ", Lines({"   1 " + name}), 200,
+                      {{10, "  10 " + name}, {200, " 200 " + name}}, "\n");
+  const std::string file_area_1 = Lines({
+      " * File Area   1 * ",
+      " File Area Name : " + std::string(31, 'F'),
+      " File Path      : " + std::string(81, 'P'),
+      " Security : 65535            Private Files Security : 65535",
+      "   A Flag : XXXXXXXX                         A Flag : XXXXXXXX",
+      "   B Flag : XXXXXXXX                         B Flag : XXXXXXXX",
+      "   C Flag : XXXXXXXX                         C Flag : XXXXXXXX",
+      "   D Flag : XXXXXXXX                         D Flag : XXXXXXXX",
+      "",
+      "",
+  });
+  ExpectRecordListing(Section(report, " FILES / FILE AREAS"), kFileHeading, " * File Area ",
+                      file_area_1, 200, {{10, " * File Area  10 * "}, {200, " * File Area 200 * "}},
+                      "\n");
+  const std::string protocol_1 = Lines({
+      " * External Protocol  1 *",
+      "",
+      " Name                  : nnnnnnnnnnnnnnn",
+      " Key                   : K",
+      " Extended Control File : Yes [ No ]",
+      " Batch Available       : Yes [ No ]",
+      " Status                : Error Free Connects Only [ Not Available/Available ]",
+      " Log File Name         : " + std::string(80, 'l'),
+      " Control File Name     : " + std::string(80, 'c'),
+      " Download Command Line : " + std::string(80, 'd'),
+      " Upload Command Line   : " + std::string(80, 'u'),
+      " Download Ctl String   : " + std::string(80, 'e'),
+      " Upload Ctl String     : " + std::string(80, 'v'),
+      " Download log Keyword  : DDDDDDDDDDDDDDDDDDDD",
+      " Upload Log Keyword    : UUUUUUUUUUUUUUUUUUUU",
+      " Log : Name Word #     : 255",
+      " Log : Desc Word #     : 254",
+      "",
+  });
+  ExpectRecordListing(Section(report, " FILES / EXTERNAL PROTOCOLS"), kProtocolHeading,
+                      " * External Protocol ", protocol_1, 15,
+                      {{10, " * External Protocol 10 *"}, {15, " * External Protocol 15 *"}}, "");
   // With a five-character time every piece sits under its column heading.
-  std::string events = kEventHeading;
-  for (std::size_t n = 1; n <= 20; ++n) {
-    events += "  " + Padded(n, 2) + "        23:59  Enabled        255       Yes [ No ]     " +
-              "XXXXXXX  TRAILING\n";
-  }
-  EXPECT_TRUE(SameText(Section(report, " EVENTS"), Crlf(events + "\n")));
+  ExpectRecordListing(
+      Section(report, " EVENTS"), kEventHeading, "  ",
+      Lines({"   1        23:59  Enabled        255       Yes [ No ]     XXXXXXX  TRAILING"}), 20,
+      {{10, "  10        23:59  Enabled        255       Yes [ No ]     XXXXXXX  TRAILING"},
+       {20, "  20        23:59  Enabled        255       Yes [ No ]     XXXXXXX  TRAILING"}},
+      "\n");
   const std::string heading = " Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS";
   const std::string line = "   1        23:59  Enabled        255       Yes [ No ]     XXXXXXX";
   for (const char* column : {"Time", "Status", "Forced", "SMTWTFS"}) {

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BoardRun;
-using testing::EndsWith;
 using testing::ProgramResult;
 using testing::SameText;
 using testing::TitlePosition;
@@ -97,7 +96,7 @@ class BoardFilesTest : public ::testing::Test {
     const ProgramResult result = run_.Run();
     EXPECT_FALSE(result.timed_out) << file.file << " " << what;
     EXPECT_EQ(result.exit_code, file.open_failure_code) << file.file << " " << what;
-    EXPECT_TRUE(EndsWith(result.output, std::string(file.progress_lines) + "\n" + file.error_line))
+    EXPECT_TRUE(result.output.ends_with(std::string(file.progress_lines) + "\n" + file.error_line))
         << file.file << " " << what << "\n"
         << result.output;
     EXPECT_TRUE(SameText(run_.report(), ReportUpToSection(complete_, file)))
@@ -191,9 +190,8 @@ TEST_F(BoardFilesTest, ShortFileStopsWithErrorHundred) {
       const ProgramResult result = run_.Run();
       const std::string context = std::string(file.file) + " " + shortfall.what;
       EXPECT_EQ(result.exit_code, 100) << context;
-      EXPECT_TRUE(EndsWith(result.output, std::string(file.progress_lines) +
-                                              "Runtime error 100 at " + file.runtime_site +
-                                              ":0020.\n"))
+      EXPECT_TRUE(result.output.ends_with(std::string(file.progress_lines) +
+                                          "Runtime error 100 at " + file.runtime_site + ":0020.\n"))
           << context << "\n"
           << result.output;
       EXPECT_TRUE(SameText(run_.report(), ReportUpToSection(complete_, file))) << context;

@@ -1,8 +1,11 @@
-// The modem and Other sections of the report: whole sections from the real
-// binary on built boards, and single-value edge cases run in-process.
+// The modem and Other sections of the report: every value of every section
+// from the real binary on boards at the edges, and single-value edge cases
+// run in-process. Whole sections of the reference boards are in the golden
+// reports.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -16,6 +19,7 @@
 #include "driver/run_report.h"
 #include "memory_host.h"
 #include "program_runner.h"
+#include "report_text.h"
 
 namespace quillmark {
 namespace {
@@ -24,168 +28,62 @@ namespace f = config_field;
 using Values = std::vector<std::string>;
 
 // ---------------------------------------------------------------------------
-// Cutting sections out of a report.
+// Sections by their values.
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find("\r\n");
-    if (end == std::string_view::npos) {
-      lines.push_back(text);
-      break;
-    }
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end + 2);
-  }
-  return lines;
-}
-
-// A title line is one that the next line underlines: a space and one "="
-// for every character after the title's leading space.
-bool IsTitleAt(const std::vector<std::string_view>& lines, std::size_t index) {
-  if (index + 1 >= lines.size() || lines[index].size() < 2 || lines[index][0] != ' ') {
-    return false;
-  }
-  return lines[index + 1] == " " + std::string(lines[index].size() - 1, '=');
-}
-
-// The section titled `title`: from its title line up to the next title line
-// or the end of the report, line ends included. Empty when there is none.
-std::string SectionOf(std::string_view report, std::string_view title) {
-  const std::vector<std::string_view> lines = SplitLines(report);
-  std::string section;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] != title || !IsTitleAt(lines, i)) {
-      continue;
-    }
-    for (std::size_t j = i; j < lines.size() && (j == i || !IsTitleAt(lines, j)); ++j) {
-      section.append(lines[j]).append("\r\n");
-    }
-    break;
-  }
-  return section;
-}
-
-// ---------------------------------------------------------------------------
-// The labels of every section, in report order. A scenario gives one value
-// per label.
-
-struct SectionForm {
-  std::string_view title;
-  std::vector<std::string_view> labels;
-};
-
-const std::vector<SectionForm> kSectionForms = {
-    {" MODEM / SETUP",
-     {" Comport              : ", " Maximum Baud         : ", " Init Response        : ",
-      " Busy Response        : ", " Ring String          : ", " Error Free Connect   : ",
-      " Connect 300          : ", " Connect 1200         : ", " Connect 2400         : ",
-      " Connect 4800         : ", " Connect 9600         : ", " Connect 19k          : ",
-      " Connect 38k          : ", " Automatic Answer     : ", " Modem Delay          : ",
-      " Outbound Buffer Size : ", " Send Break To Clear  : "}},
-    {" MODEM / INITIALISATION",
-     {" Initialisation Tries : ", " Initialisation String: ", " Busy String          : ",
-      " Answer String        : "}},
-    {" MODEM / ERRORLEVELS",
-     {" Local   Exit         : ", " 300bps  Exit         : ", " 1200bps Exit         : ",
-      " 2400bps Exit         : ", " 4800bps Exit         : ", " 9600bps Exit         : ",
-      " 19kbps  Exit         : ", " 38kbps  Exit         : "}},
-    {" MODEM / RESTRICTIONS",
-     {" Minimum Baud To Log-On          : ", " Minimum Baud For ANSI Graphics  : ",
-      " Minimum Baud For File Transfers : ", " No 300 Baud Start Time          : ",
-      " No 300 Baud End Time            : ", " Download Start Time             : ",
-      " Download End Time               : "}},
-    {" OTHER / PATHS",
-     {" System Directory               : ", " Menus Directory                : ",
-      " Text Files Directory           : ", " Message Base Directory         : ",
-      " Local File Attach Path         : ", " Nodelist Directory             : ",
-      " File List Path                 : "}},
-    {" OTHER / ADDRESSES",
-     {" Address Menu  ( 0 )            : ", "               ( 1 )            : ",
-      "               ( 2 )            : ", "               ( 3 )            : ",
-      "               ( 4 )            : ", "               ( 5 )            : ",
-      "               ( 6 )            : ", "               ( 7 )            : ",
-      "               ( 8 )            : ", "               ( 9 )            : "}},
-    {" OTHER / NEW USER DEFAULTS",
-     {" Security                        : ", " A Flag                          : ",
-      " B Flag                          : ", " C Flag                          : ",
-      " D Flag                          : ", " Netmail Credit                  : ",
-      " Group Number                    : ", " ANSI Graphics                   : ",
-      " AVATAR Graphics                 : ", " Clear Screen                    : ",
-      " More Prompt                     : ", " Ask For Data Number             : ",
-      " Ask For Voice Number            : ", " Allow One Word Names            : ",
-      " Handle                          : ", " Date Of Birth                   : ",
-      " Use Hotkeys                     : ", " Full Screen Msg Viewer          : ",
-      " Allow IEMSI Sessions            : "}},
-    {" OTHER / COLOURS",
-     {" Foreground                      : ", " Background                      : ",
-      " Stat Line Foreground            : ", " Stat Line Background            : ",
-      " Hilite Foreground               : ", " Hilite Background               : ",
-      " Window Foreground               : ", " Window Background               : ",
-      " Window Border Fore              : ", " Window Border Back              : ",
-      " Hilite Prompt Fore              : ", " Hilite Prompt Back              : ",
-      " CR Prompt Fore                  : ", " CR Prompt Back                  : "}},
-    {" OTHER / VIDEO",
-     {" MonoChrome Mode                 : ", " Direct Write Mode               : ",
-      " Snow Check                      : "}},
-    {" OTHER / USER OPTIONS",
-     {" Number Of Times To Try For Password  : ", " Logons Before Forced Password Change : ",
-      " Time Limit For Logon Period (min)    : ", " Maximum User Inactivity Period (sec) : ",
-      " Allow Users To Upload Messages       : ", " Kill Netmail Messages After Sending  : ",
-      " Strict Password Checking             : ", " Minimum Password Length              : ",
-      " Security Watchdog Message Area       : ", "+Allow Netmail Replies To Echomail    : ",
-      "+Pwd Failure Msg Area                 : ", " Ask For Message Delete Confirmation  : "}},
-    {" OTHER / PAGING",
-     {" Page Length                          : ", " Maximum Pages                        : ",
-      " Paging Start Time                    : ", " Paging End Time                      : ",
-      "+Ask For Page Reason                  : ", "+Area For Msgs To Sysop               : "}},
-    {" OTHER / SYSTEM MESSAGES",
-     {" System Name              : ", " Sysops Name              : ",
-      " System Location          : ", " Loading Message          : ",
-      " List Prompt              : ", " Logon Prompt             : ",
-      " Location Prompt          : ", " Page Prompt              : ",
-      " User Search Msg          : ", " CR Prompt                : ",
-      " Continue Prompt          : ", " Left Bracket             : ",
-      " Right Bracket            : "}},
-    {" OTHER / SYSTEM",
-     {" Allow Fast Logons                    : ", " Check For Multi-logon                : ",
-      " Allow Sysop Remotely                 : ", " Exclude Sysop From List              : ",
-      " Shells From Text Files               : ", " System Log File Name                 : ",
-      " Log Style                            : ", " Multi-line                           : ",
-      " Environment                          : ", " Screen Blanker (secs)                : ",
-      " After System Messages                : ", " Interactive EMSI                     : "}},
-    {" OTHER / ALT FUNCTION KEYS",
-     {"  1 : ", "  2 : ", "  3 : ", "  4 : ", "  5 : ", "  6 : ", "  7 : ", "  8 : ", "  9 : ",
-      " 10 : "}},
-};
-
-std::string ExpectedSection(const SectionForm& form, const Values& values) {
-  std::string text(form.title);
-  text += "\r\n " + std::string(form.title.size() - 1, '=') + "\r\n\r\n";
-  for (std::size_t i = 0; i < form.labels.size(); ++i) {
-    text.append(form.labels[i]).append(i < values.size() ? values[i] : "<missing>").append("\r\n");
-  }
-  return text + "\r\n";
-}
-
-// Every section of `report` against `expected` (one Values per section, in
-// the order of kSectionForms), and the sections following one another
-// directly, from the modem set-up up to the environment section.
-void ExpectSections(const std::string& report, const std::vector<Values>& expected) {
-  ASSERT_EQ(expected.size(), kSectionForms.size());
-  std::string all;
-  for (std::size_t s = 0; s < kSectionForms.size(); ++s) {
-    const SectionForm& form = kSectionForms[s];
-    EXPECT_EQ(expected[s].size(), form.labels.size()) << "values for" << form.title;
-    const std::string section = ExpectedSection(form, expected[s]);
-    EXPECT_EQ(SectionOf(report, form.title), section) << "section" << form.title;
-    all += section;
-  }
+// The configuration sections of a report: from the modem set-up up to the
+// environment section. Empty when either is missing.
+std::string ConfigSections(const std::string& report) {
   const std::size_t first = report.find("\r\n MODEM / SETUP\r\n");
   const std::size_t after = report.find("\r\n ENVIRONMENT & SYSTEM SETTINGS\r\n");
-  ASSERT_NE(first, std::string::npos);
-  ASSERT_NE(after, std::string::npos);
-  EXPECT_EQ(report.substr(first + 2, after - first), all);
+  return first == std::string::npos || after == std::string::npos
+             ? std::string()
+             : report.substr(first + 2, after - first);
+}
+
+// The configuration sections of `report` against those of the sample
+// board's golden report with every line's value replaced by the next of
+// `expected` (one Values per section, in report order). A line's value is
+// what follows the first ": " of its label. The golden file fixes titles,
+// labels and layout; these tables give only the values.
+void ExpectSectionValues(const std::string& report, const std::vector<Values>& expected) {
+  const std::string sections = ConfigSections(
+      testing::ReadFileText(std::filesystem::path(QUILLMARK_GOLDEN_DIR) / "sample.txt"));
+  ASSERT_FALSE(sections.empty()) << "no configuration sections in the golden sample report";
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = sections; !rest.empty();) {
+    const std::size_t end = rest.find("\r\n");
+    lines.push_back(rest.substr(0, end));
+    rest.remove_prefix(end + 2);
+  }
+  const auto underlines = [](std::string_view title, std::string_view line) {
+    return title.size() >= 2 && line == " " + std::string(title.size() - 1, '=');
+  };
+  std::string text;
+  std::vector<std::size_t> rows;  // per section
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const bool title = i + 1 < lines.size() && underlines(line, lines[i + 1]);
+    if (title) {
+      rows.push_back(0);
+    }
+    if (line.empty() || title || (i > 0 && underlines(lines[i - 1], line))) {
+      text.append(line).append("\r\n");
+      continue;
+    }
+    const std::size_t label_end = line.find(": ");
+    ASSERT_NE(label_end, std::string_view::npos) << "no label in \"" << line << "\"";
+    ASSERT_TRUE(!rows.empty() && rows.size() <= expected.size()) << "more sections than values";
+    const Values& values = expected[rows.size() - 1];
+    const std::size_t row = rows.back()++;
+    text.append(line.substr(0, label_end + 2))
+        .append(row < values.size() ? values[row] : "<no value given>")
+        .append("\r\n");
+  }
+  ASSERT_EQ(rows.size(), expected.size()) << "sections";
+  for (std::size_t s = 0; s < rows.size(); ++s) {
+    EXPECT_EQ(expected[s].size(), rows[s]) << "values for section " << s + 1;
+  }
+  EXPECT_TRUE(testing::SameText(ConfigSections(report), text));
 }
 
 // ---------------------------------------------------------------------------
@@ -235,32 +133,7 @@ InProcessRun RunInProcess(board::Board& board) {
 }
 
 // ---------------------------------------------------------------------------
-// Whole sections, real binary.
-
-TEST(ConfigSections, AllZeroRecord) {
-  const std::string no = "No [ Yes ]";
-  const std::string yes_ask = "Yes [ No/Ask ]";
-  const std::string black = "Black        ";
-  const std::string nul(1, '\0');
-  const std::vector<Values> expected = {
-      {"0", "0", "", "", "", "", "", "", "", "", "", "", "", no, "0", "0", no},
-      {"0", "", "", ""},
-      Values(8, "0"),
-      {"0", "0", "0", "", "", "", ""},
-      Values(7, ""),
-      Values(10, "0:0/0.0"),
-      {"0", "--------", "--------", "--------", "--------", "0", "0", yes_ask, yes_ask, yes_ask,
-       yes_ask, no, no, no, no, no, yes_ask, yes_ask, no},
-      Values(14, black),
-      {no, no, no},
-      {"0", "0", "0", "0", no, yes_ask, no, "0", "0", no, "0", no},
-      {"0", "0", "", "", no, "0"},
-      {"", "", "", "", "", "", "", "", "", "", "", nul, nul},
-      {no, no, no, no, no, "", "Opus", no, "Auto Detect", "0", "0", no},
-      Values(10, ""),
-  };
-  ExpectSections(RunBinary(board::Board()), expected);
-}
+// Every value of every section, real binary.
 
 // Every field at the far end of its range: strings filling their fields,
 // numbers at their largest or most negative, the highest defined codes.
@@ -419,7 +292,7 @@ TEST(ConfigSections, EveryFieldAtItsExtreme) {
        yes},
       keys,
   };
-  ExpectSections(RunBinary(ExtremeBoard()), expected);
+  ExpectSectionValues(RunBinary(ExtremeBoard()), expected);
 }
 
 // A record of 0xFF bytes: every length byte above its capacity and every
@@ -454,40 +327,7 @@ TEST(ConfigSections, DamagedRecordOfAllOnes) {
        "255", yes},
       Values(10, ones(60)),
   };
-  ExpectSections(RunBinary(board), expected);
-}
-
-TEST(ConfigSections, SampleBoard) {
-  const std::string yes = "Yes [ No ]";
-  const std::string no = "No [ Yes ]";
-  const std::string ask = "Ask [ No/Yes ]";
-  const std::vector<Values> expected = {
-      {"2", "38400", "OK", "OK", "RING", "/ARQ", "CONNECT", "CONNECT 1200", "CONNECT 2400",
-       "CONNECT 4800", "CONNECT 9600", "CONNECT 19200", "CONNECT 38400", yes, "10", "8192", no},
-      {"3", "ATZ|~~~AT&C1&D2S0=0M0H0|", "ATH1M0|", "ATA|"},
-      {"0", "30", "40", "50", "60", "70", "80", "90"},
-      {"1200", "2400", "1200", "18:00", "23:59", "00:00", "23:59"},
-      {"C:\\BBS\\", "C:\\BBS\\MENUS\\", "C:\\BBS\\TXT\\", "C:\\BBS\\MSGBASE\\", "C:\\BBS\\ATTACH\\",
-       "C:\\FIDO\\NODELIST\\", "C:\\BBS\\FILES\\ALLFILES.TXT"},
-      {"2:254/100.0", "2:254/100.1", "90:1/7.0", "0:0/0.0", "0:0/0.0", "0:0/0.0", "0:0/0.0",
-       "0:0/0.0", "0:0/0.0", "0:0/0.0"},
-      {"10", "X-------", "--------", "X-X-----", "-------X", "25", "1", ask, "No [ Yes/Ask ]",
-       "Yes [ No/Ask ]", "Yes [ No/Ask ]", no, yes, no, yes, no, ask, ask, yes},
-      {"Light Gray   ", "Black        ", "White        ", "Blue         ", "Yellow       ",
-       "Cyan         ", "Light Cyan   ", "Blue         ", "Light Blue   ", "Blue         ",
-       "Yellow        * Blinking * ", "Black        ", "Yellow       ", "Black        "},
-      {no, yes, no},
-      {"3", "50", "10", "300", yes, ask, yes, "5", "3", yes, "2", yes},
-      {"30", "3", "19:00", "22:30", yes, "1"},
-      {"Harbour Light BBS", "Rowan Tegg", "Port Ellery, Lakeshore",
-       "One moment while the harbour lights come on...", "[Enter] to continue, [S]top, [N]onstop",
-       "What is your name? ", "Where are you calling from? ", "Why would you like to chat? ",
-       "Looking you up in the user file...", "Press [Enter] to continue", "More [Y/n]? ", "[", "]"},
-      {yes, yes, no, yes, no, "C:\\BBS\\SYSTEM.LOG", "FrontDoor", no, "DESQview", "120", "2", yes},
-      {"Back soon, paging the sysop is fine.", "Chat is open until ten.", "",
-       "Thanks for calling Harbour Light!", "", "", "", "", "", ""},
-  };
-  ExpectSections(RunBinary(board::SampleBoard()), expected);
+  ExpectSectionValues(RunBinary(board), expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -523,7 +363,7 @@ void ExpectLines(const std::vector<ValueCase>& cases) {
     c.set(config);
     const InProcessRun run = RunInProcess(board);
     ASSERT_EQ(run.exit_code, 0) << c.what << "\n" << run.screen;
-    const std::string section = SectionOf(run.report, c.title);
+    const std::string section = testing::SectionText(run.report, c.title);
     EXPECT_NE(section.find("\r\n" + c.line + "\r\n"), std::string::npos)
         << c.what << "\nexpected line: " << c.line << "\nsection:\n"
         << section;

@@ -38,7 +38,16 @@ TEST(LookupEnvironment, MatchesOnlyTheWholeNameFollowedByEquals) {
   EXPECT_EQ(LookupEnvironment(block, "RATEMP"), "C:\\TMP");
   EXPECT_EQ(LookupEnvironment(block, "RAOVR"), "");
   const std::vector<std::string> long_block = {"RA=" + std::string(300, 'x')};
-  EXPECT_EQ(LookupEnvironment(long_block, "RA"), std::string(255, 'x'));
+  // Whole: the report cuts what it shows after converting it.
+  EXPECT_EQ(LookupEnvironment(long_block, "RA"), std::string(300, 'x'));
+}
+
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) {
+    out += text;
+  }
+  return out;
 }
 
 struct ProbeCase {
@@ -81,6 +90,25 @@ TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
        {("         RA Environment Variable : " + std::string(250, 'p')).substr(0, 255), no_overlay,
         no_temp},
        std::string(250, 'p') + "\\"},
+      // The lines show code page 437 on one line each; the directory keeps
+      // the value's own bytes.
+      {{"RA=/srv/caf\xC3\xA9", "RAOVR=C:\\OVL\r\n Processing Completed At 00:00:00",
+        "RATEMP=/tmp/caf\xE9"},
+       {" ■ Checking Environment Variables", " ■ - RA Environment Variable Located",
+        " ■ - RA Overlay Environment Variable Located", " ■ - RA Temp Environment Variable Located",
+        " ■ Environment Variable Check Complete"},
+       {"         RA Environment Variable : /srv/caf\x82",
+        "      RAOVR Environment Variable : C:\\OVL   Processing Completed At 00:00:00",
+        "     RATEMP Environment Variable : /tmp/caf\xE9"},
+       "/srv/caf\xC3\xA9\\"},
+      // Converted before the cut: 150 two-byte characters are 150 bytes.
+      {{"RA=/" + std::string(75, 'x') + Repeated("\xC3\xA9", 150)},
+       {" ■ Checking Environment Variables", " ■ - RA Environment Variable Located",
+        " ■ Environment Variable Check Complete"},
+       {("         RA Environment Variable : /" + std::string(75, 'x') + std::string(150, '\x82'))
+            .substr(0, 255),
+        no_overlay, no_temp},
+       ("/" + std::string(75, 'x') + Repeated("\xC3\xA9", 150)).substr(0, 255) + "\\"},
   };
   for (const ProbeCase& c : cases) {
     testing::MemoryHost host;

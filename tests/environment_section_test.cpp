@@ -40,12 +40,27 @@ TEST(EnvironmentSection, EmptyEnvironmentAndShellVersion) {
             std::string(kHeading) + "\r\n  Dos Version : 5.0\r\n\r\n 4Dos Version : 4.1\r\n\r\n");
 }
 
-TEST(EnvironmentSection, MasksValuesOfNamesThatHoldSecrets) {
-  struct Case {
-    const char* entry;
-    const char* expected;
-  };
-  const Case cases[] = {
+struct ListingCase {
+  std::string entry;
+  std::string expected;
+};
+
+std::string Repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) {
+    out += text;
+  }
+  return out;
+}
+
+void ExpectListings(const std::vector<ListingCase>& cases) {
+  for (const ListingCase& c : cases) {
+    EXPECT_EQ(EnvironmentListingText(c.entry), c.expected) << c.entry;
+  }
+}
+
+TEST(EnvironmentListing, MasksTheValuesOfSecretNames) {
+  ExpectListings({
       {"GITHUB_TOKEN=abc", "GITHUB_TOKEN=********"},
       {"api_url=http://x", "api_url=********"},
       {"MyPassword=hunter2", "MyPassword=********"},
@@ -55,14 +70,134 @@ TEST(EnvironmentSection, MasksValuesOfNamesThatHoldSecrets) {
       {"COOKIE=1", "COOKIE=********"},
       {"GPG_SIGNATURE=x", "GPG_SIGNATURE=********"},
       {"CREDENTIALS_FILE=x", "CREDENTIALS_FILE=********"},
+      {"SENTRY_DSN=https://abc123@o1.ingest.example/42", "SENTRY_DSN=********"},
+      {"SLACK_WEBHOOK_URL=https://hooks.example/services/T0/B0/x", "SLACK_WEBHOOK_URL=********"},
+      {"KUBE_BEARER=abc", "KUBE_BEARER=********"},
+      {"CI_JOB_JWT=abc", "CI_JOB_JWT=********"},
+      {"WIFI_PSK=abc", "WIFI_PSK=********"},
+      {"GPG_PRIVATE=abc", "GPG_PRIVATE=********"},
+      // PW, PWD and PAT count as words of the name only.
+      {"MYSQL_PWD=hunter2", "MYSQL_PWD=********"},
+      {"GH_PAT=abc", "GH_PAT=********"},
+      {"DB_PW=hunter2", "DB_PW=********"},
+      {"pat=1", "pat=********"},
+      {"SMTP-PW.2=x", "SMTP-PW.2=********"},
+      {"API_KEY=" + std::string(300, 'v'), "API_KEY=********"},
+      {"TOKEN=a\r\nb", "TOKEN=********"},
+      // The name ends at the first "=" after the first byte.
+      {"=API_KEY=abc", "=API_KEY=********"},
+      {"API_KEY_WITHOUT_EQUALS", "********"},
+      {"TOKEN", "********"},
+  });
+}
+
+TEST(EnvironmentListing, KeepsLookalikeNames) {
+  ExpectListings({
       {"HOME=/home/sysop", "HOME=/home/sysop"},
+      {"LANG=de_DE.UTF-8", "LANG=de_DE.UTF-8"},
+      {"SHELL=/bin/bash", "SHELL=/bin/bash"},
       {"PATH=/usr/bin:/key/api", "PATH=/usr/bin:/key/api"},
-      {"TOKEN_WITHOUT_EQUALS", "TOKEN_WITHOUT_EQUALS"},
+      {"PWD=/home/sysop", "PWD=/home/sysop"},
+      {"pwd=/home/sysop", "pwd=/home/sysop"},
+      {"PWD", "PWD"},
+      {"OLDPWD=/tmp", "OLDPWD=/tmp"},
+      {"PWDX=1", "PWDX=1"},
+      {"PATHEXT=.COM", "PATHEXT=.COM"},
       {"RA=C:\\RA", "RA=C:\\RA"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(EnvironmentListingText(c.entry), c.expected) << c.entry;
+      {"=C:=C:\\RA", "=C:=C:\\RA"},
+      {"=", "="},
+      {"NOEQUALS", "NOEQUALS"},
+  });
+}
+
+TEST(EnvironmentListing, MasksSecretsByTheirShape) {
+  ExpectListings({
+      {"DATABASE_URL=postgres://sysop:hunter2@db/bbs", "DATABASE_URL=postgres://********@db/bbs"},
+      {"HTTP_PROXY=http://u:pw@h:3128", "HTTP_PROXY=http://********@h:3128"},
+      {"MIRROR=ftp://u@x:p@w@h", "MIRROR=ftp://********@h"},
+      {"BACKUP=s3://k@b?region=x#f", "BACKUP=s3://********@b?region=x#f"},
+      {"TWO=http://a@h/ https://b:c@i/", "TWO=http://********@h/ https://********@i/"},
+      {"NEXT=https://h/r?next=http://u:p@g/", "NEXT=https://h/r?next=http://********@g/"},
+      // The userinfo is one part, whatever it holds.
+      {"ODD=https://a&token=b@h/", "ODD=https://********@h/"},
+      {"CONNECTION_STRING=Server=db;User Id=sa;Password=hunter2;",
+       "CONNECTION_STRING=Server=db;User Id=sa;Password=********;"},
+      {"ODBC=Driver=x;Uid=sa;Pwd=hunter2", "ODBC=Driver=x;Uid=sa;Pwd=********"},
+      {"CALLBACK=https://h/cb?a=1&token=abc", "CALLBACK=https://h/cb?a=1&token=********"},
+      {"REDIS=redis://u:p@h/0?password=x&db=1",
+       "REDIS=redis://********@h/0?password=********&db=1"},
+      {"GITHUB=ghp_abcdef", "GITHUB=********"},
+      {"LOGIN=eyJhbGciOiJIUzI1NiJ9.e30.x", "LOGIN=********"},
+      {"UPLOAD=sk-live-123", "UPLOAD=********"},
+  });
+  for (const std::string_view prefix :
+       {"ghp_", "gho_", "ghu_", "ghs_", "ghr_", "github_pat_", "glpat-", "xoxb-", "xoxp-", "xoxa-",
+        "xoxr-", "xoxs-", "sk-", "AKIA", "ASIA", "eyJ"}) {
+    EXPECT_EQ(EnvironmentListingText("X=" + std::string(prefix) + "123"), "X=********") << prefix;
   }
+}
+
+TEST(EnvironmentListing, KeepsLookalikeValues) {
+  ExpectListings({
+      {"PROFILE=https://example.org/users/@sysop", "PROFILE=https://example.org/users/@sysop"},
+      {"SEARCH=http://h/?q=@x", "SEARCH=http://h/?q=@x"},
+      {"FRAGMENT=http://h#@x", "FRAGMENT=http://h#@x"},
+      {"MAIL=sysop@example.org", "MAIL=sysop@example.org"},
+      {"SITE=https://example.org:8080/x", "SITE=https://example.org:8080/x"},
+      {"PAGE=https://h/p?a=1&b=2;c=3", "PAGE=https://h/p?a=1&b=2;c=3"},
+      {"X=GHP_abc", "X=GHP_abc"},
+      {"X=akia123", "X=akia123"},
+      {"X=skip", "X=skip"},
+      {"X=a ghp_abc", "X=a ghp_abc"},
+  });
+}
+
+TEST(EnvironmentListing, CutsTo255BeforeMasking) {
+  const std::string fill(240, 'a');
+  ExpectListings({
+      // A URL cut before its "@" still hides what the cut leaves of the userinfo.
+      {"X=" + fill + " https://sysop:hunter2@h/", "X=" + fill + " https://********"},
+      {"X=" + fill + ";Password=hunter2", "X=" + fill + ";Password=********"},
+      {"X=" + fill + ";Passwords=x", "X=" + fill + ";Passwords=********"},
+      {"X=" + std::string(250, 'a') + ";Password=x", "X=" + std::string(250, 'a') + ";Pa"},
+      {std::string(260, 'N') + "_TOKEN=x", std::string(255, 'N')},
+  });
+}
+
+TEST(EnvironmentListing, ConvertsUtf8ToCodePage437First) {
+  ExpectListings({
+      {"CITY=caf\xC3\xA9", "CITY=caf\x82"},
+      {"BOX=\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90", "BOX=\xDA\xC4\xBF"},
+      {"NBSP=a\xC2\xA0z", "NBSP=a\xFFz"},
+      // Characters code page 437 lacks, and those it has only in place of
+      // control bytes.
+      {"PRICE=\xE2\x82\xAC"
+       "100",
+       "PRICE=?100"},
+      {"CJK=\xE6\x97\xA5\xF0\x9F\x98\x80", "CJK=??"},
+      {"SMILE=\xE2\x98\xBA\xC2\xA7", "SMILE=??"},
+      // Not UTF-8: written as stored, valid sequences in it too.
+      {"LATIN1=caf\xE9", "LATIN1=caf\xE9"},
+      {"MIXED=caf\xC3\xA9 caf\xE9", "MIXED=caf\xC3\xA9 caf\xE9"},
+      {"OVERLONG=\xC0\xAF", "OVERLONG=\xC0\xAF"},
+      {"SURROGATE=\xED\xA0\x80", "SURROGATE=\xED\xA0\x80"},
+      {"SHORT=caf\xC3", "SHORT=caf\xC3"},
+      {"BEYOND=\xF4\x90\x80\x80", "BEYOND=\xF4\x90\x80\x80"},
+      {"TABS=a\tb\x1B", "TABS=a\tb\x1B"},
+      // 200 two-byte characters give 200 bytes, within the cut.
+      {"X=" + Repeated("\xC3\xA9", 200), "X=" + std::string(200, '\x82')},
+      {"CAF\xC3\x89_PASS=x", "CAF\x90_PASS=********"},
+  });
+}
+
+TEST(EnvironmentListing, KeepsEveryStringOnOneLine) {
+  ExpectListings({
+      {"EVIL=x\r\n Processing Completed At 23:59:59\r\n",
+       "EVIL=x   Processing Completed At 23:59:59  "},
+      {"NOTE=a\nb\rc", "NOTE=a b c"},
+      {"X\r\nAPI_KEY=abc", "X  API_KEY=********"},
+      {"URL=http://u:p\r\n@h/", "URL=http://********@h/"},
+  });
 }
 
 }  // namespace

@@ -276,14 +276,6 @@ std::string Describe(std::size_t k, const OperationRecord& op, int error, bool o
          (onwards ? "with every later one" : "alone") + " with error " + std::to_string(error);
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
-}
-
 // The screen without its last line, and that line without its line end.
 std::pair<std::string_view, std::string_view> SplitLastLine(std::string_view screen) {
   if (screen.empty() || screen.back() != '\n') {
@@ -304,7 +296,7 @@ void ExpectRuntimeErrorEnd(const std::string& screen, const std::string& clean_s
   const auto [before, last] = SplitLastLine(screen);
   EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(last, code))
       << what << ": the last screen line is \"" << last << "\"";
-  EXPECT_TRUE(StartsWith(clean_screen, before)) << what << ": the screen before the stop differs";
+  EXPECT_TRUE(clean_screen.starts_with(before)) << what << ": the screen before the stop differs";
 }
 
 // Checks that `screen` is the complete run's screen up to some point,
@@ -312,11 +304,11 @@ void ExpectRuntimeErrorEnd(const std::string& screen, const std::string& clean_s
 void ExpectFatalEnd(const std::string& screen, const std::string& clean_screen,
                     const std::string& message, const std::string& what) {
   const std::string tail = "\n \u25A0 ERROR - " + message + "\n";
-  ASSERT_TRUE(EndsWith(screen, "\n" + tail))
+  ASSERT_TRUE(screen.ends_with("\n" + tail))
       << what << ": the screen ends in\n"
       << screen.substr(screen.size() > 200 ? screen.size() - 200 : 0);
   EXPECT_TRUE(
-      StartsWith(clean_screen, std::string_view(screen).substr(0, screen.size() - tail.size())))
+      clean_screen.starts_with(std::string_view(screen).substr(0, screen.size() - tail.size())))
       << what << ": the screen before the stop differs";
 }
 
@@ -329,12 +321,12 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 void ExpectReportPrefix(const Outcome& run, const Outcome& clean, const std::string& what) {
   const std::string_view report = AsText(run.report);
   const std::string_view full = AsText(clean.report);
-  ASSERT_TRUE(StartsWith(full, report))
+  ASSERT_TRUE(full.starts_with(report))
       << what << ": the report is not a prefix of the complete report; it has " << report.size()
       << " bytes, the first difference at byte "
       << (std::mismatch(report.begin(), report.end(), full.begin(), full.end()).first -
           report.begin());
-  EXPECT_TRUE(report.empty() || EndsWith(report, "\r\n"))
+  EXPECT_TRUE(report.empty() || report.ends_with("\r\n"))
       << what << ": the report ends inside a line";
 }
 
@@ -468,9 +460,9 @@ TEST(BreakAtEveryPoll, EndsWithCaretCAndExit255) {
       EXPECT_LT(poll, 3u) << what;
       continue;
     }
-    ASSERT_TRUE(EndsWith(run.screen, "^C\n")) << what;
+    ASSERT_TRUE(run.screen.ends_with("^C\n")) << what;
     const std::string_view before = std::string_view(run.screen).substr(0, run.screen.size() - 3);
-    EXPECT_TRUE(StartsWith(clean.screen, before)) << what;
+    EXPECT_TRUE(clean.screen.starts_with(before)) << what;
     ExpectReportPrefix(run, clean, what);
     ASSERT_LT(poll, 100000u);
   }

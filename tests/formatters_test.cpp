@@ -26,26 +26,6 @@ TEST(Formatters, UnknownValueTextWritesTheByteInUnsignedDecimal) {
   }
 }
 
-// Bit i of the byte shows as "X" or "-" at position i, for every byte.
-TEST(Formatters, FlagsAndDaysShowOneCharacterPerBitOverAllBytes) {
-  struct Formatter {
-    const char* name;
-    ShortText (*format)(std::uint8_t);
-    int bits;
-  };
-  const Formatter formatters[] = {{"FlagsText", FlagsText, 8}, {"DaysText", DaysText, 7}};
-  for (const Formatter& formatter : formatters) {
-    for (unsigned value = 0; value < 256; ++value) {
-      std::string expected;
-      for (int bit = 0; bit < formatter.bits; ++bit) {
-        expected += (value >> bit) & 1 ? 'X' : '-';
-      }
-      EXPECT_EQ(formatter.format(static_cast<std::uint8_t>(value)), expected)
-          << formatter.name << " of " << value;
-    }
-  }
-}
-
 // One stored byte and the text a formatter must give for it.
 struct EdgeCase {
   const char* name;
@@ -60,146 +40,159 @@ void ExpectEdgeCases(std::initializer_list<EdgeCase> cases) {
   }
 }
 
-TEST(Formatters, FlagsAndDaysEdgeCases) {
+// Bit i of the byte shows as "X" or "-" at position i: every bit alone, set
+// and cleared, and patterns that tell a reversed order. Days have seven
+// bits; the eighth is not shown.
+TEST(Formatters, FlagsAndDaysShowBitIAtPositionI) {
   const std::initializer_list<EdgeCase> cases = {
-      {"FlagsText", FlagsText, 0, "--------"}, {"FlagsText", FlagsText, 255, "XXXXXXXX"},
-      {"FlagsText", FlagsText, 1, "X-------"}, {"FlagsText", FlagsText, 128, "-------X"},
-      {"FlagsText", FlagsText, 5, "X-X-----"}, {"DaysText", DaysText, 127, "XXXXXXX"},
-      {"DaysText", DaysText, 255, "XXXXXXX"},  {"DaysText", DaysText, 128, "-------"},
-      {"DaysText", DaysText, 2, "-X-----"},
+      {"FlagsText", FlagsText, 0x00, "--------"}, {"FlagsText", FlagsText, 0xFF, "XXXXXXXX"},
+      {"FlagsText", FlagsText, 0x01, "X-------"}, {"FlagsText", FlagsText, 0x02, "-X------"},
+      {"FlagsText", FlagsText, 0x04, "--X-----"}, {"FlagsText", FlagsText, 0x08, "---X----"},
+      {"FlagsText", FlagsText, 0x10, "----X---"}, {"FlagsText", FlagsText, 0x20, "-----X--"},
+      {"FlagsText", FlagsText, 0x40, "------X-"}, {"FlagsText", FlagsText, 0x80, "-------X"},
+      {"FlagsText", FlagsText, 0xFE, "-XXXXXXX"}, {"FlagsText", FlagsText, 0xFD, "X-XXXXXX"},
+      {"FlagsText", FlagsText, 0xFB, "XX-XXXXX"}, {"FlagsText", FlagsText, 0xF7, "XXX-XXXX"},
+      {"FlagsText", FlagsText, 0xEF, "XXXX-XXX"}, {"FlagsText", FlagsText, 0xDF, "XXXXX-XX"},
+      {"FlagsText", FlagsText, 0xBF, "XXXXXX-X"}, {"FlagsText", FlagsText, 0x7F, "XXXXXXX-"},
+      {"FlagsText", FlagsText, 0x05, "X-X-----"}, {"FlagsText", FlagsText, 0x55, "X-X-X-X-"},
+      {"FlagsText", FlagsText, 0xAA, "-X-X-X-X"}, {"FlagsText", FlagsText, 0x0F, "XXXX----"},
+      {"FlagsText", FlagsText, 0x81, "X------X"}, {"DaysText", DaysText, 0x00, "-------"},
+      {"DaysText", DaysText, 0x7F, "XXXXXXX"},    {"DaysText", DaysText, 0xFF, "XXXXXXX"},
+      {"DaysText", DaysText, 0x80, "-------"},    {"DaysText", DaysText, 0x01, "X------"},
+      {"DaysText", DaysText, 0x02, "-X-----"},    {"DaysText", DaysText, 0x04, "--X----"},
+      {"DaysText", DaysText, 0x08, "---X---"},    {"DaysText", DaysText, 0x10, "----X--"},
+      {"DaysText", DaysText, 0x20, "-----X-"},    {"DaysText", DaysText, 0x40, "------X"},
+      {"DaysText", DaysText, 0x7E, "-XXXXXX"},    {"DaysText", DaysText, 0xBF, "XXXXXX-"},
+      {"DaysText", DaysText, 0x55, "X-X-X-X"},    {"DaysText", DaysText, 0xAA, "-X-X-X-"},
+      {"DaysText", DaysText, 0x0F, "XXXX---"},
   };
   ExpectEdgeCases(cases);
 }
 
-// Formatters that pick one literal by the stored byte. Codes past the table
-// give `fallback`, or "Unknown (N)" when there is none.
-struct PhraseFormatter {
+// What a formatter gives over a run of stored bytes: `text` for every byte
+// from `first` to `last`, or "Unknown (N)" with N the byte when `text` is
+// kUnknown.
+constexpr const char* kUnknown = nullptr;
+
+struct CodeRange {
+  unsigned first;
+  unsigned last;
+  const char* text;
+};
+
+struct CodeTable {
   const char* name;
   ShortText (*format)(std::uint8_t);
-  std::vector<std::string_view> texts;
-  const char* fallback;
+  std::vector<CodeRange> ranges;  // together 0 to 255, in order
 };
 
-const PhraseFormatter kPhraseFormatters[] = {
+const CodeTable kCodeTables[] = {
     {"MailTypeText",
      MailTypeText,
-     {"Local    [ Netmail/Echomail ]", "Netmail  [ Local/Echomail ]", "Echomail [ Local/Netmail ]"},
-     nullptr},
+     {{0, 0, "Local    [ Netmail/Echomail ]"},
+      {1, 1, "Netmail  [ Local/Echomail ]"},
+      {2, 2, "Echomail [ Local/Netmail ]"},
+      {3, 255, kUnknown}}},
     {"MsgStatusText",
      MsgStatusText,
-     {"Priv & Pub [ Private/Public/RO ]", "Private    [ Priv & Pub/Pub/RO ]",
-      "Public     [ Priv & Pub/Priv/RO ]", "Read Only  [ Priv & Pub/Priv/Pub ]"},
-     nullptr},
-    {"YesNoAskText", YesNoAskText, {"Yes [ No/Ask ]", "No [ Yes/Ask ]", "Ask [ No/Yes ]"}, nullptr},
+     {{0, 0, "Priv & Pub [ Private/Public/RO ]"},
+      {1, 1, "Private    [ Priv & Pub/Pub/RO ]"},
+      {2, 2, "Public     [ Priv & Pub/Priv/RO ]"},
+      {3, 3, "Read Only  [ Priv & Pub/Priv/Pub ]"},
+      {4, 255, kUnknown}}},
+    {"YesNoAskText",
+     YesNoAskText,
+     {{0, 0, "Yes [ No/Ask ]"},
+      {1, 1, "No [ Yes/Ask ]"},
+      {2, 2, "Ask [ No/Yes ]"},
+      {3, 255, kUnknown}}},
     {"MultitaskerText",
      MultitaskerText,
-     {"Auto Detect", "AT Bios", "DoubleDos", "DESQview", "TopView", "MultiLink", "Pc-Mos/386"},
-     nullptr},
-    {"EventStatusText", EventStatusText, {"Deleted  ", "Enabled  "}, "Disabled "},
+     {{0, 0, "Auto Detect"},
+      {1, 1, "AT Bios"},
+      {2, 2, "DoubleDos"},
+      {3, 3, "DESQview"},
+      {4, 4, "TopView"},
+      {5, 5, "MultiLink"},
+      {6, 6, "Pc-Mos/386"},
+      {7, 255, kUnknown}}},
+    {"EventStatusText",
+     EventStatusText,
+     {{0, 0, "Deleted  "}, {1, 1, "Enabled  "}, {2, 255, "Disabled "}}},
     {"ProtocolStatusText",
      ProtocolStatusText,
-     {"Not Available [ Available/Error Free Connects Only ]",
-      "Available [ Not Available/Error Free Connects Only ]"},
-     "Error Free Connects Only [ Not Available/Available ]"},
-    {"YesNoText", YesNoText, {"No [ Yes ]", "Yes [ No ]"}, "No [ Yes ]"},
-    {"BoolText", BoolText, {"No [ Yes ]"}, "Yes [ No ]"},
+     {{0, 0, "Not Available [ Available/Error Free Connects Only ]"},
+      {1, 1, "Available [ Not Available/Error Free Connects Only ]"},
+      {2, 255, "Error Free Connects Only [ Not Available/Available ]"}}},
+    {"LogStyleText", LogStyleText, {{0, 0, "Opus"}, {1, 255, "FrontDoor"}}},
+    {"YesNoText", YesNoText, {{0, 0, "No [ Yes ]"}, {1, 1, "Yes [ No ]"}, {2, 255, "No [ Yes ]"}}},
+    {"BoolText", BoolText, {{0, 0, "No [ Yes ]"}, {1, 255, "Yes [ No ]"}}},
     // What the sections print for a boolean byte: damaged values are shown.
-    {"BooleanByteText", BooleanByteText, {"No [ Yes ]", "Yes [ No ]"}, nullptr},
+    {"BooleanByteText",
+     BooleanByteText,
+     {{0, 0, "No [ Yes ]"}, {1, 1, "Yes [ No ]"}, {2, 255, kUnknown}}},
+    // 0 to 15 the colour's name, 128 to 143 the name and the blinking mark.
+    {"ColourText",
+     ColourText,
+     {{0, 0, "Black        "},
+      {1, 1, "Blue         "},
+      {2, 2, "Green        "},
+      {3, 3, "Cyan         "},
+      {4, 4, "Red          "},
+      {5, 5, "Magenta      "},
+      {6, 6, "Brown        "},
+      {7, 7, "Light Gray   "},
+      {8, 8, "Dark Gray    "},
+      {9, 9, "Light Blue   "},
+      {10, 10, "Light Green  "},
+      {11, 11, "Light Cyan   "},
+      {12, 12, "Light Red    "},
+      {13, 13, "Light Magenta"},
+      {14, 14, "Yellow       "},
+      {15, 15, "White        "},
+      {16, 127, kUnknown},
+      {128, 128, "Black         * Blinking * "},
+      {129, 129, "Blue          * Blinking * "},
+      {130, 130, "Green         * Blinking * "},
+      {131, 131, "Cyan          * Blinking * "},
+      {132, 132, "Red           * Blinking * "},
+      {133, 133, "Magenta       * Blinking * "},
+      {134, 134, "Brown         * Blinking * "},
+      {135, 135, "Light Gray    * Blinking * "},
+      {136, 136, "Dark Gray     * Blinking * "},
+      {137, 137, "Light Blue    * Blinking * "},
+      {138, 138, "Light Green   * Blinking * "},
+      {139, 139, "Light Cyan    * Blinking * "},
+      {140, 140, "Light Red     * Blinking * "},
+      {141, 141, "Light Magenta * Blinking * "},
+      {142, 142, "Yellow        * Blinking * "},
+      {143, 143, "White         * Blinking * "},
+      {144, 255, kUnknown}}},
 };
 
-TEST(Formatters, PhrasesOverAllBytes) {
-  for (const PhraseFormatter& formatter : kPhraseFormatters) {
-    for (unsigned value = 0; value < 256; ++value) {
-      const std::string expected = value < formatter.texts.size()
-                                       ? std::string(formatter.texts[value])
-                                   : formatter.fallback != nullptr ? std::string(formatter.fallback)
-                                                                   : Unknown(value);
-      EXPECT_EQ(formatter.format(static_cast<std::uint8_t>(value)), expected)
-          << formatter.name << " of " << value;
+TEST(Formatters, CodedTextsOverAllBytes) {
+  for (const CodeTable& table : kCodeTables) {
+    unsigned value = 0;
+    for (const CodeRange& range : table.ranges) {
+      ASSERT_EQ(range.first, value) << table.name << ": the ranges leave a gap";
+      for (; value <= range.last; ++value) {
+        const std::string expected = range.text != kUnknown ? range.text : Unknown(value);
+        EXPECT_EQ(table.format(static_cast<std::uint8_t>(value)), expected)
+            << table.name << " of " << value;
+      }
     }
+    EXPECT_EQ(value, 256u) << table.name << ": the ranges end before 255";
   }
 }
 
-TEST(Formatters, PhraseEdgeCases) {
-  const std::initializer_list<EdgeCase> cases = {
-      {"EventStatusText", EventStatusText, 2, "Disabled "},
-      {"EventStatusText", EventStatusText, 255, "Disabled "},
-      {"ProtocolStatusText", ProtocolStatusText, 2,
-       "Error Free Connects Only [ Not Available/Available ]"},
-      {"ProtocolStatusText", ProtocolStatusText, 255,
-       "Error Free Connects Only [ Not Available/Available ]"},
-      {"YesNoText", YesNoText, 0, "No [ Yes ]"},
-      {"YesNoText", YesNoText, 1, "Yes [ No ]"},
-      {"YesNoText", YesNoText, 2, "No [ Yes ]"},
-      {"BoolText", BoolText, 2, "Yes [ No ]"},
-      {"BoolText", BoolText, 255, "Yes [ No ]"},
-      {"YesNoAskText", YesNoAskText, 0, "Yes [ No/Ask ]"},
-      {"YesNoAskText", YesNoAskText, 1, "No [ Yes/Ask ]"},
-      {"YesNoAskText", YesNoAskText, 3, "Unknown (3)"},
-      {"MailTypeText", MailTypeText, 3, "Unknown (3)"},
-      {"MsgStatusText", MsgStatusText, 4, "Unknown (4)"},
-      {"MultitaskerText", MultitaskerText, 7, "Unknown (7)"},
-      {"BooleanByteText", BooleanByteText, 2, "Unknown (2)"},
-      {"BooleanByteText", BooleanByteText, 128, "Unknown (128)"},
-      {"BooleanByteText", BooleanByteText, 255, "Unknown (255)"},
-  };
-  ExpectEdgeCases(cases);
-}
-
+// The texts that line up in columns keep one width over every byte.
 TEST(Formatters, FixedWidthTexts) {
   for (unsigned value = 0; value < 256; ++value) {
     const auto code = static_cast<std::uint8_t>(value);
+    EXPECT_EQ(FlagsText(code).view().size(), 8u) << "FlagsText of " << value;
+    EXPECT_EQ(DaysText(code).view().size(), 7u) << "DaysText of " << value;
     EXPECT_EQ(EventStatusText(code).view().size(), 9u) << "EventStatusText of " << value;
     EXPECT_EQ(ProtocolStatusText(code).view().size(), 52u) << "ProtocolStatusText of " << value;
-  }
-}
-
-constexpr std::string_view kColourNames[] = {
-    "Black        ", "Blue         ", "Green        ", "Cyan         ",
-    "Red          ", "Magenta      ", "Brown        ", "Light Gray   ",
-    "Dark Gray    ", "Light Blue   ", "Light Green  ", "Light Cyan   ",
-    "Light Red    ", "Light Magenta", "Yellow       ", "White        "};
-
-// 0..15 the name, 128..143 the name and the blinking mark, anything else
-// "Unknown (N)" as a whole.
-TEST(Formatters, ColourOverAllBytes) {
-  for (unsigned value = 0; value < 256; ++value) {
-    std::string expected;
-    if (value < 16) {
-      expected = kColourNames[value];
-    } else if (value >= 128 && value < 144) {
-      expected = std::string(kColourNames[value - 128]) + " * Blinking * ";
-    } else {
-      expected = Unknown(value);
-    }
-    EXPECT_EQ(ColourText(static_cast<std::uint8_t>(value)), expected) << "ColourText of " << value;
-  }
-}
-
-TEST(Formatters, ColourEdgeCases) {
-  struct Case {
-    std::uint8_t value;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {7, "Light Gray   "},
-      {13, "Light Magenta"},
-      {14, "Yellow       "},
-      {15, "White        "},
-      {128, "Black         * Blinking * "},
-      {142, "Yellow        * Blinking * "},
-      {143, "White         * Blinking * "},
-      {16, "Unknown (16)"},
-      {127, "Unknown (127)"},
-      {144, "Unknown (144)"},
-      {255, "Unknown (255)"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ColourText(c.value), c.expected) << "ColourText of " << unsigned{c.value};
-  }
-  for (unsigned value = 0; value < 16; ++value) {
-    EXPECT_EQ(ColourText(static_cast<std::uint8_t>(value)).view().size(), 13u) << value;
-    EXPECT_EQ(ColourText(static_cast<std::uint8_t>(value + 128)).view().size(), 27u) << value;
   }
 }
 

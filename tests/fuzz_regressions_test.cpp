@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "fuzz_case.h"
@@ -87,14 +88,11 @@ TEST(FuzzInput, ShortAndEmptyInputsAreWholeRuns) {
   const std::uint8_t header_only[fuzzing::kHeaderSize] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   EXPECT_EQ(fuzzing::RunAndCheck(header_only), "");
   // Five empty files: CONFIG.RA is there but too short.
-  std::vector<std::uint8_t> empty_files(fuzzing::kHeaderSize, 0);
+  std::string joined(fuzzing::kHeaderSize, '\0');
   for (int i = 0; i < 5; ++i) {
-    // Byte by byte: a range insert here trips a false overflow warning of
-    // MinGW's GCC 12 at -O3.
-    for (const std::uint8_t byte : fuzzing::kPartSeparator) {
-      empty_files.push_back(byte);
-    }
+    joined += fuzzing::kPartSeparator;
   }
+  const std::vector<std::uint8_t> empty_files(joined.begin(), joined.end());
   const fuzzing::FuzzOutcome run = fuzzing::RunCase(fuzzing::DecodeCase(empty_files));
   EXPECT_EQ(run.outcome.exit_code, 100);
 }

@@ -24,6 +24,7 @@
 #include "board_builder.h"
 #include "fuzz_case.h"
 #include "program_runner.h"
+#include "report_text.h"
 #include "string_fields.h"
 
 namespace quillmark {
@@ -34,6 +35,7 @@ using testing::ProgramResult;
 using testing::ReadFileText;
 using testing::RunProgram;
 using testing::TempDir;
+using testing::WithoutFooter;
 
 struct InputFile {
   const char* name;
@@ -79,20 +81,6 @@ void ForEachStringField(board::Board& board,
   records(board.files_bytes(), board::kFileAreaRecordSize, testing::FileAreaStringFields());
   records(board.protocols_bytes(), board::kProtocolRecordSize, testing::ProtocolStringFields());
   records(board.events_bytes(), board::kEventRecordSize, testing::EventStringFields());
-}
-
-// The report without its completion line, which carries the time.
-std::string WithoutFooter(const std::string& report) {
-  const std::size_t footer = report.rfind("\r\n Processing Completed At ");
-  return footer == std::string::npos ? report : report.substr(0, footer);
-}
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
 }
 
 std::string LastLine(std::string_view output) {
@@ -168,12 +156,12 @@ TEST_F(HostileFilesTest, SpecialFileInPlaceOfEachInputStopsWithItsCode) {
       EXPECT_LT(elapsed, std::chrono::seconds(5)) << what;
       EXPECT_EQ(result.exit_code, input.fatal_code) << what << "\n" << result.output;
       EXPECT_TRUE(
-          EndsWith(result.output, std::string("\n\n \u25A0 ERROR - ") + input.fatal_message + "\n"))
+          result.output.ends_with(std::string("\n\n \u25A0 ERROR - ") + input.fatal_message + "\n"))
           << what << "\n"
           << result.output;
       const std::string report = Report();
-      EXPECT_TRUE(StartsWith(reference, report)) << what << ": the report is not a prefix";
-      EXPECT_TRUE(StartsWith(report, fuzzing::kReportHeader)) << what;
+      EXPECT_TRUE(reference.starts_with(report)) << what << ": the report is not a prefix";
+      EXPECT_TRUE(report.starts_with(fuzzing::kReportHeader)) << what;
     }
   }
 }
@@ -239,9 +227,9 @@ TEST_F(HostileFilesTest, EveryFileOneByteShortStopsWithError100) {
       EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(LastLine(result.output), 100))
           << what << ": " << LastLine(result.output);
       const std::string report = Report();
-      EXPECT_TRUE(StartsWith(reference, report)) << what << ": the report is not a prefix";
-      EXPECT_TRUE(StartsWith(report, fuzzing::kReportHeader)) << what;
-      EXPECT_TRUE(EndsWith(report, "\r\n")) << what;
+      EXPECT_TRUE(reference.starts_with(report)) << what << ": the report is not a prefix";
+      EXPECT_TRUE(report.starts_with(fuzzing::kReportHeader)) << what;
+      EXPECT_TRUE(report.ends_with("\r\n")) << what;
     }
   }
 }
@@ -333,7 +321,7 @@ TEST_F(HostileFilesTest, ScreenThatCannotBeWrittenStopsWithItsErrorNumber) {
         {"RA=" + BoardDir().string()}, WorkDir(), 20);
     ASSERT_FALSE(result.timed_out) << c.redirect;
     EXPECT_EQ(result.exit_code, c.exit_code) << c.redirect << "\n" << result.errors;
-    EXPECT_TRUE(StartsWith(reference, Report())) << c.redirect;
+    EXPECT_TRUE(reference.starts_with(Report())) << c.redirect;
   }
 }
 

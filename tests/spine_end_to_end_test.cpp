@@ -11,6 +11,7 @@
 
 #include "board_builder.h"
 #include "program_runner.h"
+#include "report_text.h"
 
 namespace quillmark {
 namespace {
@@ -20,6 +21,7 @@ using testing::ProgramResult;
 using testing::ReadFileText;
 using testing::RunProgram;
 using testing::TempDir;
+using testing::WithoutFooter;
 
 constexpr const char* kHeader =
     "\r\n RemoteAccess 1.0x Quillmark 1.00 \r\n"
@@ -43,17 +45,6 @@ class SpineTest : public ::testing::Test {
   TempDir dir_;
 };
 
-// The report without its completion line, which carries the time.
-std::string WithoutFooter(const std::string& report) {
-  const std::size_t footer = report.rfind(" Processing Completed At ");
-  return footer == std::string::npos ? report : report.substr(0, footer);
-}
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST_F(SpineTest, CompleteRunWritesHeaderAndFooterAndExitsZero) {
   WriteSampleBoard();
   const ProgramResult result = RunOnBoard();
@@ -62,7 +53,7 @@ TEST_F(SpineTest, CompleteRunWritesHeaderAndFooterAndExitsZero) {
   EXPECT_EQ(report.substr(0, std::string(kHeader).size()), kHeader);
   const std::size_t footer = report.rfind(" Processing Completed At ");
   ASSERT_NE(footer, std::string::npos);
-  EXPECT_TRUE(EndsWith(report, "\r\n\r\n"));
+  EXPECT_TRUE(report.ends_with("\r\n\r\n"));
   EXPECT_EQ(report.find('\r', footer) + 4, report.size());
   // No bare LF anywhere: every line ends in CR LF.
   for (std::size_t i = 0; i < report.size(); ++i) {
@@ -81,9 +72,8 @@ TEST_F(SpineTest, MissingConfigStopsWithExitThreeAndOnlyTheHeader) {
   EXPECT_EQ(result.exit_code, 3);
   EXPECT_EQ(Report(), kHeader);
   EXPECT_TRUE(
-      EndsWith(result.output,
-               " ■ Environment Variable Check Complete\n\n ■ ERROR - Failed To Locate File - "
-               "Config.Ra\n"))
+      result.output.ends_with(" ■ Environment Variable Check Complete\n\n ■ ERROR - Failed To "
+                              "Locate File - Config.Ra\n"))
       << result.output;
 }
 
@@ -104,7 +94,7 @@ TEST_F(SpineTest, ConfigOneByteShortStopsWithIoError100) {
   fs::resize_file(BoardDir() / "CONFIG.RA", 3185);
   const ProgramResult result = RunOnBoard();
   EXPECT_EQ(result.exit_code, 100);
-  EXPECT_TRUE(EndsWith(result.output, "Runtime error 100 at 0003:0020.\n")) << result.output;
+  EXPECT_TRUE(result.output.ends_with("Runtime error 100 at 0003:0020.\n")) << result.output;
   EXPECT_EQ(Report(), kHeader);
 }
 
@@ -140,7 +130,7 @@ TEST_F(SpineTest, DiskFullStopsWithIoError101AndTheRuntimeErrorLine) {
   fs::create_symlink("/dev/full", WorkDir() / "RACONFIG.TXT");
   const ProgramResult result = RunOnBoard();
   EXPECT_EQ(result.exit_code, 101);
-  EXPECT_TRUE(EndsWith(result.output, "\nRuntime error 101 at 0002:0010.\n")) << result.output;
+  EXPECT_TRUE(result.output.ends_with("\nRuntime error 101 at 0002:0010.\n")) << result.output;
   EXPECT_EQ(result.output.find("Processing Completed"), std::string::npos);
 }
 
@@ -150,7 +140,7 @@ TEST_F(SpineTest, FileSizeLimitStopsWithIoError101) {
   const ProgramResult result =
       RunProgram("/bin/sh", {"-c", command}, {"RA=" + BoardDir().string()}, WorkDir(), 20);
   EXPECT_EQ(result.exit_code, 101) << result.output;
-  EXPECT_TRUE(EndsWith(result.output, "\nRuntime error 101 at 0002:0010.\n")) << result.output;
+  EXPECT_TRUE(result.output.ends_with("\nRuntime error 101 at 0002:0010.\n")) << result.output;
 }
 
 #endif

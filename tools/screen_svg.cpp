@@ -220,16 +220,30 @@ std::string Svg(const TextScreen& screen) {
         continue;
       }
       if (const std::vector<Line> lines = FrameStrokes(character); !lines.empty()) {
+        // Appended piece by piece: a literal prepended to a temporary string
+        // trips a false -Wrestrict in GCC 12.
+        std::string& path = strokes[foreground];
         for (const Line& line : lines) {
           for (std::size_t i = 0; i < line.size(); ++i) {
-            strokes[foreground] +=
-                (i == 0 ? "M" : "L") + Number(x + line[i].first) + " " + Number(y + line[i].second);
+            path += i == 0 ? 'M' : 'L';
+            path += Number(x + line[i].first);
+            path += ' ';
+            path += Number(y + line[i].second);
           }
         }
       } else if (const std::optional<Box> box = BlockBox(character)) {
-        boxes[{foreground, ShadeOpacity(character)}] +=
-            "M" + Number(x + box->left) + " " + Number(y + box->top) + "h" + Number(box->width) +
-            "v" + Number(box->height) + "h-" + Number(box->width) + "z";
+        std::string& path = boxes[{foreground, ShadeOpacity(character)}];
+        path += 'M';
+        path += Number(x + box->left);
+        path += ' ';
+        path += Number(y + box->top);
+        path += 'h';
+        path += Number(box->width);
+        path += 'v';
+        path += Number(box->height);
+        path += "h-";
+        path += Number(box->width);
+        path += 'z';
       } else {
         const char byte = static_cast<char>(character);
         texts[foreground] += "<text x=\"" + Number(x + kCellWidth / 2.0) + "\" y=\"" +

@@ -1,6 +1,7 @@
 #include "console/cp437.h"
 
 #include <array>
+#include <optional>
 
 namespace quillmark {
 namespace {
@@ -46,6 +47,67 @@ void AppendUtf8(std::string& out, char32_t point) {
   }
 }
 
+// The code point of the UTF-8 sequence at `at`, moving `at` past it; nullopt
+// for an overlong form, a surrogate, a point past U+10FFFF or a bad byte.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(utf8[at]);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  std::size_t length = 0;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    lowest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (at + length > utf8.size()) {
+    return std::nullopt;
+  }
+  char32_t point = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(utf8[at + i]);
+    if ((next & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    point = (point << 6) | (next & 0x3F);
+  }
+  if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  at += length;
+  return point;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!DecodeUtf8(text, at)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Only the bytes from 0x80 up: the glyphs of the control bytes would bring
+// line breaks and other control codes into the report's text.
+char PrintableCp437Byte(char32_t point) {
+  for (std::size_t b = 0x80; b < kCodePoints.size(); ++b) {
+    if (kCodePoints[b] == point) {
+      return static_cast<char>(b);
+    }
+  }
+  return '?';
+}
+
 }  // namespace
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
@@ -79,6 +141,20 @@ std::string Cp437FromUtf8(std::string_view utf8) {
     }
     out += byte;
     at += valid ? length : 1;
+  }
+  return out;
+}
+
+std::string Cp437FromHostText(std::string_view text) {
+  if (!IsValidUtf8(text)) {
+    return std::string(text);
+  }
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char32_t point = *DecodeUtf8(text, at);
+    out += point < 0x80 ? static_cast<char>(point) : PrintableCp437Byte(point);
   }
   return out;
 }

@@ -13,5 +13,10 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // The code page 437 bytes of UTF-8 text; a character the code page lacks
 // (or a malformed sequence) becomes "?".
 std::string Cp437FromUtf8(std::string_view utf8);
+// Text from the host (an environment string) for the report: valid UTF-8 is
+// converted, a character that has no printable code page 437 byte becoming
+// "?", and ASCII bytes staying as they are; anything that is not valid UTF-8
+// is returned as stored, since it is then most likely code page 437 already.
+std::string Cp437FromHostText(std::string_view text);
 
 }  // namespace quillmark

@@ -1,12 +1,19 @@
 #include "driver/environment_probe.h"
 
+#include "driver/environment_text.h"
+
 namespace quillmark {
 namespace {
 
-std::string CutLine(std::string line) {
+// The label and the value as the report shows it, on one line of at most
+// 255 characters.
+std::string VariableLine(std::string_view label, std::string_view value) {
+  std::string line(label);
+  line += EnvironmentReportText(value);
   if (line.size() > MaxEnvironmentText) {
     line.resize(MaxEnvironmentText);
   }
+  KeepOnOneLine(line);
   return line;
 }
 
@@ -28,7 +35,7 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
   const std::string ra = LookupEnvironment(block, "RA");
   if (!ra.empty()) {
     run.ScreenLine(" \xFE - RA Environment Variable Located");
-    probe.lines.ra = CutLine("         RA Environment Variable : " + ra);
+    probe.lines.ra = VariableLine("         RA Environment Variable : ", ra);
   } else {
     run.ScreenLine(" \xFE - RA Environment Variable Located Has Not Been Located !");
     probe.lines.ra = "         RA Environment Variable : ** Not Located **";
@@ -37,7 +44,7 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
   const std::string overlay = LookupEnvironment(block, "RAOVR");
   if (!overlay.empty()) {
     run.ScreenLine(" \xFE - RA Overlay Environment Variable Located");
-    probe.lines.overlay = CutLine("      RAOVR Environment Variable : " + overlay);
+    probe.lines.overlay = VariableLine("      RAOVR Environment Variable : ", overlay);
   } else {
     probe.lines.overlay = " RA Overlay Environment Variable : ** Not Located Or Required/Used **";
   }
@@ -45,12 +52,13 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
   const std::string temp = LookupEnvironment(block, "RATEMP");
   if (!temp.empty()) {
     run.ScreenLine(" \xFE - RA Temp Environment Variable Located");
-    probe.lines.temp = CutLine("     RATEMP Environment Variable : " + temp);
+    probe.lines.temp = VariableLine("     RATEMP Environment Variable : ", temp);
   } else {
     probe.lines.temp = "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
   }
 
-  probe.system_path = SystemPathFrom(ra);
+  // The directory is found with the value's own bytes, not the report's text.
+  probe.system_path = SystemPathFrom(std::string_view(ra).substr(0, MaxEnvironmentText));
   run.ScreenLine(" \xFE Environment Variable Check Complete");
   return probe;
 }

@@ -1,25 +1,10 @@
 #include "driver/environment_section.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
+#include "console/cp437.h"
+#include "driver/environment_text.h"
 
 namespace quillmark {
 namespace {
-
-constexpr std::array<std::string_view, 10> kSecretNameParts = {
-    "API",       "TOKEN",      "KEY",  "SECRET", "PASS",
-    "SIGNATURE", "CREDENTIAL", "AUTH", "COOKIE", "SESSION"};
-
-bool NameLooksSecret(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return std::ranges::any_of(kSecretNameParts, [&upper](std::string_view part) {
-    return upper.find(part) != std::string::npos;
-  });
-}
 
 void WriteVersion(ReportWriter& report, std::string_view label, const VersionNumber& version) {
   report.Text(label);
@@ -32,16 +17,11 @@ void WriteVersion(ReportWriter& report, std::string_view label, const VersionNum
 }  // namespace
 
 std::string EnvironmentListingText(std::string_view entry) {
-  const std::size_t equals = entry.find('=');
-  if (equals != std::string_view::npos && NameLooksSecret(entry.substr(0, equals))) {
-    std::string masked(entry.substr(0, equals));
-    masked += "=********";
-    if (masked.size() > MaxEnvironmentText) {
-      masked.resize(MaxEnvironmentText);
-    }
-    return masked;
-  }
-  return std::string(entry.substr(0, MaxEnvironmentText));
+  const std::string converted = Cp437FromHostText(entry);
+  const std::string_view cut = std::string_view(converted).substr(0, MaxEnvironmentText);
+  std::string text = MaskEnvironmentSecrets(cut, converted);
+  KeepOnOneLine(text);
+  return text;
 }
 
 void WriteEnvironmentSection(Run& run) {

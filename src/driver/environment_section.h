@@ -7,8 +7,8 @@
 
 namespace quillmark {
 
-// An environment string as the report lists it: cut to 255 characters, and
-// with the value masked when the name looks like it holds a secret.
+// An environment string as the report lists it: in code page 437 when it is
+// UTF-8, cut to 255 characters, its secrets masked, and on one line.
 std::string EnvironmentListingText(std::string_view entry);
 
 // The closing section about the machine: environment strings, the system

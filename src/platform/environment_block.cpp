@@ -33,7 +33,7 @@ std::string LookupEnvironment(std::span<const std::string> block, std::string_vi
     const std::string_view text = entry;
     if (text.size() > name.size() && SameName(text.substr(0, name.size()), name) &&
         text[name.size()] == '=') {
-      return std::string(text.substr(name.size() + 1, MaxEnvironmentText));
+      return std::string(text.substr(name.size() + 1));
     }
   }
   return {};

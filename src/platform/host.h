@@ -122,8 +122,8 @@ class Host {
 // The longest environment value or string the run keeps.
 inline constexpr std::size_t MaxEnvironmentText = 255;
 
-// The value of `name` ("NAME=value", the name in upper case), cut to 255
-// characters; empty when absent.
+// The whole value of `name` ("NAME=value", the name in upper case), as
+// stored; empty when absent. The report cuts what it shows to 255 characters.
 std::string LookupEnvironment(std::span<const std::string> block, std::string_view name);
 
 }  // namespace quillmark

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# CPack builds a Debian package with proper control fields; unpacked into a
-# scratch root, its program reports on the sample board.
-#   deb_check.sh CPACK BUILD_DIR VERSION SAMPLE_BOARD WORK_PARENT
+# CPack builds, without a warning, a Debian package with proper control
+# fields, the licence as its copyright file, a changelog of this version and
+# a hardened program; lintian (when installed) finds nothing to say about it.
+# Unpacked into a scratch root, its program reports on the sample board.
+# FORTIFIED is 1 when the build checks its string and memory calls (the
+# sanitizer builds check them their own way).
+#   deb_check.sh CPACK BUILD_DIR VERSION SAMPLE_BOARD WORK_PARENT LICENSE FORTIFIED
 set -euo pipefail
 cpack=$1
 build_dir=$2
 version=$3
 sample_board=$4
 work_parent=$5
+license=$6
+fortified=$7
 
-for tool in dpkg-deb dpkg; do
+for tool in dpkg-deb dpkg readelf gzip; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -35,6 +41,11 @@ if ((${#packages[@]} != 1)); then
 fi
 deb=${packages[0]}
 echo "package: $(basename "$deb")"
+if grep -qi 'warning' "$work/cpack.log"; then
+  echo "cpack warned:"
+  cat "$work/cpack.log"
+  exit 1
+fi
 dpkg-deb -I "$deb"
 
 status=0
@@ -61,7 +72,8 @@ if (($(field Description | wc -l) < 2)); then
 fi
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1.gz; do
+doc=./usr/share/doc/quillmark
+for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1.gz $doc/copyright $doc/changelog.gz; do
   if ! grep -qE " $path(\$| )" <<<"$contents"; then
     echo "the package does not hold $path"
     status=1
@@ -73,6 +85,55 @@ done
 }
 
 dpkg -x "$deb" "$work/root"
+if ! cmp -s "$license" "$work/root/$doc/copyright"; then
+  echo "$doc/copyright is not the licence $license"
+  status=1
+fi
+if ! changelog=$(gzip -dc "$work/root/$doc/changelog.gz"); then
+  echo "$doc/changelog.gz is not gzip data"
+  status=1
+elif [[ ${changelog%%$'\n'*} != "quillmark ($version) "* ]]; then
+  echo "$doc/changelog.gz begins '${changelog%%$'\n'*}', not with version $version"
+  status=1
+fi
+
+program=$work/root/usr/bin/quillmark
+# Each row: readelf's options, whether the pattern must be found (+) or not
+# (-), the pattern, and what is wrong otherwise.
+elf_checks=(
+  -lW + 'GNU_RELRO' 'its relocations are not made read-only'
+  -dW + 'BIND_NOW' 'its symbols are not bound at start'
+  -SW - '\] \.comment ' 'it keeps the compiler version stamps (.comment)'
+)
+for ((i = 0; i < ${#elf_checks[@]}; i += 4)); do
+  found=-
+  grep -qE -- "${elf_checks[i + 2]}" <(readelf "${elf_checks[i]}" "$program") && found=+
+  if [[ $found != "${elf_checks[i + 1]}" ]]; then
+    echo "usr/bin/quillmark: ${elf_checks[i + 3]}"
+    status=1
+  fi
+done
+
+if command -v lintian >/dev/null 2>&1; then
+  if ! findings=$(lintian --display-info --fail-on none "$deb" 2>"$work/lintian.err"); then
+    echo "lintian failed:"
+    cat "$work/lintian.err"
+    exit 1
+  fi
+  unwanted=$(grep -E '^[EW]: |^I: .*(hardening-|binary-has-unneeded-section)' <<<"$findings" || true)
+  if ((fortified == 0)); then
+    unwanted=$(grep -v 'hardening-no-fortify-functions' <<<"$unwanted" || true)
+  fi
+  if [[ -n $unwanted ]]; then
+    echo "lintian finds:"
+    printf '%s\n' "$unwanted"
+    status=1
+  fi
+else
+  echo "lintian is not installed: its checks are left out"
+fi
+((status == 0)) || exit 1
+
 mkdir "$work/run"
 code=0
 (cd "$work/run" && env -i RA="$sample_board" "$work/root/usr/bin/quillmark" >"$work/run.log" 2>&1) ||

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the program and its manual page under the usual
-# prefix directories, and the installed program runs.
+# `cmake --install` puts the program, its manual page, licence and changelog
+# under the usual prefix directories, and the installed program runs.
 #   install_check.sh CMAKE BUILD_DIR WORK_PARENT
 set -euo pipefail
 cmake=$1
@@ -17,7 +17,9 @@ trap 'rm -rf "$work"' EXIT
 }
 
 status=0
-for path in bin/quillmark share/man/man1/quillmark.1.gz; do
+installed=(bin/quillmark share/man/man1/quillmark.1.gz
+  share/doc/quillmark/copyright share/doc/quillmark/changelog.gz)
+for path in "${installed[@]}"; do
   if [[ ! -f $work/prefix/$path ]]; then
     echo "not installed: $path"
     status=1
@@ -43,4 +45,4 @@ if ((code != 3)); then
   cat "$work/run.log"
   exit 1
 fi
-echo "installed: bin/quillmark, share/man/man1/quillmark.1.gz"
+echo "installed: ${installed[*]}"

@@ -108,10 +108,6 @@ inline std::string_view Find(std::string_view text, std::string_view what, std::
   return at == std::string_view::npos ? text : text.substr(0, at);
 }
 
-inline bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 inline bool IsRuntimeErrorLine(std::string_view line, int code) {
   char expected[32];
   std::snprintf(expected, sizeof expected, "Runtime error %03d at ", code & 0xFF);
@@ -441,7 +437,7 @@ inline bool EndsInStopState(std::string_view screen, int exit_code) {
   for (std::size_t which = 0; which < 2; ++which) {
     if (const auto message = FatalMessage(exit_code, which)) {
       const std::string line = "\n\n \u25A0 ERROR - " + std::string(*message) + "\n";
-      if (detail::EndsWith(screen, line)) {
+      if (screen.ends_with(line)) {
         return true;
       }
     }
@@ -545,7 +541,7 @@ inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
     if (code == 0) {
       const std::string footer =
           "\r\n Processing Completed At " + StampText(c.date, c.time) + "\r\n\r\n";
-      if (!detail::EndsWith(report, footer)) {
+      if (!report.ends_with(footer)) {
         fail("a complete run without the completion line at the end of the report");
       }
     }
