@@ -115,6 +115,25 @@ TEST(WindowsEndToEnd, VariableNamesIgnoreCaseAsWindowsSetsThem) {
             std::string::npos);
 }
 
+TEST(WindowsEndToEnd, EnvironmentIsShownInCodePage437WithQuestionMarksForTheRest) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const ProgramResult result = RunProgram(
+      QuillmarkBinary(), {},
+      {"RA=" + Utf8(run.BoardDir()), "CITY=caf\xC3\xA9 \xE2\x96\x92", "GREEK=\xCE\xBB\xCE\xA9",
+       "EURO=\xE2\x82\xAC"
+       "5"},
+      run.WorkDir(), 20);
+  ASSERT_EQ(result.exit_code, 0) << result.output;
+  const std::string report = ReadFileText(run.WorkDir() / "RACONFIG.TXT");
+  // e-acute, the light shade and omega have code page 437 bytes; lambda and
+  // the euro sign do not.
+  for (const char* line :
+       {"\r\n CITY=caf\x82 \xB1\r\n", "\r\n GREEK=?\xEA\r\n", "\r\n EURO=?5\r\n"}) {
+    EXPECT_NE(report.find(line), std::string::npos) << line;
+  }
+}
+
 TEST(WindowsEndToEnd, AReportNameOutsideTheAnsiCodePageIsKept) {
   testing::BoardRun run;
   run.Write(board::SampleBoard());
