@@ -8,30 +8,30 @@
 #include "driver/command_line.h"
 #include "driver/make_console.h"
 #include "driver/run_report.h"
-#include "platform/posix_host.h"
-#include "platform/signals.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
   quillmark::InstallRunSignalHandlers();
-  quillmark::PosixHost host;
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::unique_ptr<quillmark::Host> host = quillmark::MakeSystemHost();
+  const std::vector<std::string> argument_text = quillmark::ProcessArguments(argc, argv);
+  const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
   const quillmark::CommandLine command = quillmark::ParseCommandLine(arguments);
   switch (command.action) {
     case quillmark::CommandAction::Help:
-      return host.WriteStandardOutput(quillmark::UsageText()) == 0 ? 0 : 1;
+      return host->WriteStandardOutput(quillmark::UsageText()) == 0 ? 0 : 1;
     case quillmark::CommandAction::Version:
-      return host.WriteStandardOutput(quillmark::VersionText()) == 0 ? 0 : 1;
+      return host->WriteStandardOutput(quillmark::VersionText()) == 0 ? 0 : 1;
     case quillmark::CommandAction::UsageError:
-      host.WriteStandardError("quillmark: " + command.error + "\n");
+      host->WriteStandardError("quillmark: " + command.error + "\n");
       return quillmark::kUsageExitCode;
     case quillmark::CommandAction::Report:
       break;
   }
   const std::unique_ptr<quillmark::Console> console =
-      quillmark::MakeConsole(host, command.options.output == "-");
-  const quillmark::RunOutcome outcome = quillmark::RunReport(host, *console, command.options);
+      quillmark::MakeConsole(*host, command.options.output == "-");
+  const quillmark::RunOutcome outcome = quillmark::RunReport(*host, *console, command.options);
   if (outcome.signal_number != 0) {
-    quillmark::RaiseWithDefaultAction(outcome.signal_number);
+    quillmark::EndBySignal(outcome.signal_number);
   }
   return outcome.exit_code;
 }

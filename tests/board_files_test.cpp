@@ -1,7 +1,9 @@
 // The four record files on disk, end to end: missing, one record short,
 // longer than needed, a directory or a FIFO in their place, and their names
 // in any case.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,7 @@ TEST_F(BoardFilesTest, DirectoryInPlaceOfTheFileCannotBeOpened) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(BoardFilesTest, FifoInPlaceOfTheFileCannotBeOpenedAndNeverBlocks) {
   for (const FileCase& file : kFiles) {
     run_.Write(board::SampleBoard());
@@ -165,6 +168,7 @@ TEST_F(BoardFilesTest, FifoInPlaceOfTheFileCannotBeOpenedAndNeverBlocks) {
     ExpectOpenFailure(file, "fifo");
   }
 }
+#endif
 
 // A file too short for its records stops the run with I/O error 100 before
 // any area line; the report keeps what came before.
@@ -228,7 +232,9 @@ TEST_F(BoardFilesTest, FileNamesAreFoundInAnyCase) {
   }
 }
 
-// Of several spellings on disk, the one the program asks for wins.
+// Of several spellings on disk, the one the program asks for wins. Where
+// the file system ignores case (Windows) they are one file.
+#ifndef _WIN32
 TEST_F(BoardFilesTest, TheExactNameIsPreferred) {
   const board::FileNames exact{"Config.Ra", "Messages.Ra", "Files.Ra", "Protocol.Ra", "Events.Ra"};
   run_.Write(board::SampleBoard(), exact);
@@ -239,6 +245,7 @@ TEST_F(BoardFilesTest, TheExactNameIsPreferred) {
   EXPECT_EQ(result.exit_code, 0) << result.output;
   EXPECT_TRUE(SameText(WithoutFooter(run_.report()), WithoutFooter(complete_)));
 }
+#endif
 
 }  // namespace
 }  // namespace quillmark

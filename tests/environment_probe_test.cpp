@@ -29,7 +29,12 @@ TEST(SystemPath, AddsABackslashUnlessTheValueEndsInOne) {
 TEST(LookupEnvironment, MatchesOnlyTheWholeNameFollowedByEquals) {
   const std::vector<std::string> block = {"RATEMP=C:\\TMP", "RAX=1",    "ra=lower", "RA",
                                           "RA=C:\\RA",      "RA=second"};
+#ifdef _WIN32
+  // Windows' names ignore case, so "ra" is RA there.
+  EXPECT_EQ(LookupEnvironment(block, "RA"), "lower");
+#else
   EXPECT_EQ(LookupEnvironment(block, "RA"), "C:\\RA");
+#endif
   EXPECT_EQ(LookupEnvironment(block, "RATEMP"), "C:\\TMP");
   EXPECT_EQ(LookupEnvironment(block, "RAOVR"), "");
   const std::vector<std::string> long_block = {"RA=" + std::string(300, 'x')};

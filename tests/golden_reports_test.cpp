@@ -4,6 +4,7 @@
 // the difference before committing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +130,33 @@ std::string WithMachineValuesMasked(std::string_view report) {
   return masked;
 }
 
+#ifdef _WIN32
+// The report without the environment section's strings whose names are not
+// in `names`.
+std::string WithoutStringsAdded(const std::string& report, std::vector<std::string> names) {
+  const std::string heading = "\r\n ENVIRONMENT & SYSTEM SETTINGS\r\n";
+  const std::size_t section = report.find(heading);
+  if (section == std::string::npos) {
+    return report;
+  }
+  std::size_t at = report.find("\r\n\r\n", section + heading.size()) + 4;
+  std::string kept = report.substr(0, at);
+  for (;;) {
+    const std::size_t end = report.find("\r\n", at);
+    const std::string line = report.substr(at, end - at);
+    const std::string name = line.empty() ? "" : line.substr(1, line.find('=', 2) - 1);
+    if (line.empty() || std::ranges::find(names, name) != names.end()) {
+      kept += line + "\r\n";
+    }
+    if (line.empty() || end == std::string::npos) {
+      kept += report.substr(end + 2);
+      return kept;
+    }
+    at = end + 2;
+  }
+}
+#endif
+
 // The real binary on the sample board in a directory of its own, with only
 // RA and two fixed strings in its environment. RA is relative, so no
 // temporary path reaches the report.
@@ -142,7 +170,14 @@ TEST(GoldenReport, RealBinaryOnTheSampleBoard) {
   const std::string report = testing::ReadFileText(dir / "RACONFIG.TXT");
   ASSERT_NE(report.find("\r\n Processing Completed At "), std::string::npos);
   ASSERT_NE(report.find("\r\n  Dos Version : "), std::string::npos);
+#ifdef _WIN32
+  // Wine adds its own strings to every process's environment; the report
+  // must still be the Linux build's once they are left out.
+  ExpectGoldenFile("sample-binary.txt", WithoutStringsAdded(report, {"RA", "COMSPEC", "PROMPT"}),
+                   WithMachineValuesMasked);
+#else
   ExpectGoldenFile("sample-binary.txt", report, WithMachineValuesMasked);
+#endif
 }
 
 }  // namespace

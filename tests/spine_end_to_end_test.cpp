@@ -1,7 +1,9 @@
 // The real binary on real files: finding the board, the report's frame, and
 // every way the run can stop.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -78,11 +80,13 @@ TEST_F(SpineTest, MissingConfigStopsWithExitThreeAndOnlyTheHeader) {
 TEST_F(SpineTest, ConfigThatIsNotARegularFileCannotBeOpened) {
   fs::create_directories(BoardDir() / "CONFIG.RA");
   EXPECT_EQ(RunOnBoard().exit_code, 3);
+#ifndef _WIN32
   fs::remove(BoardDir() / "CONFIG.RA");
   ASSERT_EQ(mkfifo((BoardDir() / "CONFIG.RA").c_str(), 0644), 0);
   const ProgramResult fifo = RunOnBoard();
   EXPECT_FALSE(fifo.timed_out);
   EXPECT_EQ(fifo.exit_code, 3);
+#endif
 }
 
 TEST_F(SpineTest, ConfigOneByteShortStopsWithIoError100) {
@@ -111,6 +115,8 @@ TEST_F(SpineTest, ReportThatCannotBeCreatedStopsWithExitOne) {
   EXPECT_EQ(result.output, "\n\n ■ ERROR -  Unable To Open Output file\n");
 }
 
+// FIFOs, /dev/full and file-size limits are Linux's.
+#ifndef _WIN32
 TEST_F(SpineTest, ReportThatIsAFifoWithoutAReaderDoesNotStallTheRun) {
   WriteSampleBoard();
   ASSERT_EQ(mkfifo((WorkDir() / "RACONFIG.TXT").c_str(), 0644), 0);
@@ -136,6 +142,8 @@ TEST_F(SpineTest, FileSizeLimitStopsWithIoError101) {
   EXPECT_EQ(result.exit_code, 101) << result.output;
   EXPECT_TRUE(result.output.ends_with("\nRuntime error 101 at 0002:0010.\n")) << result.output;
 }
+
+#endif
 
 TEST_F(SpineTest, UnsetOrEmptyRaLooksInTheRootDirectory) {
   if (fs::exists("/Config.Ra") || fs::exists("/CONFIG.RA") || fs::exists("/config.ra")) {

@@ -50,7 +50,10 @@ if ! "${configure[@]}" >"$logs/configure.log" 2>&1; then
   exit 2
 fi
 
-mapfile -t sources < <(find src -name '*.cpp' | LC_ALL=C sort)
+# Only what this build compiles: the Windows host needs the Windows headers.
+mapfile -t sources < <(find src -name '*.cpp' | LC_ALL=C sort | while read -r source; do
+  if grep -qF "$root/$source" "$build_dir/compile_commands.json"; then echo "$source"; fi
+done)
 if ((${#sources[@]} == 0)); then
   echo "no sources under src/" >&2
   exit 2

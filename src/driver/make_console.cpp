@@ -13,7 +13,7 @@ std::unique_ptr<Console> MakeConsole(Host& host, bool report_on_standard_output)
         [&host](std::string_view bytes) { return host.WriteStandardError(bytes); });
   }
   const std::span<const std::string> environment = host.EnvironmentBlock();
-  switch (ChooseConsole(host.StandardOutputIsTerminal(), LookupEnvironment(environment, "TERM"),
+  switch (ChooseConsole(host.StandardOutputIsTerminal(), host.TerminalType(),
                         LookupEnvironment(environment, "NO_COLOR"))) {
     case ConsoleKind::Panels:
       return std::make_unique<PanelConsole>(

@@ -116,6 +116,9 @@ class Host {
   // Standard output. A host without one (a test's, a tool's) has no
   // terminal and drops what is written.
   virtual bool StandardOutputIsTerminal() { return false; }
+  // What kind of terminal standard output is: TERM where the system names
+  // its terminals so ("dumb" is one that takes no escape sequences).
+  virtual std::string TerminalType() const;
   // The terminal on standard output, for the panels.
   virtual std::unique_ptr<Terminal> StandardOutputTerminal() { return nullptr; }
   // Writes all of `bytes` to standard output; returns 0 or an I/O error

@@ -71,10 +71,17 @@ void ReportWriter::Close() {
 }
 
 void ReportWriter::SaveAfterStop() noexcept {
-  if (file_ != nullptr && !buffer_.empty()) {
+  if (file_ == nullptr) {
+    buffer_.clear();
+    return;
+  }
+  if (!buffer_.empty()) {
     file_->Write(buffer_);
   }
   buffer_.clear();
+  // The report written so far takes the place of the old one.
+  file_->Close();
+  file_.reset();
 }
 
 }  // namespace quillmark

@@ -1,0 +1,17 @@
+#include "platform/posix_host.h"
+#include "platform/signals.h"
+// After signals.h, whose declaration of InstallRunSignalHandlers it repeats.
+#include "platform/process.h"
+
+namespace quillmark {
+
+std::unique_ptr<Host> MakeSystemHost() { return std::make_unique<PosixHost>(); }
+
+std::vector<std::string> ProcessArguments(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return arguments;
+}
+
+void EndBySignal(int signal_number) { RaiseWithDefaultAction(signal_number); }
+
+}  // namespace quillmark

@@ -1,0 +1,33 @@
+// The process around the run, the same on every system: its host, how its
+// arguments and stop requests arrive, and how it ends after a stop that
+// asks the process to end the way it was told to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace quillmark {
+
+// The host of this system (POSIX or Windows).
+std::unique_ptr<Host> MakeSystemHost();
+
+// The arguments after the program's name, as the host's file names take
+// them (on Windows UTF-8 from the wide command line, not the ANSI one).
+std::vector<std::string> ProcessArguments(int argc, char** argv);
+
+// Installs the run's stop handlers: on POSIX the signals (SIGINT a break,
+// SIGTERM and SIGHUP a stop that saves), on Windows the console control
+// events (Ctrl-C and Ctrl-Break a break, closing the window, logoff and
+// shutdown a stop that saves).
+// Also declared by signals.h, which defines it on POSIX.
+void InstallRunSignalHandlers();  // NOLINT(readability-redundant-declaration)
+
+// Ends the process as the stop `signal_number` (from the host's
+// PendingTerminationSignal) asks: on POSIX by that signal's default action,
+// on Windows with the exit code of a process ended by a console event.
+[[noreturn]] void EndBySignal(int signal_number);
+
+}  // namespace quillmark

@@ -1,0 +1,261 @@
+#include "platform/windows_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "platform/windows_error_codes.h"
+#include "platform/windows_text.h"
+
+namespace quillmark {
+namespace {
+
+std::wstring WidePath(std::string_view utf8) {
+  const std::u16string wide = Utf16FromUtf8(utf8);
+  return {wide.begin(), wide.end()};
+}
+
+// An open handle, closed when it goes unless closed before.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle_);
+    }
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  int Close() {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(handle) ? io_error::None : LastIoError();
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+int WriteAllToFile(HANDLE handle, const char* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle, data, wanted, &written, nullptr)) {
+      return LastIoError();
+    }
+    if (written == 0) {
+      return io_error::DiskFull;
+    }
+    data += written;
+    size -= written;
+  }
+  return io_error::None;
+}
+
+int WriteAllToConsole(HANDLE handle, std::string_view bytes) {
+  const std::u16string wide = Utf16FromUtf8(bytes);
+  std::size_t done = 0;
+  while (done < wide.size()) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(wide.data() + done), wanted,
+                       &written, nullptr)) {
+      return LastIoError();
+    }
+    if (written == 0) {
+      return io_error::GeneralFailure;
+    }
+    done += written;
+  }
+  return io_error::None;
+}
+
+// Reads the file in large chunks and hands out records from them.
+class WindowsInputFile final : public InputFile {
+ public:
+  static constexpr std::size_t kChunkSize = std::size_t{32} * 1024;
+
+  explicit WindowsInputFile(HANDLE handle) : handle_(handle) {}
+
+  int ReadRecord(std::span<std::uint8_t> record) override {
+    std::size_t filled = 0;
+    while (filled < record.size()) {
+      if (next_ == end_) {
+        if (at_end_) {
+          return io_error::ShortRead;
+        }
+        if (const int error = Refill(); error != io_error::None) {
+          return error;
+        }
+        continue;
+      }
+      const std::size_t count = std::min(end_ - next_, record.size() - filled);
+      std::memcpy(record.data() + filled, chunk_.data() + next_, count);
+      next_ += count;
+      filled += count;
+    }
+    return io_error::None;
+  }
+  int Close() override { return handle_.Close(); }
+
+ private:
+  int Refill() {
+    next_ = 0;
+    end_ = 0;
+    DWORD got = 0;
+    if (!ReadFile(handle_.get(), chunk_.data(), static_cast<DWORD>(chunk_.size()), &got, nullptr)) {
+      return LastIoError();
+    }
+    at_end_ = got == 0;
+    end_ = got;
+    return io_error::None;
+  }
+
+  Handle handle_;
+  std::array<std::uint8_t, kChunkSize> chunk_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+};
+
+class WindowsOutputFile final : public OutputFile {
+ public:
+  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    return WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  int Close() override { return handle_.Close(); }
+
+ private:
+  Handle handle_;
+};
+
+// Written beside its target and moved over it when closed, so that no
+// reader sees a torn report. Dropped without a close, the temporary file
+// is deleted and the old report stays.
+class ReplacingOutputFile final : public OutputFile {
+ public:
+  ReplacingOutputFile(HANDLE handle, std::wstring temporary, std::wstring target)
+      : handle_(handle), temporary_(std::move(temporary)), target_(std::move(target)) {}
+  ~ReplacingOutputFile() override {
+    if (!closed_) {
+      handle_.Close();
+      DeleteFileW(temporary_.c_str());
+    }
+  }
+  ReplacingOutputFile(const ReplacingOutputFile&) = delete;
+  ReplacingOutputFile& operator=(const ReplacingOutputFile&) = delete;
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    return WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  int Close() override {
+    if (closed_) {
+      return io_error::InvalidHandle;
+    }
+    closed_ = true;
+    int error = handle_.Close();
+    if (error == io_error::None &&
+        !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      error = LastIoError();
+    }
+    if (error != io_error::None) {
+      DeleteFileW(temporary_.c_str());
+    }
+    return error;
+  }
+
+ private:
+  Handle handle_;
+  std::wstring temporary_;
+  std::wstring target_;
+  bool closed_ = false;
+};
+
+// Six letters or digits that differ from run to run and from try to try.
+std::wstring TemporarySuffix(unsigned attempt) {
+  static constexpr wchar_t kLetters[] =
+      L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  std::uint64_t mixed = (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
+                        static_cast<std::uint64_t>(counter.QuadPart) ^
+                        (attempt * 0x9E3779B97F4A7C15u);
+  std::wstring suffix;
+  for (int i = 0; i < 6; ++i) {
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDu;
+    mixed ^= mixed >> 29;
+    suffix += kLetters[mixed % (sizeof kLetters / sizeof kLetters[0] - 1)];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+int LastIoError() { return IoErrorFromWindowsError(GetLastError()); }
+
+int WriteAllToHandle(HANDLE handle, std::string_view bytes) {
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    return WriteAllToConsole(handle, bytes);
+  }
+  return WriteAllToFile(handle, bytes.data(), bytes.size());
+}
+
+OpenResult<InputFile> OpenWindowsInput(std::string_view path) {
+  const std::wstring wide = WidePath(path);
+  const HANDLE handle =
+      CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {nullptr, LastIoError()};
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseHandle(handle);
+    return {nullptr, io_error::AccessDenied};
+  }
+  return {std::make_unique<WindowsInputFile>(handle), io_error::None};
+}
+
+OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
+  const std::wstring target = WidePath(path);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    // The report replaces only a file that could have been written over.
+    return {nullptr, io_error::AccessDenied};
+  }
+  // Beside the target, so that the move stays on one volume.
+  const std::size_t separator = target.find_last_of(L"\\/:");
+  const std::wstring directory =
+      separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
+  const std::wstring base = separator == std::wstring::npos ? target : target.substr(separator + 1);
+  int error = io_error::GeneralFailure;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::wstring temporary = directory + L"." + base + L"." + TemporarySuffix(attempt);
+    const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      return {std::make_unique<ReplacingOutputFile>(handle, std::move(temporary), target),
+              io_error::None};
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) {
+      error = LastIoError();
+      break;
+    }
+  }
+  return {nullptr, error};
+}
+
+std::unique_ptr<OutputFile> WindowsHandleOutput(HANDLE handle) {
+  return std::make_unique<WindowsOutputFile>(handle);
+}
+
+}  // namespace quillmark

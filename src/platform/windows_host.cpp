@@ -1,0 +1,102 @@
+#include "platform/windows_host.h"
+
+#include <windows.h>
+
+#include "platform/windows_files.h"
+#include "platform/windows_signals.h"
+#include "platform/windows_terminal.h"
+#include "platform/windows_text.h"
+
+namespace quillmark {
+namespace {
+
+using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+
+unsigned UpTo255(DWORD part) { return part > 255 ? 255u : static_cast<unsigned>(part); }
+
+}  // namespace
+
+WindowsHost::WindowsHost() {
+  wchar_t* block = GetEnvironmentStringsW();
+  environment_ = EnvironmentFromBlock(reinterpret_cast<const char16_t*>(block));
+  if (block != nullptr) {
+    FreeEnvironmentStringsW(block);
+  }
+}
+
+HostDate WindowsHost::Date() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay};
+}
+
+HostTime WindowsHost::Time() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
+}
+
+OpenResult<InputFile> WindowsHost::OpenInput(std::string_view dos_path) {
+  return OpenWindowsInput(dos_path);
+}
+
+OpenResult<OutputFile> WindowsHost::CreateOutput(std::string_view name) {
+  return CreateWindowsOutput(name);
+}
+
+VersionNumber WindowsHost::SystemVersion() {
+  // GetVersionEx answers what the program's manifest claims to know;
+  // RtlGetVersion tells the truth.
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (ntdll == nullptr) {
+    return {};
+  }
+  const auto rtl_get_version = reinterpret_cast<RtlGetVersionFunction>(
+      reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (rtl_get_version == nullptr || rtl_get_version(&info) != 0) {
+    return {};
+  }
+  return {UpTo255(info.dwMajorVersion), UpTo255(info.dwMinorVersion)};
+}
+
+bool WindowsHost::TakeBreakRequest() { return TakeConsoleBreakRequest(); }
+
+int WindowsHost::PendingTerminationSignal() { return PendingConsoleTermination(); }
+
+bool WindowsHost::StandardOutputIsTerminal() {
+  return ConsoleTakesEscapeSequences(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+std::string WindowsHost::TerminalType() const {
+  // The console names no TERM; one that is set ("dumb") still counts.
+  std::string term = Host::TerminalType();
+  return term.empty() ? "windows-console" : term;
+}
+
+std::unique_ptr<Terminal> WindowsHost::StandardOutputTerminal() {
+  return std::make_unique<WindowsTerminal>(GetStdHandle(STD_OUTPUT_HANDLE),
+                                           GetStdHandle(STD_INPUT_HANDLE));
+}
+
+int WindowsHost::WriteStandardOutput(std::string_view bytes) {
+  return WriteAllToHandle(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
+
+int WindowsHost::WriteStandardError(std::string_view bytes) {
+  return WriteAllToHandle(GetStdHandle(STD_ERROR_HANDLE), bytes);
+}
+
+OpenResult<OutputFile> WindowsHost::StandardOutputFile() {
+  // A duplicate, so that closing the report leaves standard output open.
+  HANDLE duplicate = INVALID_HANDLE_VALUE;
+  const HANDLE process = GetCurrentProcess();
+  if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &duplicate, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return {nullptr, LastIoError()};
+  }
+  return {WindowsHandleOutput(duplicate), io_error::None};
+}
+
+}  // namespace quillmark

@@ -1,0 +1,38 @@
+// The host layer on Windows: wide-character Win32 calls, every string
+// handed to the run in UTF-8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace quillmark {
+
+class WindowsHost final : public Host {
+ public:
+  // Takes the environment block from the process.
+  WindowsHost();
+
+  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  HostDate Date() override;
+  HostTime Time() override;
+  OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
+  OpenResult<OutputFile> CreateOutput(std::string_view name) override;
+  VersionNumber SystemVersion() override;
+  std::optional<VersionNumber> ShellVersion() override { return std::nullopt; }
+  DesqviewInfo ProbeDesqview() override { return {}; }
+  bool TakeBreakRequest() override;
+  int PendingTerminationSignal() override;
+  bool StandardOutputIsTerminal() override;
+  std::string TerminalType() const override;
+  std::unique_ptr<Terminal> StandardOutputTerminal() override;
+  int WriteStandardOutput(std::string_view bytes) override;
+  int WriteStandardError(std::string_view bytes) override;
+  OpenResult<OutputFile> StandardOutputFile() override;
+
+ private:
+  std::vector<std::string> environment_;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,151 @@
+#include "platform/windows_signals.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "platform/process.h"
+
+namespace quillmark {
+namespace {
+
+using windows_console::ControlAction;
+using windows_console::RestoreStep;
+
+// Written only while disarmed, read by the restore once armed.
+ConsoleRestore restore_data;
+std::atomic<bool> armed{false};
+
+std::atomic<bool> break_requested{false};
+std::atomic<int> termination{0};
+std::terminate_handler previous_terminate = nullptr;
+LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
+
+BOOL WINAPI OnControlEvent(DWORD event) {
+  switch (windows_console::ActionForControlEvent(event)) {
+    case ControlAction::Break:
+      break_requested.store(true);
+      SetEvent(ConsoleStopEvent());
+      return TRUE;
+    case ControlAction::SaveAndEnd:
+      termination.store(windows_console::kConsoleGoneSignal);
+      SetEvent(ConsoleStopEvent());
+      // Windows ends the process when this returns: hold it while the run
+      // saves the report and ends the process itself.
+      Sleep(windows_console::kSaveWaitMilliseconds);
+      EmergencyConsoleRestore();
+      return TRUE;
+    case ControlAction::NotOurs:
+      break;
+  }
+  return FALSE;
+}
+
+void OnTerminate() {
+  EmergencyConsoleRestore();
+  if (previous_terminate != nullptr) {
+    previous_terminate();
+  }
+  std::abort();
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
+  EmergencyConsoleRestore();
+  return previous_filter != nullptr ? previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+extern "C" void OnExit() { EmergencyConsoleRestore(); }
+
+void InstallGuards() {
+  if (std::get_terminate() != OnTerminate) {
+    previous_terminate = std::set_terminate(OnTerminate);
+  }
+  static const bool installed = [] {
+    previous_filter = SetUnhandledExceptionFilter(OnUnhandledException);
+    return std::atexit(OnExit) == 0;
+  }();
+  static_cast<void>(installed);
+}
+
+void WriteLeave(HANDLE output, const char* leave, std::size_t length) noexcept {
+  // Escape sequences are ASCII: one wide character a byte, no conversion.
+  wchar_t wide[sizeof restore_data.leave];
+  for (std::size_t i = 0; i < length; ++i) {
+    wide[i] = static_cast<unsigned char>(leave[i]);
+  }
+  DWORD written = 0;
+  WriteConsoleW(output, wide, static_cast<DWORD>(length), &written, nullptr);
+}
+
+}  // namespace
+
+void ArmConsoleRestore(HANDLE output, HANDLE input, const windows_console::Settings& saved,
+                       const windows_console::RestorePlan& plan, std::string_view leave) {
+  InstallGuards();
+  armed.store(false);
+  restore_data.output = output;
+  restore_data.input = input;
+  restore_data.saved = saved;
+  restore_data.plan = plan;
+  restore_data.leave_length =
+      leave.size() < sizeof restore_data.leave ? leave.size() : sizeof restore_data.leave - 1;
+  std::memcpy(restore_data.leave, leave.data(), restore_data.leave_length);
+  armed.store(true);
+}
+
+bool DisarmConsoleRestore() { return armed.exchange(false); }
+
+const ConsoleRestore& ArmedConsoleRestore() { return restore_data; }
+
+void ApplyConsoleRestore(const ConsoleRestore& restore) noexcept {
+  const windows_console::Settings& saved = restore.saved;
+  for (std::size_t i = 0; i < restore.plan.count; ++i) {
+    switch (restore.plan.steps[i]) {
+      case RestoreStep::SendLeave:
+        WriteLeave(restore.output, restore.leave, restore.leave_length);
+        break;
+      case RestoreStep::OutputMode:
+        SetConsoleMode(restore.output, *saved.output_mode);
+        break;
+      case RestoreStep::InputMode:
+        SetConsoleMode(restore.input, *saved.input_mode);
+        break;
+      case RestoreStep::OutputCodePage:
+        SetConsoleOutputCP(*saved.output_code_page);
+        break;
+      case RestoreStep::Cursor: {
+        CONSOLE_CURSOR_INFO cursor{saved.cursor->size, saved.cursor->visible ? TRUE : FALSE};
+        SetConsoleCursorInfo(restore.output, &cursor);
+        break;
+      }
+    }
+  }
+}
+
+void EmergencyConsoleRestore() noexcept {
+  if (armed.exchange(false)) {
+    ApplyConsoleRestore(restore_data);
+  }
+}
+
+void InstallRunSignalHandlers() {
+  ConsoleStopEvent();
+  SetConsoleCtrlHandler(OnControlEvent, TRUE);
+}
+
+bool TakeConsoleBreakRequest() { return break_requested.exchange(false); }
+
+int PendingConsoleTermination() { return termination.load(); }
+
+HANDLE ConsoleStopEvent() {
+  static const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  return event;
+}
+
+void EndBySignal(int /*signal_number*/) {
+  EmergencyConsoleRestore();
+  ExitProcess(windows_console::kConsoleEventExitCode);
+}
+
+}  // namespace quillmark

@@ -1,0 +1,148 @@
+// The real quillmark.exe on real files, for what only Windows has: files
+// that another program holds without sharing, drive-letter paths with
+// either separator, and file names from the wide command line.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "board_builder.h"
+#include "board_run.h"
+#include "program_runner.h"
+
+namespace quillmark {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramResult;
+using testing::QuillmarkBinary;
+using testing::ReadFileText;
+using testing::RunProgram;
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
+// The text without its time-stamp lines, which differ from run to run.
+std::string WithoutStamps(const std::string& text) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    if (line.find("Processing Started At ") == std::string_view::npos) {
+      kept += line;
+    }
+    at = end;
+  }
+  return kept;
+}
+
+// Held open by another program that shares it with no one.
+class LockedFile {
+ public:
+  explicit LockedFile(const fs::path& path)
+      : handle_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~LockedFile() { CloseHandle(handle_); }
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+TEST(WindowsEndToEnd, AFileHeldWithoutSharingStopsAsAMissingOneDoes) {
+  struct Case {
+    const char* file;
+    int exit_code;
+  } const cases[] = {
+      {"CONFIG.RA", 3}, {"MESSAGES.RA", 7}, {"FILES.RA", 6}, {"PROTOCOL.RA", 5}, {"EVENTS.RA", 5},
+  };
+  testing::BoardRun run;
+  for (const Case& c : cases) {
+    run.Write(board::SampleBoard());
+    ProgramResult locked_result;
+    std::string locked_report;
+    {
+      const LockedFile lock(run.BoardFile(c.file));
+      ASSERT_TRUE(lock.held()) << c.file;
+      locked_result = run.Run();
+      locked_report = run.report();
+    }
+    fs::remove(run.BoardFile(c.file));
+    const ProgramResult missing_result = run.Run();
+    EXPECT_EQ(locked_result.exit_code, c.exit_code) << c.file;
+    EXPECT_EQ(missing_result.exit_code, c.exit_code) << c.file;
+    EXPECT_EQ(WithoutStamps(locked_result.output), WithoutStamps(missing_result.output)) << c.file;
+    EXPECT_EQ(WithoutStamps(locked_report), WithoutStamps(run.report())) << c.file;
+  }
+}
+
+TEST(WindowsEndToEnd, DriveLetterPathsWorkWithEitherSeparator) {
+  testing::BoardRun run;
+  const std::string& complete = run.RunOk(board::SampleBoard());
+  const std::string expected = testing::WithoutFooter(complete);
+  std::string forward = Utf8(run.BoardDir());
+  for (char& c : forward) {
+    c = c == '\\' ? '/' : c;
+  }
+  ASSERT_EQ(forward[1], ':');
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {}, {"RA=" + forward}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  std::string with_forward = expected;
+  const std::string backslashed = Utf8(run.BoardDir());
+  for (std::size_t at = with_forward.find(backslashed); at != std::string::npos;
+       at = with_forward.find(backslashed, at + 1)) {
+    with_forward.replace(at, backslashed.size(), forward);
+  }
+  EXPECT_EQ(testing::WithoutFooter(ReadFileText(run.WorkDir() / "RACONFIG.TXT")), with_forward);
+}
+
+TEST(WindowsEndToEnd, VariableNamesIgnoreCaseAsWindowsSetsThem) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {}, {"ra=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_NE(ReadFileText(run.WorkDir() / "RACONFIG.TXT")
+                .find("RA Environment Variable : " + Utf8(run.BoardDir())),
+            std::string::npos);
+}
+
+TEST(WindowsEndToEnd, EnvironmentIsShownInCodePage437WithQuestionMarksForTheRest) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const ProgramResult result = RunProgram(
+      QuillmarkBinary(), {},
+      {"RA=" + Utf8(run.BoardDir()), "CITY=caf\xC3\xA9 \xE2\x96\x92", "GREEK=\xCE\xBB\xCE\xA9",
+       "EURO=\xE2\x82\xAC"
+       "5"},
+      run.WorkDir(), 20);
+  ASSERT_EQ(result.exit_code, 0) << result.output;
+  const std::string report = ReadFileText(run.WorkDir() / "RACONFIG.TXT");
+  // e-acute, the light shade and omega have code page 437 bytes; lambda and
+  // the euro sign do not.
+  for (const char* line :
+       {"\r\n CITY=caf\x82 \xB1\r\n", "\r\n GREEK=?\xEA\r\n", "\r\n EURO=?5\r\n"}) {
+    EXPECT_NE(report.find(line), std::string::npos) << line;
+  }
+}
+
+TEST(WindowsEndToEnd, AReportNameOutsideTheAnsiCodePageIsKept) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const std::string name = "RAPPORT-\xE2\x96\x92\xCE\xA9.TXT";  // a shade and an omega
+  const ProgramResult result = RunProgram(QuillmarkBinary(), {"--output", name},
+                                          {"RA=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
+  EXPECT_TRUE(fs::exists(run.WorkDir() / fs::path(u8"RAPPORT-\u2592\u03A9.TXT")));
+}
+
+}  // namespace
+}  // namespace quillmark
