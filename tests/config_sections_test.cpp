@@ -241,7 +241,8 @@ TEST(ConfigSections, AllZeroRecord) {
   const std::string no = "No [ Yes ]";
   const std::string yes_ask = "Yes [ No/Ask ]";
   const std::string black = "Black        ";
-  const std::string nul(1, '\0');
+  // A NUL bracket character is written as a space.
+  const std::string nul_as_space = " ";
   const std::vector<Values> expected = {
       {"0", "0", "", "", "", "", "", "", "", "", "", "", "", no, "0", "0", no},
       {"0", "", "", ""},
@@ -255,7 +256,7 @@ TEST(ConfigSections, AllZeroRecord) {
       {no, no, no},
       {"0", "0", "0", "0", no, yes_ask, no, "0", "0", no, "0", no},
       {"0", "0", "", "", no, "0"},
-      {"", "", "", "", "", "", "", "", "", "", "", nul, nul},
+      {"", "", "", "", "", "", "", "", "", "", "", nul_as_space, nul_as_space},
       {no, no, no, no, no, "", "Opus", no, "Auto Detect", "0", "0", no},
       Values(10, ""),
   };

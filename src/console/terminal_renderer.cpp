@@ -68,7 +68,8 @@ void TerminalRenderer::MoveTo(int column, int row, std::string& out) {
 }
 
 void TerminalRenderer::Render(const TextScreen& screen, TerminalSize size, std::string& out) {
-  if (sized_ && size != size_) {
+  if ((sized_ && size != size_) || redraw_) {
+    redraw_ = false;
     out += kRedraw;
     shown_ = TextScreen{};
     cursor_column_ = 0;

@@ -38,6 +38,9 @@ class TerminalRenderer {
   // first frame starts from what EnterSequence leaves. A change of size
   // redraws the whole screen once.
   void Render(const TextScreen& screen, TerminalSize size, std::string& out);
+  // The terminal's contents are lost (it was given back and taken again):
+  // the next frame redraws the whole screen.
+  void Invalidate() { redraw_ = true; }
 
  private:
   void MoveTo(int column, int row, std::string& out);  // 0-based
@@ -46,6 +49,7 @@ class TerminalRenderer {
   TextScreen shown_;  // what the terminal shows, as far as it is drawn
   TerminalSize size_;
   bool sized_ = false;
+  bool redraw_ = false;
   int cursor_column_ = 0;  // 0-based; -1 when not known
   int cursor_row_ = 0;
   std::uint8_t sgr_ = kPlainAttribute;

@@ -20,6 +20,9 @@ int TerminalScreen::Show(const TextScreen& screen) {
     return io_error::None;
   }
   frame_.clear();
+  if (terminal_->TakeResumed()) {
+    renderer_.Invalidate();
+  }
   renderer_.Render(screen, terminal_->Size(), frame_);
   if (frame_.empty()) {
     return io_error::None;

@@ -148,8 +148,9 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     RunSteps(run, options);
     console.Finish(false, {});
     return {exit_code::Success, 0};
-  } catch (const RunStop& stop) {
+  } catch (const RunStop& caught) {
     run.report().SaveAfterStop();
+    const RunStop stop = caught.kind == StopKind::Interrupted ? run.StopForSignal() : caught;
     if (stop.kind == StopKind::IoError) {
       FinishStopped(console, RuntimeErrorLine(stop).view());
     } else {

@@ -1,5 +1,6 @@
 #include "platform/posix_files.h"
 
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "platform/descriptor_output.h"
 #include "platform/errno_codes.h"
+#include "platform/signals.h"
 
 namespace quillmark {
 namespace {
@@ -105,6 +107,52 @@ class PosixOutputFileImpl final : public OutputFile {
   Descriptor descriptor_;
 };
 
+// The report written to a temporary file beside its target and renamed over
+// it when closed, so that no reader sees a torn report and two runs never
+// mix. Dropped without a close, the temporary file is removed.
+class ReplacingOutputFileImpl final : public OutputFile {
+ public:
+  ReplacingOutputFileImpl(int descriptor, std::string temporary, std::string target)
+      : descriptor_(descriptor), temporary_(std::move(temporary)), target_(std::move(target)) {
+    ArmTemporaryFileRemoval(temporary_.c_str());
+  }
+  ~ReplacingOutputFileImpl() override {
+    if (!closed_) {
+      ::unlink(temporary_.c_str());
+      DisarmTemporaryFileRemoval();
+    }
+  }
+  ReplacingOutputFileImpl(const ReplacingOutputFileImpl&) = delete;
+  ReplacingOutputFileImpl& operator=(const ReplacingOutputFileImpl&) = delete;
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    return WriteAllToDescriptor(
+        descriptor_.get(),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  int Close() override {
+    if (closed_) {
+      return io_error::InvalidHandle;
+    }
+    closed_ = true;
+    int error = descriptor_.Close();
+    if (error == io_error::None && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      error = IoErrorFromErrno(errno);
+    }
+    if (error != io_error::None) {
+      ::unlink(temporary_.c_str());
+    }
+    DisarmTemporaryFileRemoval();
+    return error;
+  }
+
+ private:
+  Descriptor descriptor_;
+  std::string temporary_;
+  std::string target_;
+  bool closed_ = false;
+};
+
 }  // namespace
 
 std::unique_ptr<InputFile> PosixInputFile(int descriptor) {
@@ -113,6 +161,12 @@ std::unique_ptr<InputFile> PosixInputFile(int descriptor) {
 
 std::unique_ptr<OutputFile> PosixOutputFile(int descriptor) {
   return std::make_unique<PosixOutputFileImpl>(descriptor);
+}
+
+std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,
+                                                     std::string target) {
+  return std::make_unique<ReplacingOutputFileImpl>(descriptor, std::move(temporary),
+                                                   std::move(target));
 }
 
 }  // namespace quillmark

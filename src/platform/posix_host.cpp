@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 #include "platform/descriptor_output.h"
@@ -47,12 +48,13 @@ HostTime PosixHost::Time() {
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
-  const std::optional<std::string> path = ResolveDosPath(dos_path);
+  const std::optional<std::string> path = resolver_.Resolve(dos_path);
   if (!path) {
     return {nullptr, io_error::PathNotFound};
   }
   // Read-only and non-blocking, so a FIFO in place of a file can never stall
-  // the run; anything but a regular file is refused.
+  // the run; anything but a regular file is refused, and on a regular file
+  // O_NONBLOCK has no effect, so it need not be cleared.
   const int descriptor = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) {
     return {nullptr, IoErrorFromErrno(errno)};
@@ -62,15 +64,14 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
     ::close(descriptor);
     return {nullptr, io_error::AccessDenied};
   }
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) {
-    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-  }
   return {PosixInputFile(descriptor), io_error::None};
 }
 
-OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
-  const std::string path(name);
+namespace {
+
+// Opens `path` for writing as it stands: a symbolic link, a FIFO or a
+// device is written through.
+OpenResult<OutputFile> OpenInPlace(const std::string& path) {
   const int descriptor =
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (descriptor < 0) {
@@ -82,6 +83,63 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
   }
   return {PosixOutputFile(descriptor), io_error::None};
+}
+
+// Six letters or digits that differ from run to run and from try to try.
+std::string TemporarySuffix(unsigned attempt) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t mixed = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                        static_cast<std::uint64_t>(now.tv_nsec) ^
+                        (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt * 0x9E3779B97F4A7C15u);
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDu;
+    mixed ^= mixed >> 29;
+    suffix += kLetters[mixed % (sizeof kLetters - 1)];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
+  const std::string path(name);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      return {nullptr, io_error::AccessDenied};
+    }
+    if (!S_ISREG(info.st_mode)) {
+      return OpenInPlace(path);
+    }
+    // The report replaces it only where it could have been written over.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return {nullptr, IoErrorFromErrno(errno)};
+    }
+  }
+  // Beside the target, so that the rename stays on one file system.
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  int error = io_error::GeneralFailure;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = directory + "." + base + "." + TemporarySuffix(attempt);
+    // The mode a created file gets: 0666 less the umask.
+    const int descriptor = ::open(temporary.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor >= 0) {
+      return {PosixReplacingOutputFile(descriptor, std::move(temporary), path), io_error::None};
+    }
+    if (errno != EEXIST) {
+      error = IoErrorFromErrno(errno);
+      break;
+    }
+  }
+  return {nullptr, error};
 }
 
 VersionNumber ParseReleaseVersion(std::string_view release) {
@@ -121,6 +179,10 @@ std::unique_ptr<Terminal> PosixHost::StandardOutputTerminal() {
 }
 
 int PosixHost::WriteStandardOutput(std::string_view bytes) {
+  return WriteAllToDescriptor(STDOUT_FILENO, bytes);
+}
+
+int WriteProcessStandardOutput(std::string_view bytes) {
   return WriteAllToDescriptor(STDOUT_FILENO, bytes);
 }
 

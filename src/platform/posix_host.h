@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "platform/host.h"
 
 namespace quillmark {
@@ -31,7 +32,12 @@ class PosixHost final : public Host {
 
  private:
   std::vector<std::string> environment_;
+  DosPathResolver resolver_;
 };
+
+// Writes to the process's standard output without a host and without
+// allocating: the last words of a run that could not get that far.
+int WriteProcessStandardOutput(std::string_view bytes);
 
 // "6.8.12-amd64" gives 6.8; missing parts count as 0.
 VersionNumber ParseReleaseVersion(std::string_view release);

@@ -6,6 +6,9 @@ namespace quillmark {
 namespace {
 
 [[noreturn]] void StopOnReportError(int error, unsigned operation) {
+  if (error == io_error::Interrupted) {
+    throw RunStop{StopKind::Interrupted, 0};
+  }
   throw RunStop{StopKind::IoError, error, io_site::Report, operation};
 }
 
@@ -15,6 +18,14 @@ void ReportWriter::Open(std::unique_ptr<OutputFile> file) {
   file_ = std::move(file);
   buffer_.clear();
   buffer_.reserve(kBlockSize + 1024);
+}
+
+void ReportWriter::BlankNuls(std::size_t start) {
+  for (std::size_t i = start; i < buffer_.size(); ++i) {
+    if (buffer_[i] == 0) {
+      buffer_[i] = ' ';
+    }
+  }
 }
 
 void ReportWriter::Number(const DecimalText& number, std::size_t width) {
@@ -67,10 +78,17 @@ void ReportWriter::Close() {
 }
 
 void ReportWriter::SaveAfterStop() noexcept {
-  if (file_ != nullptr && !buffer_.empty()) {
+  if (file_ == nullptr) {
+    buffer_.clear();
+    return;
+  }
+  if (!buffer_.empty()) {
     file_->Write(buffer_);
   }
   buffer_.clear();
+  // The report written so far takes the place of the old one.
+  file_->Close();
+  file_.reset();
 }
 
 }  // namespace quillmark

@@ -1,10 +1,13 @@
 // The report file: bytes of code page 437 with CR LF line ends, gathered in
 // one buffer and written in large blocks. A write error surfaces at the
-// latest when the buffer is written, and stops the run with its number.
+// latest when the buffer is written, and stops the run with its number. A
+// NUL byte is written as a space, the blank a DOS screen showed for it, so
+// the report stays text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,8 +25,14 @@ class ReportWriter {
 
   void Open(std::unique_ptr<OutputFile> file);
 
-  void Text(std::string_view text) { buffer_.insert(buffer_.end(), text.begin(), text.end()); }
-  void Char(char c) { buffer_.push_back(static_cast<std::uint8_t>(c)); }
+  void Text(std::string_view text) {
+    const std::size_t start = buffer_.size();
+    buffer_.insert(buffer_.end(), text.begin(), text.end());
+    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr) {
+      BlankNuls(start);
+    }
+  }
+  void Char(char c) { buffer_.push_back(c == '\0' ? ' ' : static_cast<std::uint8_t>(c)); }
   // Decimal, right-aligned in `width` columns when a width is given.
   void Unsigned(std::uint64_t value, std::size_t width = 0) { Number(DecimalText(value), width); }
   void Signed(std::int64_t value, std::size_t width = 0) {
@@ -56,16 +65,21 @@ class ReportWriter {
     EndLine();
   }
 
-  // Writes what is buffered; throws the I/O-error stop when that fails.
+  // Writes what is buffered; throws the I/O-error stop when that fails, or
+  // the interrupted stop when a stop signal cut the write.
   void Flush();
-  // Flushes and closes; throws the I/O-error stop on failure.
+  // Flushes and closes (the file takes its place); throws as Flush does, or
+  // the I/O-error stop of the close.
   void Close();
-  // Writes what is buffered, ignoring failure: used on the way out of a
-  // stopped run so the report keeps everything written before the stop.
+  // Writes what is buffered and closes the file, ignoring failure: used on
+  // the way out of a stopped run so the report keeps everything written
+  // before the stop.
   void SaveAfterStop() noexcept;
 
  private:
   void Number(const DecimalText& number, std::size_t width);
+  // The NUL bytes from `start` on become spaces.
+  void BlankNuls(std::size_t start);
 
   std::unique_ptr<OutputFile> file_;
   std::vector<std::uint8_t> buffer_;

@@ -5,12 +5,26 @@
 namespace quillmark {
 
 void Run::CheckScreenOutput() {
-  if (const int error = console_.TakeIoError(); error != io_error::None) {
+  const int error = console_.TakeIoError();
+  if (error == io_error::Interrupted) {
+    throw StopForSignal();
+  }
+  if (error != io_error::None) {
     throw RunStop{StopKind::IoError, error, io_site::Screen, io_site::Write};
   }
   if (const int signal_number = host_.PendingTerminationSignal(); signal_number != 0) {
     throw RunStop{StopKind::Signal, 128 + signal_number, 0, 0, signal_number};
   }
+}
+
+RunStop Run::StopForSignal() {
+  if (const int signal_number = host_.PendingTerminationSignal(); signal_number != 0) {
+    return RunStop{StopKind::Signal, 128 + signal_number, 0, 0, signal_number};
+  }
+  host_.TakeBreakRequest();
+  console_.WriteText("^C");
+  console_.WriteLineEnd();
+  return RunStop{StopKind::Break, exit_code::Break};
 }
 
 void Run::CheckScreen() {

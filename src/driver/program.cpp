@@ -1,0 +1,62 @@
+#include "driver/program.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "driver/make_console.h"
+#include "driver/run_report.h"
+#include "platform/posix_host.h"
+#include "platform/signals.h"
+#include "report/run_stop.h"
+
+namespace quillmark {
+namespace {
+
+int Program(PosixHost& host, int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLine command = ParseCommandLine(arguments);
+  switch (command.action) {
+    case CommandAction::Help:
+      return host.WriteStandardOutput(UsageText()) == 0 ? 0 : 1;
+    case CommandAction::Version:
+      return host.WriteStandardOutput(VersionText()) == 0 ? 0 : 1;
+    case CommandAction::UsageError:
+      host.WriteStandardError("quillmark: " + command.error + "\n");
+      return kUsageExitCode;
+    case CommandAction::Report:
+      break;
+  }
+  const std::unique_ptr<Console> console = MakeConsole(host, command.options.output == "-");
+  const RunOutcome outcome = RunReport(host, *console, command.options);
+  if (outcome.signal_number != 0) {
+    RaiseWithDefaultAction(outcome.signal_number);
+  }
+  return outcome.exit_code;
+}
+
+// The out-of-memory stop where no console is left to show it: the
+// runtime-error line on standard output, as a console would print it.
+int OutOfMemoryExit() {
+  const RuntimeErrorText line = RuntimeErrorLine(RunStop{StopKind::OutOfMemory, exit_code::OutOfMemory});
+  WriteProcessStandardOutput(line.view());
+  WriteProcessStandardOutput("\n");
+  return exit_code::OutOfMemory;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv) {
+  InstallRunSignalHandlers();
+  try {
+    PosixHost host;
+    return Program(host, argc, argv);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryExit();
+  }
+}
+
+}  // namespace quillmark
