@@ -47,14 +47,14 @@ int HeadlessConsole::TakeIoError() {
 
 void HeadlessConsole::Finish(bool /*stopped*/, std::string_view runtime_error_line) {
   if (!pending_.empty()) {
-    pending_ += '\n';
     Send(pending_);
+    Send("\n");
     pending_.clear();
   }
   if (!runtime_error_line.empty()) {
-    std::string line(runtime_error_line);
-    line += '\n';
-    Send(line);
+    // Without building a string: memory may have run out.
+    Send(runtime_error_line);
+    Send("\n");
   }
 }
 

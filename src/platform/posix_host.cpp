@@ -132,7 +132,14 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     const int descriptor = ::open(temporary.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor >= 0) {
-      return {PosixReplacingOutputFile(descriptor, std::move(temporary), path), io_error::None};
+      try {
+        return {PosixReplacingOutputFile(descriptor, temporary, path), io_error::None};
+      } catch (...) {
+        // No memory for the file object: nothing of this run may stay.
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        throw;
+      }
     }
     if (errno != EEXIST) {
       error = IoErrorFromErrno(errno);

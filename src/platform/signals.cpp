@@ -148,7 +148,7 @@ bool InForeground(int fd) {
 
 // SIGTSTP: the terminal is given back as the shell expects it, the process
 // stops, and once continued the terminal is taken again.
-extern "C" void OnSuspendSignal(int signal_number, siginfo_t* /*info*/, void* /*context*/) {
+extern "C" void OnSuspendSignal(int /*signal_number*/, siginfo_t* /*info*/, void* /*context*/) {
   const int saved_errno = errno;
   const bool had_terminal = armed.exchange(false);
   if (had_terminal) {
@@ -158,19 +158,10 @@ extern "C" void OnSuspendSignal(int signal_number, siginfo_t* /*info*/, void* /*
       tcsetattr(restore_data.fd, TCSADRAIN, &restore_data.saved);
     }
   }
-  struct sigaction ours {};
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(signal_number, &default_action, &ours);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal_number);
-  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  raise(signal_number);
+  // SIGSTOP rather than the default action of SIGTSTP, which the system
+  // drops in a process group without a shell to continue it.
+  raise(SIGSTOP);
   // Continued (SIGCONT).
-  sigprocmask(SIG_BLOCK, &just_this, nullptr);
-  sigaction(signal_number, &ours, nullptr);
   if (had_terminal) {
     if (restore_data.have_running && InForeground(restore_data.fd)) {
       tcsetattr(restore_data.fd, TCSADRAIN, &restore_data.running);
