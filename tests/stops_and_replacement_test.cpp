@@ -207,7 +207,8 @@ TEST_F(StopsAndReplacement, TwoOverlappingRunsLeaveOneWholeReport) {
   ASSERT_TRUE(WaitUntil([&] { return BytesQueued(out[0]) == 4096; }));
   ASSERT_TRUE(WaitUntil([&] { return !fs::is_empty(work_.path()); }));
 
-  const ProgramResult quick = RunProgram(QuillmarkBinary(), {}, Environment(maximal_), work_.path());
+  const ProgramResult quick =
+      RunProgram(QuillmarkBinary(), {}, Environment(maximal_), work_.path());
   ASSERT_EQ(quick.exit_code, 0) << quick.errors;
   const std::string quick_report = ReadFileText(report);
   EXPECT_TRUE(IsWholeReport(quick_report));
@@ -243,10 +244,10 @@ TEST_F(StopsAndReplacement, TheReportIsReplacedOnlyWhereItCouldBeWritten) {
       // The superuser may write any file: run as nobody where that works.
       ASSERT_EQ(chmod(work_.path().c_str(), 0777), 0);
       ASSERT_EQ(chmod(sample_.path().c_str(), 0755), 0);
-      result = RunProgram("/usr/bin/setpriv",
-                          {"--reuid=65534", "--regid=65534", "--clear-groups",
-                           QuillmarkBinary().string()},
-                          Environment(sample_), work_.path());
+      result = RunProgram(
+          "/usr/bin/setpriv",
+          {"--reuid=65534", "--regid=65534", "--clear-groups", QuillmarkBinary().string()},
+          Environment(sample_), work_.path());
       if (result.exit_code == 127 || !fs::exists("/usr/bin/setpriv")) {
         GTEST_SKIP() << "cannot run as another user";
       }
@@ -260,7 +261,8 @@ TEST_F(StopsAndReplacement, TheReportIsReplacedOnlyWhereItCouldBeWritten) {
   }
   {
     fs::create_directory(report);
-    const ProgramResult result = RunProgram(QuillmarkBinary(), {}, Environment(sample_), work_.path());
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {}, Environment(sample_), work_.path());
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_TRUE(fs::is_directory(report));
     EXPECT_EQ(OtherEntries(work_.path(), "RACONFIG.TXT"), std::vector<std::string>{});
@@ -272,7 +274,8 @@ TEST_F(StopsAndReplacement, TheReportIsReplacedOnlyWhereItCouldBeWritten) {
     board::SampleBoard().WriteTo(board.path());
     fs::remove(board / "MESSAGES.RA");
     std::ofstream(report) << "old report";
-    const ProgramResult result = RunProgram(QuillmarkBinary(), {}, Environment(board), work_.path());
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {}, Environment(board), work_.path());
     EXPECT_EQ(result.exit_code, 7);
     const std::string text = ReadFileText(report);
     EXPECT_TRUE(text.starts_with("\r\n RemoteAccess 1.0x Quillmark 1.00 \r\n")) << text;
@@ -287,8 +290,8 @@ TEST_F(StopsAndReplacement, TheReportIsReplacedOnlyWhereItCouldBeWritten) {
   {
     // -o names a path anywhere; the new file is made beside it.
     fs::create_directory(work_ / "out");
-    const ProgramResult result = RunProgram(QuillmarkBinary(), {"-o", "out/board.txt"},
-                                            Environment(sample_), work_.path());
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {"-o", "out/board.txt"}, Environment(sample_), work_.path());
     EXPECT_EQ(result.exit_code, 0) << result.errors;
     EXPECT_TRUE(IsWholeReport(ReadFileText(work_ / "out" / "board.txt")));
     EXPECT_EQ(OtherEntries(work_ / "out", "board.txt"), std::vector<std::string>{});
@@ -298,8 +301,8 @@ TEST_F(StopsAndReplacement, TheReportIsReplacedOnlyWhereItCouldBeWritten) {
 struct BlockedStopCase {
   const char* name;
   int signal_number;
-  int exit_code;         // when the run exits
-  int ending_signal;     // when it ends by a signal
+  int exit_code;      // when the run exits
+  int ending_signal;  // when it ends by a signal
 };
 
 constexpr BlockedStopCase kBlockedStopCases[] = {
@@ -521,10 +524,10 @@ TEST_F(StopsAndReplacement, ASearchOnlyBoardDirectoryIsFound) {
   }
   ASSERT_EQ(chmod(sample_.path().c_str(), 0711), 0);
   ASSERT_EQ(chmod(work_.path().c_str(), 0777), 0);
-  const ProgramResult result = RunProgram(
-      "/usr/bin/setpriv",
-      {"--reuid=65534", "--regid=65534", "--clear-groups", QuillmarkBinary().string()},
-      Environment(sample_), work_.path());
+  const ProgramResult result =
+      RunProgram("/usr/bin/setpriv",
+                 {"--reuid=65534", "--regid=65534", "--clear-groups", QuillmarkBinary().string()},
+                 Environment(sample_), work_.path());
   if (result.exit_code == 127 || result.exit_code == 126) {
     GTEST_SKIP() << "the binary cannot be run as another user here";
   }

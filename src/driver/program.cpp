@@ -41,7 +41,8 @@ int Program(PosixHost& host, int argc, char** argv) {
 // The out-of-memory stop where no console is left to show it: the
 // runtime-error line on standard output, as a console would print it.
 int OutOfMemoryExit() {
-  const RuntimeErrorText line = RuntimeErrorLine(RunStop{StopKind::OutOfMemory, exit_code::OutOfMemory});
+  const RuntimeErrorText line =
+      RuntimeErrorLine(RunStop{StopKind::OutOfMemory, exit_code::OutOfMemory});
   WriteProcessStandardOutput(line.view());
   WriteProcessStandardOutput("\n");
   return exit_code::OutOfMemory;

@@ -91,9 +91,9 @@ std::string TemporarySuffix(unsigned attempt) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  std::uint64_t mixed = (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                        static_cast<std::uint64_t>(now.tv_nsec) ^
-                        (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt * 0x9E3779B97F4A7C15u);
+  std::uint64_t mixed =
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+      (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt * 0x9E3779B97F4A7C15u);
   std::string suffix;
   for (int i = 0; i < 6; ++i) {
     mixed ^= mixed >> 33;
@@ -109,7 +109,8 @@ std::string TemporarySuffix(unsigned attempt) {
 OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   const std::string path(name);
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0) {
+  const bool exists = ::lstat(path.c_str(), &info) == 0;
+  if (exists) {
     if (S_ISDIR(info.st_mode)) {
       return {nullptr, io_error::AccessDenied};
     }
@@ -129,8 +130,8 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = directory + "." + base + "." + TemporarySuffix(attempt);
     // The mode a created file gets: 0666 less the umask.
-    const int descriptor = ::open(temporary.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor >= 0) {
       try {
         return {PosixReplacingOutputFile(descriptor, temporary, path), io_error::None};
@@ -145,6 +146,11 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
       error = IoErrorFromErrno(errno);
       break;
     }
+  }
+  // A directory that takes no new file, with a report in it that may be
+  // written: that report is written over in place, as before.
+  if (exists && error == io_error::AccessDenied) {
+    return OpenInPlace(path);
   }
   return {nullptr, error};
 }

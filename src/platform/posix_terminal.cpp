@@ -26,8 +26,8 @@ void PosixTerminal::TakeOver(std::string_view enter, std::string_view leave) {
     running_.c_cc[VSUSP] = _POSIX_VDISABLE;
 #endif
   }
-  ArmTerminalRestore(fd_, have_saved_ ? &saved_ : nullptr, leave,
-                     have_saved_ ? &running_ : nullptr, enter);
+  ArmTerminalRestore(fd_, have_saved_ ? &saved_ : nullptr, leave, have_saved_ ? &running_ : nullptr,
+                     enter);
   const SignalHold hold;
   WriteAllToDescriptor(fd_, enter);
   if (have_saved_) {

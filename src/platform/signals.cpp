@@ -1,6 +1,5 @@
 #include "platform/signals.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,9 +49,6 @@ volatile std::sig_atomic_t break_requested = 0;
 volatile std::sig_atomic_t termination_signal = 0;
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// The signals a terminal write must not be cut by: those whose handlers
-// write to the terminal. A stop signal only sets a flag (the first time), so
-// it may interrupt a write that blocks.
 // Faults and abort(): they end the process even when ignored or held back,
 // so they are always guarded.
 constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
@@ -319,7 +315,6 @@ void InstallRunSignalHandlers() {
   sigaction(SIGXFSZ, &action, nullptr);
   // A shell that started the run with SIGTSTP ignored keeps it ignored.
   Guard(SIGTSTP, OnSuspendSignal, true);
-  InstallGuards();
 }
 
 bool TakeBreakRequest() {

@@ -1,5 +1,7 @@
 #include "report/report_writer.h"
 
+#include <cstring>
+
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -20,11 +22,13 @@ void ReportWriter::Open(std::unique_ptr<OutputFile> file) {
   buffer_.reserve(kBlockSize + 1024);
 }
 
-void ReportWriter::BlankNuls(std::size_t start) {
-  for (std::size_t i = start; i < buffer_.size(); ++i) {
-    if (buffer_[i] == 0) {
-      buffer_[i] = ' ';
-    }
+void ReportWriter::BlankNuls() {
+  std::uint8_t* const end = buffer_.data() + buffer_.size();
+  for (std::uint8_t* at = buffer_.data();
+       (at = static_cast<std::uint8_t*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)))) !=
+       nullptr;
+       ++at) {
+    *at = ' ';
   }
 }
 
@@ -58,6 +62,7 @@ void ReportWriter::Flush() {
   if (file_ == nullptr || buffer_.empty()) {
     return;
   }
+  BlankNuls();
   const int error = file_->Write(buffer_);
   buffer_.clear();
   if (error != io_error::None) {
@@ -83,6 +88,7 @@ void ReportWriter::SaveAfterStop() noexcept {
     return;
   }
   if (!buffer_.empty()) {
+    BlankNuls();
     file_->Write(buffer_);
   }
   buffer_.clear();

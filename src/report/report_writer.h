@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,14 +24,8 @@ class ReportWriter {
 
   void Open(std::unique_ptr<OutputFile> file);
 
-  void Text(std::string_view text) {
-    const std::size_t start = buffer_.size();
-    buffer_.insert(buffer_.end(), text.begin(), text.end());
-    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr) {
-      BlankNuls(start);
-    }
-  }
-  void Char(char c) { buffer_.push_back(c == '\0' ? ' ' : static_cast<std::uint8_t>(c)); }
+  void Text(std::string_view text) { buffer_.insert(buffer_.end(), text.begin(), text.end()); }
+  void Char(char c) { buffer_.push_back(static_cast<std::uint8_t>(c)); }
   // Decimal, right-aligned in `width` columns when a width is given.
   void Unsigned(std::uint64_t value, std::size_t width = 0) { Number(DecimalText(value), width); }
   void Signed(std::int64_t value, std::size_t width = 0) {
@@ -78,8 +71,9 @@ class ReportWriter {
 
  private:
   void Number(const DecimalText& number, std::size_t width);
-  // The NUL bytes from `start` on become spaces.
-  void BlankNuls(std::size_t start);
+  // The buffer's NUL bytes become spaces: once per block, on the way out,
+  // which costs far less than a look at every piece of text.
+  void BlankNuls();
 
   std::unique_ptr<OutputFile> file_;
   std::vector<std::uint8_t> buffer_;
