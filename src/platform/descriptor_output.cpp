@@ -1,8 +1,8 @@
 #include "platform/descriptor_output.h"
 
-#include <limits.h>
 #include <poll.h>
 #include <unistd.h>
+#include <climits>
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "platform/posix_files.h"
 
-#include <stdio.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <array>

@@ -128,7 +128,11 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   int error = io_error::GeneralFailure;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = directory + "." + base + "." + TemporarySuffix(attempt);
+    std::string temporary = directory;
+    temporary += '.';
+    temporary += base;
+    temporary += '.';
+    temporary += TemporarySuffix(attempt);
     // The mode a created file gets: 0666 less the umask.
     const int descriptor =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
