@@ -4,6 +4,7 @@
 # the same size with one write), and the run's peak memory.
 #
 # Usage: bench/run.sh [RUNS]      (from any directory; RUNS defaults to 300)
+#        BOARD=sample bench/run.sh  (the sample board instead)
 #
 # Both commands run RUNS times in one hyperfine run, in alternating rounds,
 # so that a change of load on the machine falls on both alike. Builds what
@@ -35,11 +36,11 @@ fi
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_BENCH=ON \
   -DQUILLMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target quillmark quillmark_floor maximal_board >/dev/null
+cmake --build "$build" --target quillmark quillmark_floor maximal_board sample_board >/dev/null
 
 program="$build/quillmark"
 floor="$build/bench/quillmark_floor"
-board="$build/maximal-board"
+board="$build/${BOARD:-maximal}-board"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"

@@ -95,9 +95,8 @@ std::string ZeroProtocolBlock(std::size_t n) {
          " *\n"
          "\n"
          " Name                  : \n"
-         " Key                   : " +
-         std::string(1, '\0') +
-         "\n"
+         // The key's NUL is written as a space.
+         " Key                   :  \n"
          " Extended Control File : No [ Yes ]\n"
          " Batch Available       : No [ Yes ]\n"
          " Status                : Not Available [ Available/Error Free Connects Only ]\n"
@@ -770,9 +769,8 @@ TEST(AreaListings, ValuesOutsideTheirCodesPrintUnknown) {
 
   const std::string protocols = Section(report, " FILES / EXTERNAL PROTOCOLS");
   EXPECT_NE(protocols.find(Crlf(" * External Protocol  1 *\n\n Name                  : \n"
-                                " Key                   : " +
-                                std::string(1, '\0') +
-                                "\n Extended Control File : Unknown (2)\n"
+                                " Key                   :  \n"
+                                " Extended Control File : Unknown (2)\n"
                                 " Batch Available       : Unknown (128)\n")),
             std::string::npos);
   EXPECT_NE(protocols.find(Crlf(" Extended Control File : Yes [ No ]\n"

@@ -245,9 +245,10 @@ TEST_F(HostileFilesTest, EveryFileOneByteLongGivesTheSameReport) {
 }
 
 // Strings of control and non-ASCII bytes are written to the report as they
-// are stored. Each hostile board has a twin whose strings are letters and
-// digits of the same lengths, mapped byte for byte onto the hostile bytes:
-// the two reports must be the same but for exactly that mapping.
+// are stored, but for NUL, written as a space. Each hostile board has a twin
+// whose strings are letters and digits of the same lengths, mapped byte for
+// byte onto the hostile bytes: the two reports must be the same but for
+// exactly that mapping.
 TEST_F(HostileFilesTest, ControlAndNonAsciiBytesInEveryStringReachTheReportAsStored) {
   constexpr std::string_view kTwinAlphabet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -296,7 +297,9 @@ TEST_F(HostileFilesTest, ControlAndNonAsciiBytesInEveryStringReachTheReportAsSto
       if (bad_report[i] == twin_report[i]) {
         continue;
       }
-      const int expected = hostile_of[static_cast<unsigned char>(twin_report[i])];
+      // Every byte as stored, except NUL, which is written as a space.
+      const int stored = hostile_of[static_cast<unsigned char>(twin_report[i])];
+      const int expected = stored == 0 ? ' ' : stored;
       ASSERT_EQ(static_cast<unsigned char>(bad_report[i]), expected)
           << "round " << round << ": byte " << i << " of the report";
       ++mapped;

@@ -82,7 +82,8 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
       // control bytes as their glyphs.
       {Value::Text(std::string_view("\x82\xE9\xC9", 3)), "\x82\xE9\xC9",
        "\"\xC3\xA9\xCE\x98\xE2\x95\x94\""},
-      {Value::Text(std::string_view("a\0\x01\x1B\x7F", 5)), std::string_view("a\0\x01\x1B\x7F", 5),
+      // A NUL is a space in both: the text report holds no NUL byte.
+      {Value::Text(std::string_view("a\0\x01\x1B\x7F", 5)), "a \x01\x1B\x7F",
        "\"a \xE2\x98\xBA\xE2\x86\x90\xE2\x8C\x82\""},
       {Value::Text(""), "", "\"\""},
       {Value::Coded(ValueKind::Character, 'Z'), "Z", "\"Z\""},

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -330,6 +331,78 @@ TEST_F(TerminalRun, CtrlCDuringTheCreditsEndsWith255AndARestoredTerminal) {
   const std::string modes = pane.Modes();
   EXPECT_TRUE(Contains(modes, "cursor=1 wrap=1 insert=0 alternate=0")) << modes;
   EXPECT_FALSE(Contains(modes_before, "alternate=1"));
+}
+
+// The program that the pane's shell runs in a subshell, or 0.
+pid_t FindProgram(TmuxPane& pane) {
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < deadline) {
+    const pid_t subshell = pane.PaneChild();
+    if (subshell != 0) {
+      const std::string children = ReadFileText("/proc/" + std::to_string(subshell) + "/task/" +
+                                                std::to_string(subshell) + "/children");
+      if (const pid_t program = static_cast<pid_t>(std::atoi(children.c_str())); program != 0) {
+        return program;
+      }
+    }
+  }
+  return 0;
+}
+
+// The state letter of process `pid` ('T' when stopped), or 0.
+char ProcessState(pid_t pid) {
+  const std::string stat = ReadFileText("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '\0';
+}
+
+// kill -TSTP from another shell: the terminal is given back as it was
+// (normal screen, cursor, modes) while the process is stopped; SIGCONT takes
+// it again and the whole screen is drawn anew, and the run completes.
+TEST_F(TerminalRun, SuspendGivesTheTerminalBackAndContinueRedrawsTheScreen) {
+  TmuxPane pane(tmux_, GatedScript(board_.path().string()));
+  ASSERT_TRUE(pane.WaitForPane([](const std::string& text) { return Contains(text, "coloured"); }));
+  const std::string before = pane.Capture(true);
+  const std::string modes_before = pane.Modes();
+  const std::string tty = Lines(pane.Tmux({"display-message", "-p", "-t", "t", "#{pane_tty}"}))[0];
+  ASSERT_TRUE(pane.OpenGate());
+  // Stopped while the credits rise, so that much of the run follows.
+  ASSERT_TRUE(pane.WaitForPane([](const std::string& text) {
+    const std::vector<std::string> lines = Lines(text);
+    return lines.size() > 16 && lines[0].starts_with("┌───") && lines[3].starts_with("     ┌") &&
+           lines[16].empty();
+  }));
+  const pid_t program = FindProgram(pane);
+  ASSERT_NE(program, 0);
+
+  kill(program, SIGTSTP);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (ProcessState(program) != 'T' && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(ProcessState(program), 'T');
+  EXPECT_EQ(pane.Capture(true), before);
+  EXPECT_EQ(pane.Modes(), modes_before);
+  // The modes as the shell left them: typed keys echo, the suspend key works.
+  const int terminal = open(tty.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  termios modes{};
+  ASSERT_EQ(tcgetattr(terminal, &modes), 0);
+  close(terminal);
+  EXPECT_NE(modes.c_lflag & ECHO, 0u);
+  EXPECT_NE(modes.c_cc[VSUSP], _POSIX_VDISABLE);
+
+  kill(program, SIGCONT);
+  // The panels come back whole: the title at the top was drawn before the
+  // stop and is drawn again only because the whole screen is.
+  const std::optional<std::string> again = pane.WaitForPane(ShowsPanels);
+  ASSERT_TRUE(again) << pane.Capture(false);
+  const std::optional<std::string> rc = pane.WaitForFile("rc");
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(*rc, "0\n");
+  ASSERT_TRUE(pane.WaitForFile("modes.after"));
+  EXPECT_EQ(pane.Capture(true), before);
+  EXPECT_EQ(ReadFileText(pane.dir() / "modes.after"), ReadFileText(pane.dir() / "modes.before"));
 }
 
 TEST_F(TerminalRun, SigtermEndsByTheSignalWithTheTerminalAsBefore) {

@@ -33,21 +33,24 @@ void HeadlessConsole::WriteLineEnd() {
 }
 
 void HeadlessConsole::Send(std::string_view utf8) {
-  if (!lost_ && sink_(utf8) != 0) {
-    lost_ = true;
+  if (lost_) {
+    return;
   }
+  // A write cut by a stop signal is not lost output: the run stops next.
+  const int error = sink_(utf8);
+  lost_ = error != io_error::None && error != io_error::Interrupted;
 }
 
 void HeadlessConsole::Finish(bool /*stopped*/, std::string_view runtime_error_line) {
   if (!pending_.empty()) {
-    pending_ += '\n';
     Send(pending_);
+    Send("\n");
     pending_.clear();
   }
   if (!runtime_error_line.empty()) {
-    std::string line(runtime_error_line);
-    line += '\n';
-    Send(line);
+    // Without building a string: memory may have run out.
+    Send(runtime_error_line);
+    Send("\n");
   }
 }
 

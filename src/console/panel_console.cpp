@@ -1,6 +1,13 @@
 #include "console/panel_console.h"
 
 namespace quillmark {
+namespace {
+
+// A write cut by a stop signal is not lost output: the run stops next, and
+// leaving the alternate screen throws the cut frame away.
+bool Lost(int error) { return error != io_error::None && error != io_error::Interrupted; }
+
+}  // namespace
 
 PanelConsole::PanelConsole(std::unique_ptr<ScreenDevice> device, const TextConsole& initial)
     : device_(std::move(device)), console_(initial) {}
@@ -66,7 +73,7 @@ void PanelConsole::Pause(unsigned milliseconds) {
 void PanelConsole::Present() {
   Flush();
   if (open_ && !lost_) {
-    lost_ = device_->Present() != 0;
+    lost_ = Lost(device_->Present());
   }
 }
 
@@ -95,7 +102,7 @@ void PanelConsole::Flush() {
   }
   const ScreenRect& window = console_.window();
   device_->SetCursor(window.left + console_.WhereX() - 1, window.top + console_.WhereY() - 1);
-  lost_ = device_->Show(console_.screen()) != 0;
+  lost_ = Lost(device_->Show(console_.screen()));
 }
 
 }  // namespace quillmark

@@ -30,7 +30,15 @@ int TerminalScreen::Show(const TextScreen& screen) {
 }
 
 int TerminalScreen::Present() {
-  if (!open_ || !pending_) {
+  if (!open_) {
+    return io_error::None;
+  }
+  // Back from a suspension: the terminal shows the shell's screen.
+  if (terminal_->TakeResumed()) {
+    renderer_.Invalidate();
+    pending_ = true;
+  }
+  if (!pending_) {
     return io_error::None;
   }
   pending_ = false;

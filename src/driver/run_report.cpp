@@ -170,6 +170,20 @@ std::string_view DefaultReportName(ReportFormat format) {
   return format == ReportFormat::Json ? "RACONFIG.JSON" : "RACONFIG.TXT";
 }
 
+namespace {
+
+// A write cut by a stop signal ends the run the way that signal asks; the
+// "^C" of a break is shown when memory allows.
+RunStop StopAfterInterruptedWrite(Run& run) {
+  try {
+    return run.StopForSignal();
+  } catch (const std::bad_alloc&) {
+    return RunStop{StopKind::Break, exit_code::Break};
+  }
+}
+
+}  // namespace
+
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
   Run run(host, console);
   JsonRenderer json(run.report());
@@ -180,7 +194,9 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     RunSteps(run, options);
     console.Finish(false, {});
     return {exit_code::Success, 0};
-  } catch (const RunStop& stop) {
+  } catch (const RunStop& caught) {
+    const RunStop stop =
+        caught.kind == StopKind::Interrupted ? StopAfterInterruptedWrite(run) : caught;
     run.out().SaveAfterStop(stop);
     if (stop.kind == StopKind::IoError) {
       FinishStopped(console, RuntimeErrorLine(stop).view());

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <vector>
+#include <initializer_list>
 
 namespace quillmark {
 namespace {
@@ -44,41 +44,88 @@ std::optional<std::string> FindIgnoringCase(const std::string& directory, std::s
   return best;
 }
 
-}  // namespace
+std::string Joined(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (!path.empty() && path.back() != '/') {
+    path += '/';
+  }
+  path += name;
+  return path;
+}
 
-std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
-  if (dos_path.size() >= 2 && dos_path[1] == ':' &&
-      std::isalpha(static_cast<unsigned char>(dos_path[0])) != 0) {
-    return std::nullopt;
+// `path` followed by the entry for `component`, as the header describes.
+std::string WithComponent(const std::string& path, std::string_view component) {
+  if (component == "." || component == "..") {
+    return Joined(path, component);
   }
-  std::string path;
-  std::string_view rest = dos_path;
-  if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) {
-    path = "/";
+  std::string candidate = Joined(path, component);
+  if (Exists(candidate)) {
+    return candidate;
   }
+  const std::string exact = candidate;
+  const std::size_t start = candidate.size() - component.size();
+  std::string upper;
+  for (const bool to_upper : {true, false}) {
+    for (std::size_t i = start; i < candidate.size(); ++i) {
+      const char c = component[i - start];
+      candidate[i] = to_upper ? (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c)
+                              : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    if (candidate != exact && candidate != upper && Exists(candidate)) {
+      return candidate;
+    }
+    upper = candidate;
+  }
+  const std::optional<std::string> match = FindIgnoringCase(path, component);
+  return Joined(path, match ? std::string_view(*match) : component);
+}
+
+bool HasDriveLetter(std::string_view dos_path) {
+  return dos_path.size() >= 2 && dos_path[1] == ':' &&
+         std::isalpha(static_cast<unsigned char>(dos_path[0])) != 0;
+}
+
+// Resolves the components of `rest` below `path`.
+std::string ResolveBelow(std::string path, std::string_view rest) {
   while (!rest.empty()) {
     const std::size_t cut = rest.find_first_of("\\/");
     const std::string_view component = rest.substr(0, cut);
     rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
-    if (component.empty()) {
-      continue;
+    if (!component.empty()) {
+      path = WithComponent(path, component);
     }
-    const std::string directory = path;
-    std::string exact = path;
-    if (!exact.empty() && exact.back() != '/') {
-      exact += '/';
-    }
-    exact += component;
-    if (component == "." || component == ".." || Exists(exact)) {
-      path = std::move(exact);
-      continue;
-    }
-    const std::optional<std::string> match = FindIgnoringCase(directory, component);
-    if (!path.empty() && path.back() != '/') {
-      path += '/';
-    }
-    path += match ? *match : std::string(component);
   }
+  return path;
+}
+
+std::string RootOf(std::string_view dos_path) {
+  return !dos_path.empty() && (dos_path.front() == '\\' || dos_path.front() == '/') ? "/" : "";
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+  if (HasDriveLetter(dos_path)) {
+    return std::nullopt;
+  }
+  const std::string path = ResolveBelow(RootOf(dos_path), dos_path);
+  return path.empty() ? std::string(".") : path;
+}
+
+std::optional<std::string> DosPathResolver::Resolve(std::string_view dos_path) {
+  if (HasDriveLetter(dos_path)) {
+    return std::nullopt;
+  }
+  const std::size_t cut = dos_path.find_last_of("\\/");
+  const std::string_view directory_part =
+      cut == std::string_view::npos ? std::string_view{} : dos_path.substr(0, cut + 1);
+  if (!have_directory_ || directory_key_ != directory_part) {
+    directory_key_ = std::string(directory_part);
+    directory_ = ResolveBelow(RootOf(directory_part), directory_part);
+    have_directory_ = true;
+  }
+  const std::string path =
+      ResolveBelow(directory_, cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1));
   return path.empty() ? std::string(".") : path;
 }
 

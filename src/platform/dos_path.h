@@ -7,12 +7,25 @@
 
 namespace quillmark {
 
-// Turns "\" into "/" and, where a component does not exist under its exact
-// name, takes the entry of that directory that matches it ignoring ASCII
-// case (the smallest in byte order when several do, so the choice is
-// repeatable). A drive-letter path ("C:\RA") has no meaning here and gives
-// no result. The last component is matched too; when nothing matches, the
-// name is kept so that the open reports the file as missing.
+// Turns "\" into "/" and finds each component: under its name as written,
+// then in upper case, then in lower case (one lookup each, so a directory
+// that may be searched but not listed still works); only when none exists is
+// the directory listed for an entry that matches ignoring ASCII case (the
+// smallest in byte order when several do, so the choice is repeatable). A
+// drive-letter path ("C:\RA") has no meaning here and gives no result. When
+// nothing matches, the name is kept so that the open reports it missing.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
+
+// The same, with the directory part resolved once and kept: the board's
+// files all lie in one directory.
+class DosPathResolver {
+ public:
+  std::optional<std::string> Resolve(std::string_view dos_path);
+
+ private:
+  std::string directory_key_;
+  std::string directory_;
+  bool have_directory_ = false;
+};
 
 }  // namespace quillmark

@@ -26,6 +26,10 @@ inline constexpr int ShortRead = 100;
 inline constexpr int DiskFull = 101;
 inline constexpr int WriteProtected = 150;
 inline constexpr int GeneralFailure = 162;
+// Not an error of the file: a write was cut short because the run was asked
+// to stop (SIGINT, SIGTERM, SIGHUP). The run then stops the way that signal
+// asks for.
+inline constexpr int Interrupted = -1;
 }  // namespace io_error
 
 struct HostDate {
@@ -66,12 +70,16 @@ class InputFile {
   virtual std::uint64_t BytesRead() const { return 0; }
 };
 
-// The report file, open for writing.
+// The report file, open for writing. A report that replaces an existing
+// file is written beside it and takes its place only when closed; dropped
+// without a close, it leaves the old file as it was.
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
-  // Writes all of `bytes`; returns 0 or an I/O error number.
+  // Writes all of `bytes`; returns 0, an I/O error number or Interrupted.
   virtual int Write(std::span<const std::uint8_t> bytes) = 0;
+  // Finishes the file (in its place, under its name); returns 0 or an I/O
+  // error number.
   virtual int Close() = 0;
   // The system's words for the last failure, or empty when it has none.
   virtual std::string LastErrorText() const { return {}; }
@@ -99,7 +107,8 @@ class Host {
 
   // `dosPath` uses "\" as separator, as the board's files name it.
   virtual OpenResult<InputFile> OpenInput(std::string_view dosPath) = 0;
-  // Creates (or empties) a file in the current directory.
+  // Creates the report file `name` (a path); an existing one is replaced
+  // when the file is closed.
   virtual OpenResult<OutputFile> CreateOutput(std::string_view name) = 0;
 
   // Stand-in for the DOS version: the host system's release.
@@ -121,8 +130,8 @@ class Host {
   virtual std::string TerminalType() const;
   // The terminal on standard output, for the panels.
   virtual std::unique_ptr<Terminal> StandardOutputTerminal() { return nullptr; }
-  // Writes all of `bytes` to standard output; returns 0 or an I/O error
-  // number.
+  // Writes all of `bytes` to standard output; returns 0, an I/O error
+  // number or Interrupted.
   virtual int WriteStandardOutput(std::string_view /*bytes*/) { return io_error::None; }
   virtual int WriteStandardError(std::string_view /*bytes*/) { return io_error::None; }
   // Standard output as the report's file, for a report written to "-".

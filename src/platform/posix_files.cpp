@@ -1,6 +1,7 @@
 #include "platform/posix_files.h"
 
 #include <unistd.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "platform/descriptor_output.h"
 #include "platform/errno_codes.h"
+#include "platform/signals.h"
 
 namespace quillmark {
 namespace {
@@ -131,6 +133,63 @@ class PosixOutputFileImpl final : public OutputFile {
   int last_errno_ = 0;
 };
 
+// The report written to a temporary file beside its target and renamed over
+// it when closed, so that no reader sees a torn report and two runs never
+// mix. Dropped without a close, the temporary file is removed.
+class ReplacingOutputFileImpl final : public OutputFile {
+ public:
+  ReplacingOutputFileImpl(int descriptor, std::string temporary, std::string target)
+      : descriptor_(descriptor), temporary_(std::move(temporary)), target_(std::move(target)) {
+    ArmTemporaryFileRemoval(temporary_.c_str());
+  }
+  ~ReplacingOutputFileImpl() override {
+    if (!closed_) {
+      ::unlink(temporary_.c_str());
+      DisarmTemporaryFileRemoval();
+    }
+  }
+  ReplacingOutputFileImpl(const ReplacingOutputFileImpl&) = delete;
+  ReplacingOutputFileImpl& operator=(const ReplacingOutputFileImpl&) = delete;
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    return NotingErrno(WriteAllToDescriptor(
+        descriptor_.get(),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  }
+  int Close() override {
+    if (closed_) {
+      return io_error::InvalidHandle;
+    }
+    closed_ = true;
+    int error = NotingErrno(descriptor_.Close());
+    if (error == io_error::None && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      error = NotingErrno(IoErrorFromErrno(errno));
+    }
+    if (error != io_error::None) {
+      ::unlink(temporary_.c_str());
+    }
+    DisarmTemporaryFileRemoval();
+    return error;
+  }
+  std::string LastErrorText() const override {
+    return last_errno_ != 0 ? ErrnoText(last_errno_) : std::string();
+  }
+
+ private:
+  int NotingErrno(int error) {
+    if (error != io_error::None) {
+      last_errno_ = errno;
+    }
+    return error;
+  }
+
+  Descriptor descriptor_;
+  std::string temporary_;
+  std::string target_;
+  bool closed_ = false;
+  int last_errno_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<InputFile> PosixInputFile(int descriptor) {
@@ -139,6 +198,12 @@ std::unique_ptr<InputFile> PosixInputFile(int descriptor) {
 
 std::unique_ptr<OutputFile> PosixOutputFile(int descriptor) {
   return std::make_unique<PosixOutputFileImpl>(descriptor);
+}
+
+std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,
+                                                     std::string target) {
+  return std::make_unique<ReplacingOutputFileImpl>(descriptor, std::move(temporary),
+                                                   std::move(target));
 }
 
 }  // namespace quillmark

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 
@@ -12,5 +13,9 @@ namespace quillmark {
 std::unique_ptr<InputFile> PosixInputFile(int descriptor);
 // Takes over `descriptor`, open for writing.
 std::unique_ptr<OutputFile> PosixOutputFile(int descriptor);
+// Takes over `descriptor`, open for writing the file `temporary`; Close
+// renames it over `target`.
+std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,
+                                                     std::string target);
 
 }  // namespace quillmark

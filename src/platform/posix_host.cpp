@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 #include "platform/descriptor_output.h"
@@ -13,6 +14,7 @@
 #include "platform/errno_codes.h"
 #include "platform/posix_files.h"
 #include "platform/posix_terminal.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 
 // POSIX leaves this declaration to the program; glibc also makes one.
@@ -59,13 +61,14 @@ HostTime PosixHost::Time() {
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
-  const std::optional<std::string> path = ResolveDosPath(dos_path);
+  const std::optional<std::string> path = resolver_.Resolve(dos_path);
   if (!path) {
     return {nullptr, io_error::PathNotFound, std::string(dos_path),
             "a drive letter has no meaning on this system"};
   }
   // Read-only and non-blocking, so a FIFO in place of a file can never stall
-  // the run; anything but a regular file is refused.
+  // the run; anything but a regular file is refused, and on a regular file
+  // O_NONBLOCK has no effect, so it need not be cleared.
   const int descriptor = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) {
     const int error = errno;
@@ -76,15 +79,14 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
     ::close(descriptor);
     return {nullptr, io_error::AccessDenied, *path, "not a regular file"};
   }
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) {
-    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-  }
   return {PosixInputFile(descriptor), io_error::None, *path};
 }
 
-OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
-  const std::string path(name);
+namespace {
+
+// Opens `path` for writing as it stands: a symbolic link, a FIFO or a
+// device is written through.
+OpenResult<OutputFile> OpenInPlace(const std::string& path) {
   const int descriptor =
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (descriptor < 0) {
@@ -96,7 +98,84 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   if (flags >= 0) {
     ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
   }
-  return {PosixOutputFile(descriptor), io_error::None};
+  return {PosixOutputFile(descriptor), io_error::None, path};
+}
+
+// Six letters or digits that differ from run to run and from try to try.
+std::string TemporarySuffix(unsigned attempt) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t mixed =
+      (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+      (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt * 0x9E3779B97F4A7C15u);
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDu;
+    mixed ^= mixed >> 29;
+    suffix += kLetters[mixed % (sizeof kLetters - 1)];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
+  const std::string path(name);
+  struct stat info {};
+  const bool exists = ::lstat(path.c_str(), &info) == 0;
+  if (exists) {
+    if (S_ISDIR(info.st_mode)) {
+      return {nullptr, io_error::AccessDenied, path, ErrnoText(EISDIR)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+      return OpenInPlace(path);
+    }
+    // The report replaces it only where it could have been written over.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      const int error = errno;
+      return {nullptr, IoErrorFromErrno(error), path, ErrnoText(error)};
+    }
+  }
+  // Beside the target, so that the rename stays on one file system.
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  int error = io_error::GeneralFailure;
+  int system_error = EEXIST;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string temporary = directory;
+    temporary += '.';
+    temporary += base;
+    temporary += '.';
+    temporary += TemporarySuffix(attempt);
+    // The mode a created file gets: 0666 less the umask.
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor >= 0) {
+      try {
+        return {PosixReplacingOutputFile(descriptor, temporary, path), io_error::None, path};
+      } catch (...) {
+        // No memory for the file object: nothing of this run may stay.
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        throw;
+      }
+    }
+    if (errno != EEXIST) {
+      system_error = errno;
+      error = IoErrorFromErrno(system_error);
+      break;
+    }
+  }
+  // A directory that takes no new file, with a report in it that may be
+  // written: that report is written over in place, as before.
+  if (exists && error == io_error::AccessDenied) {
+    return OpenInPlace(path);
+  }
+  return {nullptr, error, path, ErrnoText(system_error)};
 }
 
 VersionNumber ParseReleaseVersion(std::string_view release) {
@@ -139,6 +218,10 @@ int PosixHost::WriteStandardOutput(std::string_view bytes) {
   if (standard_output_closed_) {
     return io_error::InvalidHandle;
   }
+  return WriteAllToDescriptor(STDOUT_FILENO, bytes);
+}
+
+int WriteProcessStandardOutput(std::string_view bytes) {
   return WriteAllToDescriptor(STDOUT_FILENO, bytes);
 }
 

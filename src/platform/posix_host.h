@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "platform/host.h"
 
 namespace quillmark {
@@ -32,6 +33,7 @@ class PosixHost final : public Host {
  private:
   std::vector<std::string> environment_;
   bool standard_output_closed_ = false;
+  DosPathResolver resolver_;
 };
 
 // "6.8.12-amd64" gives 6.8; missing parts count as 0.

@@ -18,17 +18,20 @@ void PosixTerminal::TakeOver(std::string_view enter, std::string_view leave) {
   const pid_t foreground = ::tcgetpgrp(fd_);
   const bool in_background = foreground != -1 && foreground != ::getpgrp();
   have_saved_ = !in_background && ::tcgetattr(fd_, &saved_) == 0;
-  ArmTerminalRestore(fd_, have_saved_ ? &saved_ : nullptr, leave);
+  if (have_saved_) {
+    running_ = saved_;
+    running_.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+    running_.c_lflag |= NOFLSH;
+#ifdef VSUSP
+    running_.c_cc[VSUSP] = _POSIX_VDISABLE;
+#endif
+  }
+  ArmTerminalRestore(fd_, have_saved_ ? &saved_ : nullptr, leave, have_saved_ ? &running_ : nullptr,
+                     enter);
   const SignalHold hold;
   WriteAllToDescriptor(fd_, enter);
   if (have_saved_) {
-    termios running = saved_;
-    running.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
-    running.c_lflag |= NOFLSH;
-#ifdef VSUSP
-    running.c_cc[VSUSP] = _POSIX_VDISABLE;
-#endif
-    ::tcsetattr(fd_, TCSANOW, &running);
+    ::tcsetattr(fd_, TCSANOW, &running_);
   }
 }
 
@@ -75,5 +78,7 @@ void PosixTerminal::GiveBack() noexcept {
 }
 
 bool PosixTerminal::EndingBySignal() { return TerminationSignalArrived(); }
+
+bool PosixTerminal::TakeResumed() { return TakeTerminalResumed(); }
 
 }  // namespace quillmark

@@ -23,10 +23,12 @@ class PosixTerminal final : public Terminal {
   std::uint64_t MonotonicMilliseconds() override;
   void GiveBack() noexcept override;
   bool EndingBySignal() override;
+  bool TakeResumed() override;
 
  private:
   int fd_;
   termios saved_{};
+  termios running_{};
   bool have_saved_ = false;
   std::string_view leave_;
 };

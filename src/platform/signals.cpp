@@ -20,13 +20,28 @@ struct RestoreData {
   int fd = -1;
   termios saved{};
   bool have_saved = false;
+  termios running{};
+  bool have_running = false;
   char leave[kMaxLeave] = {};
   std::size_t leave_length = 0;
+  char enter[kMaxLeave] = {};
+  std::size_t enter_length = 0;
 };
 
 RestoreData restore_data;
 std::atomic<bool> armed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// Set when the terminal was taken again after a stop (SIGTSTP, SIGCONT).
+std::atomic<bool> resumed{false};
+
+// The report's temporary file, removed on the ways out that never return to
+// the run.
+char temporary_path[4096] = {};
+std::atomic<bool> temporary_armed{false};
+
+// The guards' own stack, so that a run whose stack is used up still gives
+// the terminal back. Static: the run's stack is what may be gone.
+alignas(16) char alternate_stack[std::size_t{64} * 1024];
 
 volatile std::sig_atomic_t stop_arrived = 0;
 volatile std::sig_atomic_t break_requested = 0;
@@ -77,6 +92,7 @@ extern "C" void OnStopSignal(int signal_number, siginfo_t* /*info*/, void* /*con
     // The run has not got round to stopping after the first one: end now,
     // by this signal's default action, with the terminal given back.
     EmergencyTerminalRestore();
+    RemoveTemporaryFileNow();
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
@@ -93,6 +109,7 @@ extern "C" void OnStopSignal(int signal_number, siginfo_t* /*info*/, void* /*con
 
 extern "C" void OnFatalSignal(int signal_number, siginfo_t* info, void* context) {
   EmergencyTerminalRestore();
+  RemoveTemporaryFileNow();
   const struct sigaction& previous = previous_actions[signal_number];
   sigaction(signal_number, &previous, nullptr);
   if ((previous.sa_flags & SA_SIGINFO) != 0) {
@@ -108,13 +125,61 @@ extern "C" void OnFatalSignal(int signal_number, siginfo_t* info, void* context)
 
 void OnTerminate() {
   EmergencyTerminalRestore();
+  RemoveTemporaryFileNow();
   if (previous_terminate != nullptr) {
     previous_terminate();
   }
   std::abort();
 }
 
-extern "C" void OnExit() { EmergencyTerminalRestore(); }
+extern "C" void OnExit() {
+  EmergencyTerminalRestore();
+  RemoveTemporaryFileNow();
+}
+
+bool InForeground(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground == -1 || foreground == getpgrp();
+}
+
+// SIGTSTP: the terminal is given back as the shell expects it, the process
+// stops, and once continued the terminal is taken again.
+extern "C" void OnSuspendSignal(int /*signal_number*/, siginfo_t* /*info*/, void* /*context*/) {
+  const int saved_errno = errno;
+  const bool had_terminal = armed.exchange(false);
+  if (had_terminal) {
+    WriteAll(restore_data.fd, restore_data.leave, restore_data.leave_length);
+    // From the background a mode change would stop the process itself.
+    if (restore_data.have_saved && InForeground(restore_data.fd)) {
+      tcsetattr(restore_data.fd, TCSADRAIN, &restore_data.saved);
+    }
+  }
+  // SIGSTOP rather than the default action of SIGTSTP, which the system
+  // drops in a process group without a shell to continue it.
+  raise(SIGSTOP);
+  // Continued (SIGCONT).
+  if (had_terminal) {
+    if (restore_data.have_running && InForeground(restore_data.fd)) {
+      tcsetattr(restore_data.fd, TCSADRAIN, &restore_data.running);
+    }
+    WriteAll(restore_data.fd, restore_data.enter, restore_data.enter_length);
+    armed.store(true);
+    resumed.store(true);
+  }
+  errno = saved_errno;
+}
+
+void InstallAlternateStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0 &&
+      current.ss_size >= sizeof alternate_stack) {
+    return;
+  }
+  stack_t stack{};
+  stack.ss_sp = alternate_stack;
+  stack.ss_size = sizeof alternate_stack;
+  sigaltstack(&stack, nullptr);
+}
 
 // The asynchronous signals that a restore, or a terminal write, must not be
 // cut by.
@@ -127,6 +192,16 @@ void AddHeldSignals(sigset_t& set) {
   }
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     sigaddset(&set, signal_number);
+  }
+  sigaddset(&set, SIGTSTP);
+}
+
+// The signals held back for one terminal write: all but the stop signals,
+// so that a write that blocks still ends when the run is asked to stop.
+void AddWriteHeldSignals(sigset_t& set) {
+  AddHeldSignals(set);
+  for (const int signal_number : kStopSignals) {
+    sigdelset(&set, signal_number);
   }
 }
 
@@ -144,7 +219,7 @@ void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*), bool only
     return;
   }
   struct sigaction action {};
-  action.sa_flags = SA_SIGINFO;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   action.sa_sigaction = handler;
   sigemptyset(&action.sa_mask);
   AddHeldSignals(action.sa_mask);
@@ -162,6 +237,7 @@ void GuardAll(void (*handler)(int, siginfo_t*, void*), std::span<const int> sign
 // to the run. Without the run's own handlers (a test), SIGINT, SIGTERM and
 // SIGHUP keep their default action and are guarded like any ending signal.
 void InstallGuards() {
+  InstallAlternateStack();
   GuardAll(OnFatalSignal, kStopSignals, true);
   GuardAll(OnFatalSignal, kFaultSignals, false);
   GuardAll(OnFatalSignal, kEndingSignals, true);
@@ -177,7 +253,8 @@ void InstallGuards() {
 
 }  // namespace
 
-void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave) {
+void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave,
+                        const termios* running, std::string_view enter) {
   InstallGuards();
   armed.store(false);
   restore_data.fd = fd;
@@ -185,9 +262,35 @@ void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave) {
   if (saved != nullptr) {
     restore_data.saved = *saved;
   }
+  restore_data.have_running = running != nullptr;
+  if (running != nullptr) {
+    restore_data.running = *running;
+  }
   restore_data.leave_length = leave.size() < kMaxLeave ? leave.size() : kMaxLeave - 1;
   std::memcpy(restore_data.leave, leave.data(), restore_data.leave_length);
+  restore_data.enter_length = enter.size() < kMaxLeave ? enter.size() : kMaxLeave - 1;
+  std::memcpy(restore_data.enter, enter.data(), restore_data.enter_length);
   armed.store(true);
+}
+
+bool TakeTerminalResumed() { return resumed.exchange(false); }
+
+void ArmTemporaryFileRemoval(const char* path) {
+  temporary_armed.store(false);
+  const std::size_t length = std::strlen(path);
+  if (length >= sizeof temporary_path) {
+    return;
+  }
+  std::memcpy(temporary_path, path, length + 1);
+  temporary_armed.store(true);
+}
+
+void DisarmTemporaryFileRemoval() { temporary_armed.store(false); }
+
+void RemoveTemporaryFileNow() noexcept {
+  if (temporary_armed.exchange(false)) {
+    unlink(temporary_path);
+  }
 }
 
 bool DisarmTerminalRestore() { return armed.exchange(false); }
@@ -210,6 +313,8 @@ void InstallRunSignalHandlers() {
   sigaction(SIGPIPE, &action, nullptr);
   // Past a file-size limit the write fails with EFBIG, a disk-full stop.
   sigaction(SIGXFSZ, &action, nullptr);
+  // A shell that started the run with SIGTSTP ignored keeps it ignored.
+  Guard(SIGTSTP, OnSuspendSignal, true);
 }
 
 bool TakeBreakRequest() {
@@ -237,7 +342,7 @@ void RaiseWithDefaultAction(int signal_number) {
 SignalHold::SignalHold() {
   sigset_t held;
   sigemptyset(&held);
-  AddHeldSignals(held);
+  AddWriteHeldSignals(held);
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 

@@ -16,19 +16,34 @@
 namespace quillmark {
 
 // Remembers how to give back the terminal on `fd`: write `leave` (at most 63
-// bytes), then restore `saved` when given. Installs the guards on first use.
-// Call from the run, not from a signal handler.
-void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave);
+// bytes), then restore `saved` when given; and how to take it again after a
+// stop (SIGTSTP, then SIGCONT): set `running` when given, write `enter` (at
+// most 63 bytes). Installs the guards on first use. Call from the run, not
+// from a signal handler.
+void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave,
+                        const termios* running = nullptr, std::string_view enter = {});
 // The terminal is being given back by the run itself: returns true when the
 // restore was still armed, which this call ends.
 bool DisarmTerminalRestore();
 // Gives the terminal back now if still armed. Async-signal-safe.
 void EmergencyTerminalRestore() noexcept;
+// Whether the terminal was taken again after a stop since the last call
+// (what it showed is gone); clears the mark.
+bool TakeTerminalResumed();
+
+// Names the report's temporary file, so that the ways out of the process
+// that never return to the run remove it. Call from the run.
+void ArmTemporaryFileRemoval(const char* path);
+void DisarmTemporaryFileRemoval();
+// Removes it now if still named. Async-signal-safe.
+void RemoveTemporaryFileNow() noexcept;
 
 // The run's handlers: SIGINT becomes a break request; SIGTERM and SIGHUP are
 // recorded so the run can save its work, restore the terminal and then end
 // by the same signal. SIGPIPE and SIGXFSZ are ignored, so a closed pipe or a
-// file-size limit is an ordinary write error.
+// file-size limit is an ordinary write error. SIGTSTP gives the terminal
+// back before the process stops and takes it again on SIGCONT. The guards
+// run on a stack of their own.
 void InstallRunSignalHandlers();
 // Whether a break was requested since the last call; clears the request.
 bool TakeBreakRequest();
@@ -44,7 +59,9 @@ bool StopSignalArrived();
 bool TerminationSignalArrived();
 
 // Holds back the asynchronous signals for the time of one terminal write,
-// so that no escape sequence is cut in half by a restore.
+// so that no escape sequence is cut in half by a restore or a suspend. The
+// stop signals are let through: they only mark the stop, and a write that
+// blocks must end when one arrives.
 class SignalHold {
  public:
   SignalHold();

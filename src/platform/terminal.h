@@ -38,6 +38,10 @@ class Terminal {
   // Whether the run is ending by SIGTERM or SIGHUP (then nothing more is
   // printed).
   virtual bool EndingBySignal() = 0;
+  // Whether the terminal was given back for a stop (SIGTSTP) and taken
+  // again since the last call: what it showed is gone, the next frame must
+  // draw everything.
+  virtual bool TakeResumed() { return false; }
 };
 
 }  // namespace quillmark

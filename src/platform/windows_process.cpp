@@ -3,12 +3,17 @@
 #include <shellapi.h>
 
 #include "platform/process.h"
+#include "platform/windows_files.h"
 #include "platform/windows_host.h"
 #include "platform/windows_text.h"
 
 namespace quillmark {
 
 std::unique_ptr<Host> MakeSystemHost() { return std::make_unique<WindowsHost>(); }
+
+int WriteProcessStandardOutput(std::string_view bytes) {
+  return WriteAllToHandle(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
 
 std::vector<std::string> ProcessArguments(int argc, char** argv) {
   // The narrow argv is in the ANSI code page and loses what it lacks; the

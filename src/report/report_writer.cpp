@@ -1,10 +1,15 @@
 #include "report/report_writer.h"
 
+#include <cstring>
+
 #include "report/run_stop.h"
 
 namespace quillmark {
 
 void ReportWriter::StopOnError(int error, unsigned operation, std::string reason) {
+  if (error == io_error::Interrupted) {
+    throw RunStop{.kind = StopKind::Interrupted, .exit_code = 0};
+  }
   throw RunStop{.kind = StopKind::IoError,
                 .exit_code = error,
                 .location_segment = io_site::Report,
@@ -18,6 +23,16 @@ void ReportWriter::Open(std::unique_ptr<OutputFile> file, std::string path) {
   path_ = std::move(path);
   buffer_.clear();
   buffer_.reserve(kBlockSize + 1024);
+}
+
+void ReportWriter::BlankNuls() {
+  std::uint8_t* const end = buffer_.data() + buffer_.size();
+  for (std::uint8_t* at = buffer_.data();
+       (at = static_cast<std::uint8_t*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)))) !=
+       nullptr;
+       ++at) {
+    *at = ' ';
+  }
 }
 
 void ReportWriter::Number(const DecimalText& number, std::size_t width) {
@@ -50,6 +65,7 @@ void ReportWriter::Flush() {
   if (file_ == nullptr || buffer_.empty()) {
     return;
   }
+  BlankNuls();
   const int error = file_->Write(buffer_);
   buffer_.clear();
   if (error != io_error::None) {
@@ -76,6 +92,7 @@ void ReportWriter::SaveAfterStop() noexcept {
     return;
   }
   if (!buffer_.empty()) {
+    BlankNuls();
     file_->Write(buffer_);
   }
   buffer_.clear();

@@ -1,7 +1,8 @@
 // The report file: bytes of code page 437 with CR LF line ends, gathered in
 // one buffer and written in large blocks. A write error surfaces when a
 // block is written, and stops the run with its number; what was written
-// before the failing block is on disk.
+// before the failing block is on disk. A NUL byte is written as a space, the
+// blank a DOS screen showed for it, so the report stays text.
 #pragma once
 
 #include <cstddef>
@@ -59,7 +60,8 @@ class ReportWriter {
     EndLine();
   }
 
-  // Writes what is buffered; throws the I/O-error stop when that fails.
+  // Writes what is buffered; throws the I/O-error stop when that fails, or
+  // the interrupted stop when a stop signal cut the write.
   void Flush();
   // Flushes once a whole block is buffered, for writers without line ends.
   void FlushWhenFull() {
@@ -67,14 +69,19 @@ class ReportWriter {
       Flush();
     }
   }
-  // Flushes and closes; throws the I/O-error stop on failure.
+  // Flushes and closes (the file takes its place); throws as Flush does, or
+  // the I/O-error stop of the close.
   void Close();
-  // Writes what is buffered, ignoring failure: used on the way out of a
-  // stopped run so the report keeps everything written before the stop.
+  // Writes what is buffered and closes the file, ignoring failure: used on
+  // the way out of a stopped run so the report keeps everything written
+  // before the stop.
   void SaveAfterStop() noexcept;
 
  private:
   void Number(const DecimalText& number, std::size_t width);
+  // The buffer's NUL bytes become spaces: once per block, on the way out,
+  // which costs far less than a look at every piece of text.
+  void BlankNuls();
 
   [[noreturn]] void StopOnError(int error, unsigned operation, std::string reason);
 

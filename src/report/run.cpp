@@ -10,6 +10,16 @@ void Run::CheckScreenOutput() {
   }
 }
 
+RunStop Run::StopForSignal() {
+  if (const int signal_number = host_.PendingTerminationSignal(); signal_number != 0) {
+    return RunStop{StopKind::Signal, 128 + signal_number, 0, 0, signal_number};
+  }
+  host_.TakeBreakRequest();
+  console_.WriteText("^C");
+  console_.WriteLineEnd();
+  return RunStop{StopKind::Break, exit_code::Break};
+}
+
 void Run::CheckScreen() {
   CheckScreenOutput();
   if (host_.TakeBreakRequest()) {

@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "report/renderer.h"
 #include "report/report_writer.h"
+#include "report/run_stop.h"
 #include "report/text_renderer.h"
 
 namespace quillmark {
@@ -38,6 +39,10 @@ class Run {
   // (the panels giving back the cells they covered): a break is noticed only
   // once text has been written.
   void CheckScreenOutput();
+
+  // The stop that a stop signal asks for, once a write was cut by one: the
+  // signal stop for SIGTERM or SIGHUP, else the break ("^C" on the screen).
+  RunStop StopForSignal();
 
   // The section frame: progress line on the screen, then the heading in the
   // report.

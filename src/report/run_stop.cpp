@@ -42,6 +42,7 @@ std::string_view StopReason(const RunStop& stop) {
   }
   switch (stop.kind) {
     case StopKind::Break:
+    case StopKind::Interrupted:
       return "interrupted";
     case StopKind::OutOfMemory:
       return "out of memory";

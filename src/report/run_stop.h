@@ -15,6 +15,7 @@ enum class StopKind {
   Break,        // Ctrl-Break (SIGINT)
   OutOfMemory,  // memory for the run could not be had
   Signal,       // SIGTERM or SIGHUP: end by the same signal
+  Interrupted,  // a write cut by a stop signal: the run ends as that signal asks
 };
 
 struct RunStop {

@@ -1,0 +1,63 @@
+#include "driver/program.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "driver/make_console.h"
+#include "driver/run_report.h"
+#include "platform/process.h"
+#include "report/run_stop.h"
+
+namespace quillmark {
+namespace {
+
+int Program(Host& host, int argc, char** argv) {
+  const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
+  const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
+  const CommandLine command = ParseCommandLine(arguments);
+  switch (command.action) {
+    case CommandAction::Help:
+      return host.WriteStandardOutput(UsageText()) == 0 ? 0 : 1;
+    case CommandAction::Version:
+      return host.WriteStandardOutput(VersionText()) == 0 ? 0 : 1;
+    case CommandAction::UsageError:
+      host.WriteStandardError("quillmark: " + command.error + "\n");
+      return kUsageExitCode;
+    case CommandAction::Report:
+      break;
+  }
+  const std::unique_ptr<Console> console = MakeConsole(host, command.options.output == "-");
+  const RunOutcome outcome = RunReport(host, *console, command.options);
+  if (outcome.signal_number != 0) {
+    EndBySignal(outcome.signal_number);
+  }
+  return outcome.exit_code;
+}
+
+// The out-of-memory stop where no console is left to show it: the
+// runtime-error line on standard output, as a console would print it.
+int OutOfMemoryExit() {
+  const RuntimeErrorText line =
+      RuntimeErrorLine(RunStop{StopKind::OutOfMemory, exit_code::OutOfMemory});
+  WriteProcessStandardOutput(line.view());
+  WriteProcessStandardOutput("\n");
+  return exit_code::OutOfMemory;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv) {
+  InstallRunSignalHandlers();
+  try {
+    const std::unique_ptr<Host> host = MakeSystemHost();
+    return Program(*host, argc, argv);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryExit();
+  }
+}
+
+}  // namespace quillmark
