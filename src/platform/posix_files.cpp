@@ -105,7 +105,9 @@ class PosixInputFileImpl final : public InputFile {
   }
 
   Descriptor descriptor_;
-  std::array<std::uint8_t, kChunkSize> chunk_{};
+  // Only bytes a read has filled are handed out; clearing the chunk first
+  // would cost more than the reads themselves.
+  std::array<std::uint8_t, kChunkSize> chunk_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
