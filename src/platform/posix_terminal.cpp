@@ -69,11 +69,14 @@ std::uint64_t PosixTerminal::MonotonicMilliseconds() {
 
 void PosixTerminal::GiveBack() noexcept {
   const SignalHold hold;
-  if (DisarmTerminalRestore()) {
+  // Disarmed only once given back: a fault on the way (a stack that has run
+  // out) still finds the guard armed, and giving back twice is harmless.
+  if (TerminalRestoreArmed()) {
     WriteAllToDescriptor(fd_, leave_);
     if (have_saved_) {
       ::tcsetattr(fd_, TCSANOW, &saved_);
     }
+    DisarmTerminalRestore();
   }
 }
 

@@ -295,6 +295,8 @@ void RemoveTemporaryFileNow() noexcept {
 
 bool DisarmTerminalRestore() { return armed.exchange(false); }
 
+bool TerminalRestoreArmed() { return armed.load(); }
+
 void EmergencyTerminalRestore() noexcept {
   if (!armed.exchange(false)) {
     return;

@@ -27,6 +27,8 @@ void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave,
 // The terminal is being given back by the run itself: returns true when the
 // restore was still armed, which this call ends.
 bool DisarmTerminalRestore();
+// Whether the restore is armed, without changing that.
+bool TerminalRestoreArmed();
 // Gives the terminal back now if still armed. Async-signal-safe.
 void EmergencyTerminalRestore() noexcept;
 // Whether the terminal was taken again after a stop since the last call
