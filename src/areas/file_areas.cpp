@@ -1,3 +1,4 @@
+#include "areas/area_block.h"
 #include "areas/area_sections.h"
 #include "areas/file_area_fields.h"
 #include "report/board_file.h"
@@ -42,15 +43,8 @@ void WriteFileAreasSection(Run& run, std::string_view system_path) {
   for (std::size_t number = 1; number <= areas.count(); ++number) {
     const RecordView area = areas.Record(number);
     const bool in_use = !area[f::FileAreaName].empty();
-    out.BeginGroup({}, Shape::Object);
-    out.Text(" * File Area ");
-    out.Put("number", Value::Unsigned(number, 3));
-    out.Implied("in_use", Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
-    out.Text(" * ");
-    if (!in_use) {
-      out.Line(" - [ Unused ]");
-    } else {
-      out.EndLine();
+    BeginAreaBlock(out, " * File Area ", number, in_use);
+    if (in_use) {
       WriteRows(out, area, kAreaRows);
       out.Access(kAccessColumns, area);
       out.EmptyLine();

@@ -1,3 +1,4 @@
+#include "areas/area_block.h"
 #include "areas/area_sections.h"
 #include "areas/message_area_fields.h"
 #include "config/config_fields.h"
@@ -86,15 +87,8 @@ RecordTable WriteMessageAreasSection(Run& run, const ConfigRecord& config,
   for (std::size_t number = 1; number <= areas.count(); ++number) {
     const RecordView area = areas.Record(number);
     const bool in_use = !area[f::MessageAreaName].empty();
-    out.BeginGroup({}, Shape::Object);
-    out.Text(" * Message Area ");
-    out.Put("number", Value::Unsigned(number, 3));
-    out.Implied("in_use", Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
-    out.Text(" * ");
-    if (!in_use) {
-      out.Line(" - [ Unused ]");
-    } else {
-      out.EndLine();
+    BeginAreaBlock(out, " * Message Area ", number, in_use);
+    if (in_use) {
       WriteAreaInUse(out, config, area);
       out.EmptyLine();
     }

@@ -15,6 +15,22 @@
 namespace quillmark {
 namespace {
 
+// The errno of the last failed operation, for the stop line's reason.
+class ErrnoNote {
+ public:
+  // Passes `error` through, noting errno when it is a failure.
+  int Note(int error) {
+    if (error != io_error::None) {
+      errno_ = errno;
+    }
+    return error;
+  }
+  std::string Text() const { return errno_ != 0 ? ErrnoText(errno_) : std::string(); }
+
+ private:
+  int errno_ = 0;
+};
+
 // An open file descriptor, closed when it goes unless closed before.
 class Descriptor {
  public:
@@ -66,10 +82,8 @@ class PosixInputFileImpl final : public InputFile {
     }
     return io_error::None;
   }
-  int Close() override { return NotingErrno(descriptor_.Close()); }
-  std::string LastErrorText() const override {
-    return last_errno_ != 0 ? ErrnoText(last_errno_) : std::string();
-  }
+  int Close() override { return errno_.Note(descriptor_.Close()); }
+  std::string LastErrorText() const override { return errno_.Text(); }
   std::uint64_t BytesRead() const override { return bytes_read_; }
 
  private:
@@ -82,20 +96,12 @@ class PosixInputFileImpl final : public InputFile {
         if (errno == EINTR) {
           continue;
         }
-        last_errno_ = errno;
-        return IoErrorFromErrno(errno);
+        return errno_.Note(IoErrorFromErrno(errno));
       }
       at_end_ = got == 0;
       end_ = static_cast<std::size_t>(got);
       return io_error::None;
     }
-  }
-
-  int NotingErrno(int error) {
-    if (error != io_error::None) {
-      last_errno_ = errno;
-    }
-    return error;
   }
 
   Descriptor descriptor_;
@@ -104,7 +110,7 @@ class PosixInputFileImpl final : public InputFile {
   std::size_t end_ = 0;
   bool at_end_ = false;
   std::uint64_t bytes_read_ = 0;
-  int last_errno_ = 0;
+  ErrnoNote errno_;
 };
 
 class PosixOutputFileImpl final : public OutputFile {
@@ -112,25 +118,16 @@ class PosixOutputFileImpl final : public OutputFile {
   explicit PosixOutputFileImpl(int descriptor) : descriptor_(descriptor) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return NotingErrno(WriteAllToDescriptor(
+    return errno_.Note(WriteAllToDescriptor(
         descriptor_.get(),
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   }
-  int Close() override { return NotingErrno(descriptor_.Close()); }
-  std::string LastErrorText() const override {
-    return last_errno_ != 0 ? ErrnoText(last_errno_) : std::string();
-  }
+  int Close() override { return errno_.Note(descriptor_.Close()); }
+  std::string LastErrorText() const override { return errno_.Text(); }
 
  private:
-  int NotingErrno(int error) {
-    if (error != io_error::None) {
-      last_errno_ = errno;
-    }
-    return error;
-  }
-
   Descriptor descriptor_;
-  int last_errno_ = 0;
+  ErrnoNote errno_;
 };
 
 // The report written to a temporary file beside its target and renamed over
@@ -152,7 +149,7 @@ class ReplacingOutputFileImpl final : public OutputFile {
   ReplacingOutputFileImpl& operator=(const ReplacingOutputFileImpl&) = delete;
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return NotingErrno(WriteAllToDescriptor(
+    return errno_.Note(WriteAllToDescriptor(
         descriptor_.get(),
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   }
@@ -161,9 +158,9 @@ class ReplacingOutputFileImpl final : public OutputFile {
       return io_error::InvalidHandle;
     }
     closed_ = true;
-    int error = NotingErrno(descriptor_.Close());
+    int error = errno_.Note(descriptor_.Close());
     if (error == io_error::None && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-      error = NotingErrno(IoErrorFromErrno(errno));
+      error = errno_.Note(IoErrorFromErrno(errno));
     }
     if (error != io_error::None) {
       ::unlink(temporary_.c_str());
@@ -171,23 +168,14 @@ class ReplacingOutputFileImpl final : public OutputFile {
     DisarmTemporaryFileRemoval();
     return error;
   }
-  std::string LastErrorText() const override {
-    return last_errno_ != 0 ? ErrnoText(last_errno_) : std::string();
-  }
+  std::string LastErrorText() const override { return errno_.Text(); }
 
  private:
-  int NotingErrno(int error) {
-    if (error != io_error::None) {
-      last_errno_ = errno;
-    }
-    return error;
-  }
-
   Descriptor descriptor_;
   std::string temporary_;
   std::string target_;
   bool closed_ = false;
-  int last_errno_ = 0;
+  ErrnoNote errno_;
 };
 
 }  // namespace

@@ -27,8 +27,7 @@ std::vector<std::string> ProcessArguments(int argc, char** argv);
 // SIGTERM and SIGHUP a stop that saves), on Windows the console control
 // events (Ctrl-C and Ctrl-Break a break, closing the window, logoff and
 // shutdown a stop that saves).
-// Also declared by signals.h, which defines it on POSIX.
-void InstallRunSignalHandlers();  // NOLINT(readability-redundant-declaration)
+void InstallRunSignalHandlers();
 
 // Ends the process as the stop `signal_number` (from the host's
 // PendingTerminationSignal) asks: on POSIX by that signal's default action,

@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+#include "platform/process.h"
+
 namespace quillmark {
 
 // Remembers how to give back the terminal on `fd`: write `leave` (at most 63
@@ -38,13 +40,12 @@ void DisarmTemporaryFileRemoval();
 // Removes it now if still named. Async-signal-safe.
 void RemoveTemporaryFileNow() noexcept;
 
-// The run's handlers: SIGINT becomes a break request; SIGTERM and SIGHUP are
-// recorded so the run can save its work, restore the terminal and then end
-// by the same signal. SIGPIPE and SIGXFSZ are ignored, so a closed pipe or a
-// file-size limit is an ordinary write error. SIGTSTP gives the terminal
-// back before the process stops and takes it again on SIGCONT. The guards
-// run on a stack of their own.
-void InstallRunSignalHandlers();
+// InstallRunSignalHandlers (declared with the process): SIGINT becomes a
+// break request; SIGTERM and SIGHUP are recorded so the run can save its
+// work, restore the terminal and then end by the same signal. SIGPIPE and
+// SIGXFSZ are ignored, so a closed pipe or a file-size limit is an ordinary
+// write error. SIGTSTP gives the terminal back before the process stops and
+// takes it again on SIGCONT. The guards run on a stack of their own.
 // Whether a break was requested since the last call; clears the request.
 bool TakeBreakRequest();
 // The pending SIGTERM or SIGHUP, or 0.
