@@ -75,22 +75,27 @@ TEST(WindowsConsole, RestoreSendsLeaveFirstThenGivesBackWhatChanged) {
   }
 }
 
-TEST(WindowsConsole, ControlEventsMapToBreakOrSave) {
+TEST(WindowsConsole, ControlEventsMapToBreakOrSaveAndOnlySaveEndsThePause) {
+  // A break is noticed after the next text, so it leaves the pause between
+  // two screens alone; a closing window has no time to wait.
   struct Case {
     std::uint32_t event;
     wc::ControlAction action;
+    bool ends_pause;
   } const cases[] = {
-      {wc::kCtrlCEvent, wc::ControlAction::Break},
-      {wc::kCtrlBreakEvent, wc::ControlAction::Break},
-      {wc::kCtrlCloseEvent, wc::ControlAction::SaveAndEnd},
-      {wc::kCtrlLogoffEvent, wc::ControlAction::SaveAndEnd},
-      {wc::kCtrlShutdownEvent, wc::ControlAction::SaveAndEnd},
-      {3, wc::ControlAction::NotOurs},
-      {4, wc::ControlAction::NotOurs},
-      {7, wc::ControlAction::NotOurs},
+      {wc::kCtrlCEvent, wc::ControlAction::Break, false},
+      {wc::kCtrlBreakEvent, wc::ControlAction::Break, false},
+      {wc::kCtrlCloseEvent, wc::ControlAction::SaveAndEnd, true},
+      {wc::kCtrlLogoffEvent, wc::ControlAction::SaveAndEnd, true},
+      {wc::kCtrlShutdownEvent, wc::ControlAction::SaveAndEnd, true},
+      {3, wc::ControlAction::NotOurs, false},
+      {4, wc::ControlAction::NotOurs, false},
+      {7, wc::ControlAction::NotOurs, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(wc::ActionForControlEvent(c.event), c.action) << c.event;
+    const wc::ControlAction action = wc::ActionForControlEvent(c.event);
+    EXPECT_EQ(action, c.action) << c.event;
+    EXPECT_EQ(wc::EndsPause(action), c.ends_pause) << c.event;
   }
   EXPECT_NE(wc::kConsoleGoneSignal, 0);
   EXPECT_LT(wc::kSaveWaitMilliseconds, 5000u);
@@ -138,6 +143,27 @@ TEST(WindowsText, Utf16AndUtf8RoundTripAndBadUnitsBecomeReplacements) {
             u"a\uFFFDb");
   EXPECT_EQ(Utf16FromUtf8("\xC0\x80"), u"\uFFFD\uFFFD");
   EXPECT_EQ(Utf16FromUtf8("\xE2\x82"), u"\uFFFD\uFFFD");
+}
+
+TEST(WindowsText, SystemMessagesLoseTheirLineEndAndFinalPeriod) {
+  struct Case {
+    std::u16string message;
+    std::string reason;
+  } const cases[] = {
+      {u"Access is denied.\r\n", "Access is denied"},
+      {u"The system cannot find the file specified.\r\n",
+       "The system cannot find the file specified"},
+      {u"There is not enough space on the disk. \r\n", "There is not enough space on the disk"},
+      {u"File not found.", "File not found"},
+      {u"No period\r\n", "No period"},
+      {u"Zugriff verweigert\u2026\r\n", "Zugriff verweigert\xE2\x80\xA6"},
+      {u"Ends in two..\r\n", "Ends in two."},
+      {u"\r\n", ""},
+      {u"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReasonFromSystemMessage(c.message), c.reason) << c.reason;
+  }
 }
 
 TEST(WindowsText, EnvironmentBlockKeepsOrderAndDriveEntries) {

@@ -1,16 +1,19 @@
 // The real quillmark.exe on real files, for what only Windows has: files
 // that another program holds without sharing, drive-letter paths with
-// either separator, and file names from the wide command line.
+// either separator, file names from the wide command line, and the stop
+// line on standard error in the system's words.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "board_builder.h"
 #include "board_run.h"
+#include "platform/windows_files.h"
 #include "program_runner.h"
 
 namespace quillmark {
@@ -142,6 +145,60 @@ TEST(WindowsEndToEnd, AReportNameOutsideTheAnsiCodePageIsKept) {
                                           {"RA=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
   EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
   EXPECT_TRUE(fs::exists(run.WorkDir() / fs::path(u8"RAPPORT-\u2592\u03A9.TXT")));
+}
+
+// After a stop one line on standard error names the file and the reason,
+// the system's reason in its own words; a complete run leaves it empty.
+TEST(WindowsEndToEnd, AStopNamesTheFileAndTheReasonOnStandardError) {
+  testing::BoardRun run;
+  // The names as the program asks for them; the file system ignores case.
+  const std::string config = Utf8(run.BoardFile("Config.Ra"));
+  const std::string files = Utf8(run.BoardFile("Files.Ra"));
+  const fs::path report = run.WorkDir() / "RACONFIG.TXT";
+  const auto in_words = [](DWORD code) { return WindowsErrorText(code); };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    int exit_code;
+    std::string errors;
+  } const cases[] = {
+      {"a complete run", [] {}, 0, ""},
+      {"CONFIG.RA missing", [&] { fs::remove(config); }, 3,
+       "quillmark: " + config + ": " + in_words(ERROR_FILE_NOT_FOUND) + "\n"},
+      {"CONFIG.RA one byte short", [&] { fs::resize_file(config, 3185); }, 100,
+       "quillmark: " + config + ": file is shorter than its records (3185 of 3186 bytes)\n"},
+      {"CONFIG.RA empty", [&] { fs::resize_file(config, 0); }, 100,
+       "quillmark: " + config + ": file is shorter than its records (0 of 3186 bytes)\n"},
+      {"FILES.RA a directory",
+       [&] {
+         fs::remove(files);
+         fs::create_directory(files);
+       },
+       6, "quillmark: " + files + ": not a regular file\n"},
+      {"the report a directory", [&] { fs::create_directory(report); }, 1,
+       "quillmark: RACONFIG.TXT: Is a directory\n"},
+      {"the report read-only",
+       [&] {
+         board::WriteFileBytes(report, std::vector<std::uint8_t>{'o', 'l', 'd'});
+         fs::permissions(report, fs::perms::owner_write, fs::perm_options::remove);
+       },
+       1, "quillmark: RACONFIG.TXT: " + in_words(ERROR_ACCESS_DENIED) + "\n"},
+  };
+  ASSERT_FALSE(in_words(ERROR_FILE_NOT_FOUND).empty());
+  ASSERT_FALSE(in_words(ERROR_FILE_NOT_FOUND).ends_with("."));
+  for (const Case& c : cases) {
+    run.Write(board::SampleBoard());
+    if (fs::exists(report)) {
+      fs::permissions(report, fs::perms::owner_write, fs::perm_options::add);
+    }
+    fs::remove_all(report);
+    c.prepare();
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {}, {"RA=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.what << "\n" << result.output;
+    EXPECT_EQ(result.errors, c.errors) << c.what;
+  }
+  fs::permissions(report, fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

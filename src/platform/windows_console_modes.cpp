@@ -69,4 +69,6 @@ ControlAction ActionForControlEvent(std::uint32_t event) {
   }
 }
 
+bool EndsPause(ControlAction action) { return action == ControlAction::SaveAndEnd; }
+
 }  // namespace quillmark::windows_console

@@ -88,6 +88,10 @@ enum class ControlAction {
 
 ControlAction ActionForControlEvent(std::uint32_t event);
 
+// Whether `action` ends the pause between two screens at once. A break does
+// not: it is noticed after the next text, as everywhere else.
+bool EndsPause(ControlAction action);
+
 // The stop number the host reports for a SaveAndEnd event: the number of
 // a hang-up, which it stands for.
 inline constexpr int kConsoleGoneSignal = 1;

@@ -39,6 +39,24 @@ class Handle {
   HANDLE handle_;
 };
 
+// The Win32 error behind a file's last failure, kept for its words.
+class LastWindowsError {
+ public:
+  // Notes GetLastError() when `error` is a failure; returns `error`.
+  int Noting(int error) {
+    if (error != io_error::None) {
+      code_ = GetLastError();
+    }
+    return error;
+  }
+  std::string Text() const {
+    return code_ != ERROR_SUCCESS ? WindowsErrorText(code_) : std::string();
+  }
+
+ private:
+  DWORD code_ = ERROR_SUCCESS;
+};
+
 int WriteAllToFile(HANDLE handle, const char* data, std::size_t size) {
   while (size > 0) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
@@ -47,6 +65,7 @@ int WriteAllToFile(HANDLE handle, const char* data, std::size_t size) {
       return LastIoError();
     }
     if (written == 0) {
+      SetLastError(ERROR_DISK_FULL);
       return io_error::DiskFull;
     }
     data += written;
@@ -96,10 +115,13 @@ class WindowsInputFile final : public InputFile {
       std::memcpy(record.data() + filled, chunk_.data() + next_, count);
       next_ += count;
       filled += count;
+      bytes_read_ += count;
     }
     return io_error::None;
   }
-  int Close() override { return handle_.Close(); }
+  int Close() override { return last_error_.Noting(handle_.Close()); }
+  std::string LastErrorText() const override { return last_error_.Text(); }
+  std::uint64_t BytesRead() const override { return bytes_read_; }
 
  private:
   int Refill() {
@@ -107,7 +129,7 @@ class WindowsInputFile final : public InputFile {
     end_ = 0;
     DWORD got = 0;
     if (!ReadFile(handle_.get(), chunk_.data(), static_cast<DWORD>(chunk_.size()), &got, nullptr)) {
-      return LastIoError();
+      return last_error_.Noting(LastIoError());
     }
     at_end_ = got == 0;
     end_ = got;
@@ -119,6 +141,8 @@ class WindowsInputFile final : public InputFile {
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
+  std::uint64_t bytes_read_ = 0;
+  LastWindowsError last_error_;
 };
 
 class WindowsOutputFile final : public OutputFile {
@@ -126,12 +150,15 @@ class WindowsOutputFile final : public OutputFile {
   explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return last_error_.Noting(
+        WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  int Close() override { return handle_.Close(); }
+  int Close() override { return last_error_.Noting(handle_.Close()); }
+  std::string LastErrorText() const override { return last_error_.Text(); }
 
  private:
   Handle handle_;
+  LastWindowsError last_error_;
 };
 
 // Written beside its target and moved over it when closed, so that no
@@ -151,17 +178,18 @@ class ReplacingOutputFile final : public OutputFile {
   ReplacingOutputFile& operator=(const ReplacingOutputFile&) = delete;
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return last_error_.Noting(
+        WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   int Close() override {
     if (closed_) {
       return io_error::InvalidHandle;
     }
     closed_ = true;
-    int error = handle_.Close();
+    int error = last_error_.Noting(handle_.Close());
     if (error == io_error::None &&
         !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      error = LastIoError();
+      error = last_error_.Noting(LastIoError());
     }
     if (error != io_error::None) {
       DeleteFileW(temporary_.c_str());
@@ -174,6 +202,7 @@ class ReplacingOutputFile final : public OutputFile {
   std::wstring temporary_;
   std::wstring target_;
   bool closed_ = false;
+  LastWindowsError last_error_;
 };
 
 // Six letters or digits that differ from run to run and from try to try.
@@ -199,6 +228,26 @@ std::wstring TemporarySuffix(unsigned attempt) {
 
 int LastIoError() { return IoErrorFromWindowsError(GetLastError()); }
 
+std::string WindowsErrorText(DWORD code) {
+  wchar_t* message = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+  if (length == 0 || message == nullptr) {
+    return {};
+  }
+  std::string text;
+  try {
+    text = ReasonFromSystemMessage(
+        std::u16string_view(reinterpret_cast<const char16_t*>(message), length));
+  } catch (...) {
+    LocalFree(message);
+    throw;
+  }
+  LocalFree(message);
+  return text;
+}
+
 int WriteAllToHandle(HANDLE handle, std::string_view bytes) {
   DWORD mode = 0;
   if (GetConsoleMode(handle, &mode)) {
@@ -213,45 +262,57 @@ OpenResult<InputFile> OpenWindowsInput(std::string_view path) {
       CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    return {nullptr, LastIoError()};
+    const DWORD code = GetLastError();
+    // A directory is refused as access denied; say what it is instead.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return {nullptr, io_error::AccessDenied, std::string(path), "not a regular file"};
+    }
+    return {nullptr, IoErrorFromWindowsError(code), std::string(path), WindowsErrorText(code)};
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CloseHandle(handle);
-    return {nullptr, io_error::AccessDenied};
+    return {nullptr, io_error::AccessDenied, std::string(path), "not a regular file"};
   }
-  return {std::make_unique<WindowsInputFile>(handle), io_error::None};
+  return {std::make_unique<WindowsInputFile>(handle), io_error::None, std::string(path)};
 }
 
 OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
   const std::wstring target = WidePath(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return {nullptr, io_error::AccessDenied, std::string(path), "Is a directory"};
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     // The report replaces only a file that could have been written over.
-    return {nullptr, io_error::AccessDenied};
+    return {nullptr, io_error::AccessDenied, std::string(path),
+            WindowsErrorText(ERROR_ACCESS_DENIED)};
   }
   // Beside the target, so that the move stays on one volume.
   const std::size_t separator = target.find_last_of(L"\\/:");
   const std::wstring directory =
       separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
   const std::wstring base = separator == std::wstring::npos ? target : target.substr(separator + 1);
-  int error = io_error::GeneralFailure;
+  DWORD system_error = ERROR_FILE_EXISTS;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::wstring temporary = directory + L"." + base + L"." + TemporarySuffix(attempt);
     const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       return {std::make_unique<ReplacingOutputFile>(handle, std::move(temporary), target),
-              io_error::None};
+              io_error::None, std::string(path)};
     }
-    if (GetLastError() != ERROR_FILE_EXISTS) {
-      error = LastIoError();
+    system_error = GetLastError();
+    if (system_error != ERROR_FILE_EXISTS) {
       break;
     }
   }
-  return {nullptr, error};
+  const int error = system_error == ERROR_FILE_EXISTS ? io_error::GeneralFailure
+                                                      : IoErrorFromWindowsError(system_error);
+  return {nullptr, error, std::string(path), WindowsErrorText(system_error)};
 }
 
 std::unique_ptr<OutputFile> WindowsHandleOutput(HANDLE handle) {

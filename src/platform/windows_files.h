@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/host.h"
@@ -27,5 +28,8 @@ int WriteAllToHandle(HANDLE handle, std::string_view bytes);
 
 // The current GetLastError() as an I/O error number.
 int LastIoError();
+// The system's words for the Win32 error `code`, as a reason: UTF-8, no
+// line end, no final period; empty when the system has none.
+std::string WindowsErrorText(DWORD code);
 
 }  // namespace quillmark

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows_error_codes.h"
 #include "platform/windows_files.h"
 #include "platform/windows_signals.h"
 #include "platform/windows_terminal.h"
@@ -94,9 +95,10 @@ OpenResult<OutputFile> WindowsHost::StandardOutputFile() {
   const HANDLE process = GetCurrentProcess();
   if (!DuplicateHandle(process, GetStdHandle(STD_OUTPUT_HANDLE), process, &duplicate, 0, FALSE,
                        DUPLICATE_SAME_ACCESS)) {
-    return {nullptr, LastIoError()};
+    const DWORD code = GetLastError();
+    return {nullptr, IoErrorFromWindowsError(code), "standard output", WindowsErrorText(code)};
   }
-  return {WindowsHandleOutput(duplicate), io_error::None};
+  return {WindowsHandleOutput(duplicate), io_error::None, "standard output"};
 }
 
 }  // namespace quillmark

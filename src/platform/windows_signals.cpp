@@ -23,14 +23,18 @@ std::terminate_handler previous_terminate = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 
 BOOL WINAPI OnControlEvent(DWORD event) {
-  switch (windows_console::ActionForControlEvent(event)) {
+  const ControlAction action = windows_console::ActionForControlEvent(event);
+  if (action == ControlAction::SaveAndEnd) {
+    termination.store(windows_console::kConsoleGoneSignal);
+  }
+  if (windows_console::EndsPause(action)) {
+    SetEvent(ConsoleStopEvent());
+  }
+  switch (action) {
     case ControlAction::Break:
       break_requested.store(true);
-      SetEvent(ConsoleStopEvent());
       return TRUE;
     case ControlAction::SaveAndEnd:
-      termination.store(windows_console::kConsoleGoneSignal);
-      SetEvent(ConsoleStopEvent());
       // Windows ends the process when this returns: hold it while the run
       // saves the report and ends the process itself.
       Sleep(windows_console::kSaveWaitMilliseconds);

@@ -40,7 +40,8 @@ void EmergencyConsoleRestore() noexcept;
 bool TakeConsoleBreakRequest();
 // kConsoleGoneSignal once the window is closing or the session ending, else 0.
 int PendingConsoleTermination();
-// Set once any stop arrives, so that a sleep ends early.
+// Set once the window closes or the session ends, so that a sleep ends
+// early.
 HANDLE ConsoleStopEvent();
 
 }  // namespace quillmark

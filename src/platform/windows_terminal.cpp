@@ -78,6 +78,8 @@ void WindowsTerminal::Sleep(unsigned milliseconds) {
   WaitForSingleObject(ConsoleStopEvent(), milliseconds);
 }
 
+std::uint64_t WindowsTerminal::MonotonicMilliseconds() { return GetTickCount64(); }
+
 void WindowsTerminal::GiveBack() noexcept {
   if (DisarmConsoleRestore()) {
     ApplyConsoleRestore(ArmedConsoleRestore());

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/terminal.h"
@@ -22,8 +23,10 @@ class WindowsTerminal final : public Terminal {
   void TakeOver(std::string_view enter, std::string_view leave) override;
   int Send(std::string_view bytes) override;
   TerminalSize Size() override;
-  // Ends early when Ctrl-C, Ctrl-Break or a close arrives.
+  // Ends early when the window closes or the session ends; Ctrl-C and
+  // Ctrl-Break do not end it (they are noticed after the next text).
   void Sleep(unsigned milliseconds) override;
+  std::uint64_t MonotonicMilliseconds() override;
   void GiveBack() noexcept override;
   bool EndingBySignal() override;
 

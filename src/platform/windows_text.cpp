@@ -104,6 +104,22 @@ std::u16string Utf16FromUtf8(std::string_view text) {
   return out;
 }
 
+std::string ReasonFromSystemMessage(std::u16string_view message) {
+  const auto is_space = [](char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+  };
+  while (!message.empty() && is_space(message.back())) {
+    message.remove_suffix(1);
+  }
+  if (!message.empty() && message.back() == u'.') {
+    message.remove_suffix(1);
+  }
+  while (!message.empty() && is_space(message.back())) {
+    message.remove_suffix(1);
+  }
+  return Utf8FromUtf16(message);
+}
+
 std::vector<std::string> EnvironmentFromBlock(const char16_t* block) {
   std::vector<std::string> strings;
   if (block == nullptr) {
