@@ -409,7 +409,14 @@ std::string RunOnTerminalWithStack(const std::vector<std::string>& environment,
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     return {};
   }
-  const std::string slave_name = ptsname(master);
+  // ptsname_r: the runs start from many threads at once, and ptsname's
+  // buffer is shared.
+  char slave_buffer[128] = {};
+  if (ptsname_r(master, slave_buffer, sizeof slave_buffer) != 0) {
+    close(master);
+    return {};
+  }
+  const std::string slave_name = slave_buffer;
   termios before{};
   winsize size{};
   size.ws_col = 80;
