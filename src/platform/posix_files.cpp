@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/chunked_records.h"
 #include "platform/descriptor_output.h"
 #include "platform/errno_codes.h"
 #include "platform/signals.h"
@@ -54,64 +55,31 @@ class Descriptor {
   int descriptor_;
 };
 
-// Reads the file in large chunks and hands out records from them: a board
-// file of a few hundred records costs a few system calls, not one a record.
 class PosixInputFileImpl final : public InputFile {
  public:
-  static constexpr std::size_t kChunkSize = std::size_t{32} * 1024;
-
   explicit PosixInputFileImpl(int descriptor) : descriptor_(descriptor) {}
 
   int ReadRecord(std::span<std::uint8_t> record) override {
-    std::size_t filled = 0;
-    while (filled < record.size()) {
-      if (next_ == end_) {
-        if (at_end_) {
-          return io_error::ShortRead;
+    return records_.ReadRecord(record, [this](std::span<std::uint8_t> chunk, std::size_t& got) {
+      for (;;) {
+        const ssize_t count = ::read(descriptor_.get(), chunk.data(), chunk.size());
+        if (count >= 0) {
+          got = static_cast<std::size_t>(count);
+          return io_error::None;
         }
-        if (const int error = Refill(); error != io_error::None) {
-          return error;
+        if (errno != EINTR) {
+          return errno_.Note(IoErrorFromErrno(errno));
         }
-        continue;
       }
-      const std::size_t count = std::min(end_ - next_, record.size() - filled);
-      std::memcpy(record.data() + filled, chunk_.data() + next_, count);
-      next_ += count;
-      filled += count;
-      bytes_read_ += count;
-    }
-    return io_error::None;
+    });
   }
   int Close() override { return errno_.Note(descriptor_.Close()); }
   std::string LastErrorText() const override { return errno_.Text(); }
-  std::uint64_t BytesRead() const override { return bytes_read_; }
+  std::uint64_t BytesRead() const override { return records_.BytesRead(); }
 
  private:
-  int Refill() {
-    next_ = 0;
-    end_ = 0;
-    for (;;) {
-      const ssize_t got = ::read(descriptor_.get(), chunk_.data(), chunk_.size());
-      if (got < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return errno_.Note(IoErrorFromErrno(errno));
-      }
-      at_end_ = got == 0;
-      end_ = static_cast<std::size_t>(got);
-      return io_error::None;
-    }
-  }
-
   Descriptor descriptor_;
-  // Only bytes a read has filled are handed out; clearing the chunk first
-  // would cost more than the reads themselves.
-  std::array<std::uint8_t, kChunkSize> chunk_;
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
-  bool at_end_ = false;
-  std::uint64_t bytes_read_ = 0;
+  ChunkedRecords records_;
   ErrnoNote errno_;
 };
 

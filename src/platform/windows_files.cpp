@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/chunked_records.h"
 #include "platform/windows_error_codes.h"
 #include "platform/windows_text.h"
 
@@ -92,56 +93,28 @@ int WriteAllToConsole(HANDLE handle, std::string_view bytes) {
   return io_error::None;
 }
 
-// Reads the file in large chunks and hands out records from them.
 class WindowsInputFile final : public InputFile {
  public:
-  static constexpr std::size_t kChunkSize = std::size_t{32} * 1024;
-
   explicit WindowsInputFile(HANDLE handle) : handle_(handle) {}
 
   int ReadRecord(std::span<std::uint8_t> record) override {
-    std::size_t filled = 0;
-    while (filled < record.size()) {
-      if (next_ == end_) {
-        if (at_end_) {
-          return io_error::ShortRead;
-        }
-        if (const int error = Refill(); error != io_error::None) {
-          return error;
-        }
-        continue;
+    return records_.ReadRecord(record, [this](std::span<std::uint8_t> chunk, std::size_t& got) {
+      DWORD count = 0;
+      if (!ReadFile(handle_.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &count,
+                    nullptr)) {
+        return last_error_.Noting(LastIoError());
       }
-      const std::size_t count = std::min(end_ - next_, record.size() - filled);
-      std::memcpy(record.data() + filled, chunk_.data() + next_, count);
-      next_ += count;
-      filled += count;
-      bytes_read_ += count;
-    }
-    return io_error::None;
+      got = count;
+      return io_error::None;
+    });
   }
   int Close() override { return last_error_.Noting(handle_.Close()); }
   std::string LastErrorText() const override { return last_error_.Text(); }
-  std::uint64_t BytesRead() const override { return bytes_read_; }
+  std::uint64_t BytesRead() const override { return records_.BytesRead(); }
 
  private:
-  int Refill() {
-    next_ = 0;
-    end_ = 0;
-    DWORD got = 0;
-    if (!ReadFile(handle_.get(), chunk_.data(), static_cast<DWORD>(chunk_.size()), &got, nullptr)) {
-      return last_error_.Noting(LastIoError());
-    }
-    at_end_ = got == 0;
-    end_ = got;
-    return io_error::None;
-  }
-
   Handle handle_;
-  std::array<std::uint8_t, kChunkSize> chunk_{};
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
-  bool at_end_ = false;
-  std::uint64_t bytes_read_ = 0;
+  ChunkedRecords records_;
   LastWindowsError last_error_;
 };
 
