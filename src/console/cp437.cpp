@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/utf8.h"
+
 namespace quillmark {
 namespace {
 
@@ -34,69 +36,6 @@ constexpr std::array<char16_t, 256> kCodePoints = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
-
-// The code point of the UTF-8 sequence at `at`, moving `at` past it; nullopt
-// for an overlong form, a surrogate, a point past U+10FFFF or a bad byte.
-std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(utf8[at]);
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  std::size_t length = 0;
-  char32_t lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    lowest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (at + length > utf8.size()) {
-    return std::nullopt;
-  }
-  char32_t point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(utf8[at + i]);
-    if ((next & 0xC0) != 0x80) {
-      return std::nullopt;
-    }
-    point = (point << 6) | (next & 0x3F);
-  }
-  if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  at += length;
-  return point;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (!DecodeUtf8(text, at)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Only the bytes from 0x80 up: the glyphs of the control bytes would bring
 // line breaks and other control codes into the report's text.
 char PrintableCp437Byte(char32_t point) {
@@ -120,27 +59,17 @@ std::string Cp437FromUtf8(std::string_view utf8) {
   std::string out;
   std::size_t at = 0;
   while (at < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = at + length <= utf8.size() && (lead < 0x80 || lead >= 0xC2);
-    for (std::size_t i = 1; valid && i < length; ++i) {
-      const auto next = static_cast<unsigned char>(utf8[at + i]);
-      valid = (next & 0xC0) == 0x80;
-      point = (point << 6) | (next & 0x3F);
-    }
     char byte = '?';
-    if (valid) {
+    if (const std::optional<char32_t> point = DecodeUtf8(utf8, at)) {
       // From 1: byte 0 shares its glyph (a space) with byte 0x20.
       for (std::size_t b = 1; b < kCodePoints.size(); ++b) {
-        if (kCodePoints[b] == point) {
+        if (kCodePoints[b] == *point) {
           byte = static_cast<char>(b);
           break;
         }
       }
     }
     out += byte;
-    at += valid ? length : 1;
   }
   return out;
 }
