@@ -1,5 +1,6 @@
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -75,6 +76,10 @@ std::string Cp437FromUtf8(std::string_view utf8) {
 }
 
 std::string Cp437FromHostText(std::string_view text) {
+  // Plain ASCII, most of an environment, is the same in both.
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
   if (!IsValidUtf8(text)) {
     return std::string(text);
   }
