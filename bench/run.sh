@@ -9,7 +9,8 @@
 # Both commands run RUNS times in one hyperfine run, in alternating rounds,
 # so that a change of load on the machine falls on both alike. Builds what
 # it needs in build/bench (Release). Prints the figures and exits 1 when a
-# target is missed: at most 1.5 times the floor, at most 8 MiB peak
+# target is missed: at most 1.5 times the floor (1.15 for the sample
+# board), at most 8 MiB peak
 # resident memory. The time verdict takes the worse of two ratios, the
 # median wall time and the CPU time (user + system): load on the machine
 # stretches the wall time of both commands alike and so hides a difference
@@ -76,14 +77,18 @@ peak_kib() {
 program_kib=$(peak_kib "$program")
 floor_kib=$(peak_kib "$floor" "$report_bytes")
 
-python3 - "$work/times.json" "$report_bytes" "$program_kib" "$floor_kib" <<'EOF'
+# The sample board's run is held to 1.15 times the floor, the maximal
+# board's to 1.5.
+ratio_target=1.5
+[ "${BOARD:-maximal}" = sample ] && ratio_target=1.15
+python3 - "$work/times.json" "$report_bytes" "$program_kib" "$floor_kib" "$ratio_target" <<'EOF'
 import json
 import statistics
 import sys
 
 results = json.load(open(sys.argv[1]))["results"]
 report_bytes, program_kib, floor_kib = (int(a) for a in sys.argv[2:5])
-ratio_target, memory_target_kib = 1.5, 8 * 1024
+ratio_target, memory_target_kib = float(sys.argv[5]), 8 * 1024
 
 
 def pooled(name):

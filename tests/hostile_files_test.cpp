@@ -367,6 +367,12 @@ TEST_F(HostileFilesTest, CompleteRunIsCleanUnderMemcheck) {
   if (kSanitizedBuild) {
     GTEST_SKIP() << "a sanitized build does not run under valgrind";
   }
+#ifdef QUILLMARK_STATIC_PROGRAM
+  // memcheck cannot follow the heap of a static program, and the static C
+  // library's start-up looks uninitialised to it; tools/valgrind_check.sh
+  // checks a dynamically linked build instead.
+  GTEST_SKIP() << "the program is static; tools/valgrind_check.sh runs memcheck";
+#endif
   const std::optional<fs::path> valgrind = FindValgrind();
   if (!valgrind) {
     GTEST_SKIP() << "valgrind is not installed";

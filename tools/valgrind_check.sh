@@ -13,7 +13,7 @@ build=${1:-$root/build/valgrind}
 command -v valgrind >/dev/null || { echo "valgrind_check: valgrind is not installed" >&2; exit 1; }
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMARK_SANITIZE=OFF \
-  -DQUILLMARK_TESTS=OFF -DQUILLMARK_FUZZ=OFF >/dev/null
+  -DQUILLMARK_TESTS=OFF -DQUILLMARK_FUZZ=OFF -DQUILLMARK_STATIC_RUNTIME=OFF >/dev/null
 cmake --build "$build" --target quillmark make_sample_board make_maximal_board >/dev/null
 
 work=$(mktemp -d)

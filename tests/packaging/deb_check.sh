@@ -64,7 +64,6 @@ expect_field Architecture "^$(dpkg --print-architecture)$"
 expect_field Maintainer '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$'
 expect_field Section '^utils$'
 expect_field Priority '^optional$'
-expect_field Depends '(^|, )libc6( |,|$)'
 expect_field Description '^[[:alnum:]].+'
 if (($(field Description | wc -l) < 2)); then
   echo "the Description has no long text"
@@ -98,6 +97,14 @@ elif [[ ${changelog%%$'\n'*} != "quillmark ($version) "* ]]; then
 fi
 
 program=$work/root/usr/bin/quillmark
+# A dynamically linked program needs the C library; the static one needs
+# nothing.
+if readelf -dW "$program" | grep -q NEEDED; then
+  expect_field Depends '(^|, )libc6( |,|$)'
+elif [[ -n $(field Depends) ]]; then
+  echo "the static program's package depends on '$(field Depends)'"
+  status=1
+fi
 # Each row: readelf's options, whether the pattern must be found (+) or not
 # (-), the pattern, and what is wrong otherwise.
 elf_checks=(
