@@ -50,6 +50,9 @@ int WriteAllToDescriptor(int descriptor, std::string_view bytes) {
       return IoErrorFromErrno(errno);
     }
     if (put == 0) {
+      // A write that takes nothing is a full device; errno says so too, so
+      // the stop line does not repeat an older error's words.
+      errno = ENOSPC;
       return io_error::DiskFull;
     }
     written += static_cast<std::size_t>(put);
