@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <fstream>
 
-#include "platform/dos_path.h"
-#include "platform/errno_codes.h"
+#include "platform/posix/dos_path.h"
+#include "platform/posix/errno_codes.h"
 #include "platform/host.h"
-#include "platform/posix_host.h"
+#include "platform/posix/posix_host.h"
 #include "program_runner.h"
 
 namespace quillmark {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/text_screen.h"
 
 namespace quillmark::testing {

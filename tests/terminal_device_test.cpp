@@ -22,8 +22,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/posix_terminal.h"
-#include "platform/signals.h"
+#include "platform/posix/posix_terminal.h"
+#include "platform/posix/signals.h"
 
 namespace quillmark {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console_choice.h"
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/windows_console_modes.h"
-#include "platform/windows_error_codes.h"
-#include "platform/windows_text.h"
+#include "platform/console_modes.h"
+#include "platform/io_error_numbers.h"
+#include "platform/utf16.h"
 
 namespace quillmark {
 namespace {

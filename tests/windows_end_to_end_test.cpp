@@ -13,7 +13,7 @@
 
 #include "board_builder.h"
 #include "board_run.h"
-#include "platform/windows_files.h"
+#include "platform/windows/windows_files.h"
 #include "program_runner.h"
 
 namespace quillmark {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board_builder.h"
-#include "platform/windows_host.h"
+#include "platform/windows/windows_host.h"
 #include "program_runner.h"
 
 namespace quillmark {

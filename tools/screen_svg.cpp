@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "board_builder.h"
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/panel_console.h"
 #include "driver/run_report.h"
-#include "platform/posix_host.h"
+#include "platform/posix/posix_host.h"
 
 namespace quillmark {
 namespace {

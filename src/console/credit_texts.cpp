@@ -1,6 +1,6 @@
 #include "console/credit_texts.h"
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {

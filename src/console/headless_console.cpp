@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/credit_texts.h"
 
 namespace quillmark {

@@ -31,7 +31,4 @@ std::string_view UsageText();
 // "quillmark 1.00 (...)" with what build it is, ending in a line end.
 std::string VersionText();
 
-// The exit code of a usage error.
-inline constexpr int kUsageExitCode = 64;
-
 }  // namespace quillmark

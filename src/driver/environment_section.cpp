@@ -1,6 +1,6 @@
 #include "driver/environment_section.h"
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "driver/environment_text.h"
 
 namespace quillmark {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 
 namespace quillmark {

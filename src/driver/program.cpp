@@ -26,7 +26,7 @@ int Program(Host& host, int argc, char** argv) {
       return host.WriteStandardOutput(VersionText()) == 0 ? 0 : 1;
     case CommandAction::UsageError:
       host.WriteStandardError("quillmark: " + command.error + "\n");
-      return kUsageExitCode;
+      return exit_code::Usage;
     case CommandAction::Report:
       break;
   }

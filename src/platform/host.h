@@ -10,27 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exit_codes.h"
 #include "platform/terminal.h"
 
 namespace quillmark {
-
-// I/O error numbers as the report's exit codes give them.
-namespace io_error {
-inline constexpr int None = 0;
-inline constexpr int FileNotFound = 2;
-inline constexpr int PathNotFound = 3;
-inline constexpr int TooManyOpenFiles = 4;
-inline constexpr int AccessDenied = 5;
-inline constexpr int InvalidHandle = 6;
-inline constexpr int ShortRead = 100;
-inline constexpr int DiskFull = 101;
-inline constexpr int WriteProtected = 150;
-inline constexpr int GeneralFailure = 162;
-// Not an error of the file: a write was cut short because the run was asked
-// to stop (SIGINT, SIGTERM, SIGHUP). The run then stops the way that signal
-// asks for.
-inline constexpr int Interrupted = -1;
-}  // namespace io_error
 
 struct HostDate {
   int year = 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "report/decimal.h"
 #include "report/formatters.h"
 #include "report/rows.h"

@@ -37,18 +37,6 @@ std::string_view StopReason(const RunStop& stop);
 // Plain words for an I/O error number, for a host that gives none.
 std::string_view IoErrorText(int error);
 
-// Exit codes of the run.
-namespace exit_code {
-inline constexpr int Success = 0;
-inline constexpr int ReportNotCreated = 1;
-inline constexpr int ConfigNotOpened = 3;
-inline constexpr int ProtocolOrEventsNotOpened = 5;
-inline constexpr int FilesNotOpened = 6;
-inline constexpr int MessagesNotOpened = 7;
-inline constexpr int OutOfMemory = 203;
-inline constexpr int Break = 255;
-}  // namespace exit_code
-
 // Where an I/O error happened: the segment names the file, the offset the
 // operation, so the runtime-error line says which call failed.
 namespace io_site {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace quillmark::fuzzing {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/windows_text.h"
+#include "platform/utf16.h"
 #include "program_runner.h"
 
 namespace quillmark::testing {

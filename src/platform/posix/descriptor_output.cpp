@@ -1,4 +1,4 @@
-#include "platform/descriptor_output.h"
+#include "platform/posix/descriptor_output.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/errno_codes.h"
+#include "platform/posix/errno_codes.h"
 #include "platform/host.h"
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 namespace quillmark {
 namespace {

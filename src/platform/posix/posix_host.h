@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/posix/dos_path.h"
 #include "platform/host.h"
 
 namespace quillmark {

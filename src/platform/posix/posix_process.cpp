@@ -1,5 +1,5 @@
-#include "platform/posix_host.h"
-#include "platform/signals.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/signals.h"
 // After signals.h, whose declaration of InstallRunSignalHandlers it repeats.
 #include "platform/process.h"
 

@@ -1,8 +1,8 @@
-#include "platform/windows_terminal.h"
+#include "platform/windows/windows_terminal.h"
 
-#include "platform/windows_console_modes.h"
-#include "platform/windows_files.h"
-#include "platform/windows_signals.h"
+#include "platform/console_modes.h"
+#include "platform/windows/windows_files.h"
+#include "platform/windows/windows_signals.h"
 
 namespace quillmark {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/windows_error_codes.h"
+#include "platform/io_error_numbers.h"
 
 #include "platform/host.h"
 

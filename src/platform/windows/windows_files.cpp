@@ -1,4 +1,4 @@
-#include "platform/windows_files.h"
+#include "platform/windows/windows_files.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/chunked_records.h"
-#include "platform/windows_error_codes.h"
-#include "platform/windows_text.h"
+#include "platform/io_error_numbers.h"
+#include "platform/utf16.h"
 
 namespace quillmark {
 namespace {

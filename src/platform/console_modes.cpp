@@ -1,4 +1,4 @@
-#include "platform/windows_console_modes.h"
+#include "platform/console_modes.h"
 
 namespace quillmark::windows_console {
 

@@ -3,9 +3,9 @@
 #include <shellapi.h>
 
 #include "platform/process.h"
-#include "platform/windows_files.h"
-#include "platform/windows_host.h"
-#include "platform/windows_text.h"
+#include "platform/windows/windows_files.h"
+#include "platform/windows/windows_host.h"
+#include "platform/utf16.h"
 
 namespace quillmark {
 

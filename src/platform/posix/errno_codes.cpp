@@ -1,4 +1,4 @@
-#include "platform/errno_codes.h"
+#include "platform/posix/errno_codes.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <unistd.h>
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "platform/chunked_records.h"
-#include "platform/descriptor_output.h"
-#include "platform/errno_codes.h"
-#include "platform/signals.h"
+#include "platform/posix/descriptor_output.h"
+#include "platform/posix/errno_codes.h"
+#include "platform/posix/signals.h"
 
 namespace quillmark {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix_host.h"
+#include "platform/posix/posix_host.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/descriptor_output.h"
-#include "platform/dos_path.h"
-#include "platform/errno_codes.h"
-#include "platform/posix_files.h"
-#include "platform/posix_terminal.h"
+#include "platform/posix/descriptor_output.h"
+#include "platform/posix/dos_path.h"
+#include "platform/posix/errno_codes.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_terminal.h"
 #include "platform/process.h"
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 // POSIX leaves this declaration to the program; glibc also makes one.
 extern char** environ;  // NOLINT(readability-redundant-declaration)

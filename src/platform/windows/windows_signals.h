@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/windows_console_modes.h"
+#include "platform/console_modes.h"
 
 namespace quillmark {
 

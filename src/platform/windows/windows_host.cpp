@@ -1,12 +1,12 @@
-#include "platform/windows_host.h"
+#include "platform/windows/windows_host.h"
 
 #include <windows.h>
 
-#include "platform/windows_error_codes.h"
-#include "platform/windows_files.h"
-#include "platform/windows_signals.h"
-#include "platform/windows_terminal.h"
-#include "platform/windows_text.h"
+#include "platform/io_error_numbers.h"
+#include "platform/windows/windows_files.h"
+#include "platform/windows/windows_signals.h"
+#include "platform/windows/windows_terminal.h"
+#include "platform/utf16.h"
 
 namespace quillmark {
 namespace {

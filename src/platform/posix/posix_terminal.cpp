@@ -1,4 +1,4 @@
-#include "platform/posix_terminal.h"
+#include "platform/posix/posix_terminal.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/descriptor_output.h"
-#include "platform/signals.h"
+#include "platform/posix/descriptor_output.h"
+#include "platform/posix/signals.h"
 
 namespace quillmark {
 
