@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <string>
 
+#include "platform/host.h"
 #include "platform/posix/dos_path.h"
 #include "platform/posix/errno_codes.h"
-#include "platform/host.h"
 #include "platform/posix/posix_host.h"
 #include "program_runner.h"
 
@@ -81,3 +84,26 @@ TEST_F(DosPathTest, KeepsAMissingNameAndRefusesDriveLetters) {
 
 }  // namespace
 }  // namespace quillmark
+
+// The local time's offset from UTC follows TZ, half hours and the far west
+// included (POSIX writes the offset west positive).
+TEST(PosixHostTime, CarriesTheOffsetFromUtc) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved != nullptr ? saved : "";
+  const struct {
+    const char* tz;
+    int minutes;
+  } cases[] = {{"UTC0", 0}, {"IST-5:30", 330}, {"HST10", -600}, {"NPT-5:45", 345}};
+  for (const auto& c : cases) {
+    ::setenv("TZ", c.tz, 1);
+    ::tzset();
+    quillmark::PosixHost host;
+    EXPECT_EQ(host.Time().utc_offset_minutes, c.minutes) << c.tz;
+  }
+  if (saved != nullptr) {
+    ::setenv("TZ", before.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+}

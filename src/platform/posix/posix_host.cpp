@@ -14,8 +14,8 @@
 #include "platform/posix/errno_codes.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_terminal.h"
-#include "platform/process.h"
 #include "platform/posix/signals.h"
+#include "platform/process.h"
 
 // POSIX leaves this declaration to the program; glibc also makes one.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
@@ -57,7 +57,7 @@ HostDate PosixHost::Date() {
 
 HostTime PosixHost::Time() {
   const std::tm local = LocalNow();
-  return {local.tm_hour, local.tm_min, local.tm_sec, 0};
+  return {local.tm_hour, local.tm_min, local.tm_sec, 0, static_cast<int>(local.tm_gmtoff / 60)};
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
