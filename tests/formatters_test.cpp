@@ -1,4 +1,5 @@
 #include "report/formatters.h"
+#include "report/text_forms.h"
 
 #include <gtest/gtest.h>
 
