@@ -2,7 +2,9 @@
 // its number and whether it is in use, and its access columns.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -29,16 +31,10 @@ inline void BeginAreaEntry(SectionDocument& out, std::size_t number, bool in_use
 
 inline void AddAccessColumns(SectionDocument& out, std::span<const AccessColumn> columns,
                              RecordView area) {
-  constexpr std::string_view kFlagKeys[] = {"a", "b", "c", "d"};
   for (const AccessColumn& column : columns) {
-    out.Group(column.key, column.label);
-    out.Field("level", Value::Unsigned(area[column.level]));
-    out.Group("flags");
-    for (std::size_t set = 0; set < 4; ++set) {
-      out.Field(kFlagKeys[set], Value::Coded(ValueKind::Flags, area[column.flags[set]]));
-    }
-    out.End();
-    out.End();
+    const std::array<std::uint8_t, 4> flags = {area[column.flags[0]], area[column.flags[1]],
+                                               area[column.flags[2]], area[column.flags[3]]};
+    out.Field(column.key, column.label, Value::Access(area[column.level], flags));
   }
 }
 

@@ -87,7 +87,7 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
               std::move(reason));
   }
   InputFile& file = *opened.file;
-  RecordTable table(board_file.record_count, board_file.record_size);
+  RecordTable table = RecordTable::ToBeRead(board_file.record_count, board_file.record_size);
   for (std::size_t number = 1; number <= table.count(); ++number) {
     if (const int error = file.ReadRecord(table.RecordBytes(number)); error != io_error::None) {
       std::string reason;

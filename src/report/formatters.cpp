@@ -60,12 +60,8 @@ ShortText UnknownValueText(std::uint8_t value) {
   return text;
 }
 
-ShortText FlagsText(std::uint8_t flags) {
-  return ShortText(std::string_view(kBitPatterns[flags].data(), 8));
-}
-ShortText DaysText(std::uint8_t days) {
-  return ShortText(std::string_view(kBitPatterns[days].data(), 7));
-}
+std::string_view FlagsText(std::uint8_t flags) { return {kBitPatterns[flags].data(), 8}; }
+std::string_view DaysText(std::uint8_t days) { return {kBitPatterns[days].data(), 7}; }
 
 std::optional<std::string_view> ChoiceWord(ValueKind kind, std::uint8_t code) {
   switch (kind) {

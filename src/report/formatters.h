@@ -44,9 +44,9 @@ class ShortText {
 ShortText UnknownValueText(std::uint8_t value);
 
 // "X" or "-" for each of eight flags, bit 0 first.
-ShortText FlagsText(std::uint8_t flags);
+std::string_view FlagsText(std::uint8_t flags);
 // The same for the seven days, Sunday first.
-ShortText DaysText(std::uint8_t days);
+std::string_view DaysText(std::uint8_t days);
 
 // The word that a choice's stored byte stands for ("Local", "Ask",
 // "Light Cyan"), or nothing when the byte stands for none of the choices.

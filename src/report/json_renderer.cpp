@@ -65,6 +65,21 @@ void JsonRenderer::WriteValue(const Value& value) {
     case ValueKind::Unknown:
       WriteUnknown(code);
       return;
+    case ValueKind::Access: {
+      constexpr std::string_view kFlagKeys[] = {"a", "b", "c", "d"};
+      json_.Open(Shape::Object);
+      json_.Member("level");
+      json_.Number(value.AccessLevel());
+      json_.Member("flags");
+      json_.Open(Shape::Object);
+      for (std::size_t set = 0; set < 4; ++set) {
+        json_.Member(kFlagKeys[set]);
+        json_.String(FlagsText(value.AccessFlags(set)));
+      }
+      json_.Close();
+      json_.Close();
+      return;
+    }
     default:
       break;
   }

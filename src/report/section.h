@@ -41,6 +41,8 @@ struct Item {
   ItemKind kind = ItemKind::Field;
   // An empty line comes before this field on the board's own screen.
   bool starts_paragraph = false;
+  // For a group or a list: its items, its own and its end's included.
+  std::uint32_t span = 1;
   // The member's key inside a group; empty for an entry of a list.
   std::string_view key;
   // The label literal, with its leading space, alignment and ": "; empty
@@ -68,34 +70,50 @@ struct SectionFrame {
 // items once.
 class SectionDocument {
  public:
-  SectionDocument() { items_.reserve(kTypicalItems); }
+  SectionDocument() {
+    items_.reserve(kTypicalItems);
+    open_.reserve(8);
+  }
 
   void Start(const SectionHeading& heading) {
     heading_ = heading;
     items_.clear();
+    open_.clear();
   }
   const SectionHeading& heading() const { return heading_; }
   std::span<const Item> items() const { return items_; }
 
   void Field(std::string_view key, std::string_view label, const Value& value,
              bool starts_paragraph = false) {
-    items_.push_back({ItemKind::Field, starts_paragraph, key, label, value});
+    items_.push_back({ItemKind::Field, starts_paragraph, 1, key, label, value});
   }
   // A value of a list or of a line whose template names it: no label.
   void Field(std::string_view key, const Value& value) { Field(key, {}, value); }
   void Group(std::string_view key = {}, std::string_view label = {}) {
-    items_.push_back({ItemKind::Group, false, key, label, {}});
+    Open(ItemKind::Group, key, label);
   }
-  void List(std::string_view key) { items_.push_back({ItemKind::List, false, key, {}, {}}); }
-  void End() { items_.push_back({ItemKind::End, false, {}, {}, {}}); }
+  void List(std::string_view key) { Open(ItemKind::List, key, {}); }
+  void End() {
+    const std::size_t start = open_.back();
+    open_.pop_back();
+    items_.push_back({ItemKind::End, false, 1, {}, {}, {}});
+    items_[start].span = static_cast<std::uint32_t>(items_.size() - start);
+  }
 
  private:
+  void Open(ItemKind kind, std::string_view key, std::string_view label) {
+    open_.push_back(items_.size());
+    items_.push_back({kind, false, 1, key, label, {}});
+  }
+
   // Enough for most sections; the area listings of a full board grow it
   // once or twice.
   static constexpr std::size_t kTypicalItems = 1024;
 
   SectionHeading heading_;
   std::vector<Item> items_;
+  // Where each group or list that is not yet ended starts.
+  std::vector<std::size_t> open_;
 };
 
 }  // namespace quillmark

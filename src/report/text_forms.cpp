@@ -41,13 +41,13 @@ std::string_view Clamped(const std::array<std::string_view, N>& table, unsigned 
 }
 
 template <std::size_t N>
-ShortText FromTable(const std::array<std::string_view, N>& table, std::uint8_t code) {
-  return code < N ? ShortText(table[code]) : UnknownValueText(code);
+std::string_view FromTable(const std::array<std::string_view, N>& table, std::uint8_t code) {
+  return code < N ? table[code] : std::string_view();
 }
 
 }  // namespace
 
-ShortText ShownText(ValueKind kind, std::uint8_t code) {
+std::string_view FixedShownText(ValueKind kind, std::uint8_t code) {
   switch (kind) {
     case ValueKind::YesNo:
       return FromTable(kNoYes, code);
@@ -69,24 +69,31 @@ ShortText ShownText(ValueKind kind, std::uint8_t code) {
       return kLogStyles[code == 0 ? 0 : 1];
     case ValueKind::UserNames:
       return FromTable(kUserNames, code);
-    case ValueKind::Colour: {
-      const unsigned colour = code & 0x7Fu;
-      if (colour >= kColourNames.size()) {
-        return UnknownValueText(code);
-      }
-      ShortText text(kColourNames[colour]);
-      if (IsBlinking(code)) {
-        text.Append(" * Blinking * ");
-      }
-      return text;
-    }
+    case ValueKind::Colour:
+      return IsBlinking(code) ? std::string_view() : FromTable(kColourNames, code);
+    default:
+      return {};
+  }
+}
+
+ShortText ShownText(ValueKind kind, std::uint8_t code) {
+  switch (kind) {
     case ValueKind::Flags:
       return FlagsText(code);
     case ValueKind::Days:
       return DaysText(code);
+    case ValueKind::Colour:
+      if (IsBlinking(code) && (code & 0x7Fu) < kColourNames.size()) {
+        ShortText text(kColourNames[code & 0x7Fu]);
+        text.Append(kBlinkingText);
+        return text;
+      }
+      break;
     default:
-      return UnknownValueText(code);
+      break;
   }
+  const std::string_view fixed = FixedShownText(kind, code);
+  return fixed.empty() ? UnknownValueText(code) : ShortText(fixed);
 }
 
 }  // namespace quillmark

@@ -12,6 +12,13 @@ namespace quillmark {
 
 ShortText ShownText(ValueKind kind, std::uint8_t code);
 
+// The whole text of a choice whose text is fixed; empty for a byte that
+// stands for no choice and for a blinking colour, whose text is composed.
+std::string_view FixedShownText(ValueKind kind, std::uint8_t code);
+
+// " * Blinking * ", after a blinking colour's name.
+inline constexpr std::string_view kBlinkingText = " * Blinking * ";
+
 // The forms by kind, as the value lines show them.
 inline ShortText MailTypeText(std::uint8_t code) { return ShownText(ValueKind::MailType, code); }
 inline ShortText MsgStatusText(std::uint8_t code) {

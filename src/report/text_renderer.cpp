@@ -1,5 +1,6 @@
 #include "report/text_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -13,18 +14,10 @@ namespace {
 // length could make it longer: the lines of the report's head.
 constexpr std::size_t kLongestHeadLine = 255;
 
-// Where an entry or group in `items` (which starts at its Group item) ends:
-// the index just after its End.
+// Where the group or list that starts at `start` ends: the index just
+// after its End.
 std::size_t AfterGroup(std::span<const Item> items, std::size_t start) {
-  std::size_t depth = 0;
-  for (std::size_t i = start; i < items.size(); ++i) {
-    if (items[i].kind == ItemKind::Group || items[i].kind == ItemKind::List) {
-      ++depth;
-    } else if (items[i].kind == ItemKind::End && --depth == 0) {
-      return i + 1;
-    }
-  }
-  return items.size();
+  return std::min<std::size_t>(items.size(), start + items[start].span);
 }
 
 // Calls `entry` with each Group of a list and the items inside it, without
@@ -73,9 +66,24 @@ void WriteValueText(ReportWriter& report, const Value& value) {
       report.Unsigned(value.parts[1]);
       return;
     default:
-      report.Text(ShownText(value.kind, static_cast<std::uint8_t>(value.number)));
-      return;
+      break;
   }
+  const auto code = static_cast<std::uint8_t>(value.number);
+  switch (value.kind) {
+    case ValueKind::Flags:
+      report.Text(FlagsText(code));
+      return;
+    case ValueKind::Days:
+      report.Text(DaysText(code));
+      return;
+    default:
+      break;
+  }
+  if (const std::string_view fixed = FixedShownText(value.kind, code); !fixed.empty()) {
+    report.Text(fixed);
+    return;
+  }
+  report.Text(ShownText(value.kind, code));
 }
 
 void TextRenderer::Start(const HostDate& /*date*/, const HostTime& /*time*/) {
@@ -171,7 +179,7 @@ void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionFo
     }
     report_.EndLine();
     std::size_t columns = 2;
-    while (columns < area.size() && area[columns].kind == ItemKind::Field) {
+    while (columns < area.size() && area[columns].value.kind != ValueKind::Access) {
       ++columns;
     }
     LabelledLines(area.subspan(2, columns - 2));
@@ -188,13 +196,8 @@ void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionFo
 }
 
 // The levels side by side on one line, then one line per flag letter
-// across the columns. Each column's items: level, then the flags group.
+// across the columns.
 void TextRenderer::AccessColumns(Items columns, SectionForm form) {
-  struct Column {
-    std::string_view label;
-    std::uint64_t level = 0;
-    std::array<std::uint8_t, 4> flags{};
-  };
   constexpr std::size_t kMostColumns = 3;
   constexpr std::size_t kLevelWidth = 5;
   // Everything before the letter on a flag line, column by column.
@@ -203,23 +206,11 @@ void TextRenderer::AccessColumns(Items columns, SectionForm form) {
   constexpr std::array<std::string_view, kMostColumns> kFileAreaIndents = {
       "   ", "                         ", ""};
   const auto& indents = form == SectionForm::MessageAreas ? kMessageAreaIndents : kFileAreaIndents;
+  const std::size_t count = std::min(columns.size(), kMostColumns);
 
-  std::array<Column, kMostColumns> shown{};
-  std::size_t count = 0;
-  ForEachEntry(columns, [&](const Item& group, Items column) {
-    if (count == kMostColumns || column.size() < 7) {
-      return;
-    }
-    Column& entry = shown[count++];
-    entry.label = group.label;
-    entry.level = Number(column[0]);
-    for (std::size_t set = 0; set < 4; ++set) {
-      entry.flags[set] = static_cast<std::uint8_t>(column[2 + set].value.number);
-    }
-  });
   for (std::size_t c = 0; c < count; ++c) {
-    report_.Text(shown[c].label);
-    report_.Unsigned(shown[c].level, kLevelWidth);
+    report_.Text(columns[c].label);
+    report_.Unsigned(columns[c].value.AccessLevel(), kLevelWidth);
   }
   report_.EndLine();
   constexpr std::array<char, 4> kLetters = {'A', 'B', 'C', 'D'};
@@ -228,7 +219,7 @@ void TextRenderer::AccessColumns(Items columns, SectionForm form) {
       report_.Text(indents[c]);
       report_.Char(kLetters[set]);
       report_.Text(" Flag : ");
-      report_.Text(FlagsText(shown[c].flags[set]));
+      report_.Text(FlagsText(columns[c].value.AccessFlags(set)));
     }
     report_.EndLine();
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -29,6 +30,7 @@ enum class ValueKind : std::uint8_t {
   UserNames,       // real names only, handles only, pick an alias
   Address,         // a network address, zone:net/node.point
   Version,         // major.minor
+  Access,          // a security level and its four flag sets, A to D
   Unknown,         // a stored byte that has no text: "Unknown (N)"
 };
 
@@ -68,6 +70,21 @@ struct Value {
     Value value = Of(ValueKind::Version, 0);
     value.parts = {major, minor, 0, 0};
     return value;
+  }
+  // The level in the low 16 bits of `number`, flag set k in the 8 bits from
+  // bit 16 + 8k.
+  static constexpr Value Access(std::uint16_t level, const std::array<std::uint8_t, 4>& flags) {
+    std::int64_t packed = level;
+    for (std::size_t set = 0; set < flags.size(); ++set) {
+      packed |= std::int64_t{flags[set]} << (16 + 8 * set);
+    }
+    return Of(ValueKind::Access, packed);
+  }
+  constexpr std::uint16_t AccessLevel() const {
+    return static_cast<std::uint16_t>(number & 0xFFFF);
+  }
+  constexpr std::uint8_t AccessFlags(std::size_t set) const {
+    return static_cast<std::uint8_t>(number >> (16 + 8 * set) & 0xFF);
   }
   static constexpr Value Unknown(std::uint8_t stored) { return Of(ValueKind::Unknown, stored); }
   static constexpr Value Of(ValueKind kind, std::int64_t number) {
