@@ -53,6 +53,11 @@ std::string SystemPathFrom(std::string_view ra_value) {
   return path;
 }
 
+std::string BoardText(std::span<const std::string> environment_block) {
+  const std::string value = LookupEnvironment(environment_block, kHeadVariables[0].name);
+  return value.empty() ? std::string() : ValueText(value);
+}
+
 EnvironmentProbe ProbeEnvironment(Run& run) {
   EnvironmentProbe probe;
   const auto block = run.host().EnvironmentBlock();

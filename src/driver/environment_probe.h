@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ struct EnvironmentProbe {
 // that is not set, the line that says so and no value. They refer to
 // `probe`'s values.
 std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
+
+// The board's directory as the RA line shows it; empty when RA is not set or
+// is empty.
+std::string BoardText(std::span<const std::string> environment_block);
 
 // Looks up RA, RAOVR and RATEMP and tells the screen what it found.
 EnvironmentProbe ProbeEnvironment(Run& run);

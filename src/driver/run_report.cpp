@@ -47,7 +47,7 @@ void OpenReport(Run& run, const ReportOptions& options) {
     std::string reason = report_file.reason.empty() ? std::string(IoErrorText(report_file.error))
                                                     : std::move(report_file.reason);
     FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated, shown_name,
-              std::move(reason));
+              std::move(reason), io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
 }
@@ -151,7 +151,7 @@ void RunSteps(Run& run, const ReportOptions& options) {
   ReportRenderer& out = run.out();
 
   const TimeStamp started = TakeTimeStamp(run.host());
-  out.Start(started.host_date, started.host_time);
+  out.Start(started.host_date, started.host_time, BoardText(run.host().EnvironmentBlock()));
   run.ScreenLine(StampLine(kStartedLabel, started.host_date, started.host_time));
   run.ScreenLine("");
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "platform/host.h"
 #include "report/section.h"
@@ -17,7 +18,9 @@ class ReportRenderer {
   virtual ~ReportRenderer() = default;
 
   // The run's start: the text report's header, the JSON document's opening.
-  virtual void Start(const HostDate& date, const HostTime& time) = 0;
+  // `board` is the board's directory as the RA line shows it, empty when
+  // none is named.
+  virtual void Start(const HostDate& date, const HostTime& time, std::string_view board) = 0;
   // Fields of the report's head, each on a line of its own, then an empty
   // line. A field without a value is a setting that is not set; its label
   // is its whole line.

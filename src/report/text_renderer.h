@@ -16,7 +16,8 @@ class TextRenderer final : public ReportRenderer {
  public:
   explicit TextRenderer(ReportWriter& report) : report_(report) {}
 
-  void Start(const HostDate& date, const HostTime& time) override;
+  // The text report names the board in its RA line.
+  void Start(const HostDate& date, const HostTime& time, std::string_view /*board*/) override;
   void Head(std::span<const Item> fields) override;
   void BeginSection(const SectionHeading& heading) override { report_.Heading(heading.title); }
   void SectionBody(const SectionDocument& section) override;
@@ -36,6 +37,7 @@ class TextRenderer final : public ReportRenderer {
   void AltFunctionKeys(Items entries);
   void Environment(Items items);
   void Labelled(const Item& field);
+  void AccessLines(const Item& field);
 
   ReportWriter& report_;
 };
