@@ -182,3 +182,23 @@ if ! head -c "${#expected}" "$work/run/RACONFIG.TXT" | cmp -s - <(printf '%s' "$
   exit 1
 fi
 echo "the packaged quillmark wrote $(wc -l <"$work/run/RACONFIG.TXT") report lines"
+
+# Its JSON report is valid against the schema the package installs.
+if python3 -c 'import jsonschema' 2>/dev/null; then
+  (cd "$work/run" && env -i RA="$sample_board" "$work/root/usr/bin/quillmark" --json >/dev/null 2>&1)
+  if ! python3 - "$work/root/usr/share/quillmark/report.schema.json" "$work/run/RACONFIG.JSON" <<'PYTHON'
+import json, sys, jsonschema
+schema = json.load(open(sys.argv[1]))
+errors = list(jsonschema.Draft202012Validator(schema).iter_errors(json.load(open(sys.argv[2]))))
+for error in errors[:5]:
+    print(f"{list(error.path)}: {error.message[:200]}")
+sys.exit(1 if errors else 0)
+PYTHON
+  then
+    echo "RACONFIG.JSON is not valid against the packaged schema"
+    exit 1
+  fi
+  echo "the packaged quillmark's JSON report is valid against the packaged schema"
+else
+  echo "python3 with jsonschema is not installed: the JSON report is not validated"
+fi
