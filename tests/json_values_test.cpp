@@ -212,6 +212,35 @@ TEST(JsonReport, SectionTablesKeyEveryValueOnce) {
 
 // Local time with its offset from UTC, east positive, half and quarter
 // hours too.
+// The compact layout, one document a line for JSON Lines: the indented
+// document's members with "," and ":" as separators and no whitespace
+// outside strings.
+TEST(JsonReport, CompactLayoutIsOneLineWithoutWhitespace) {
+  const auto render = [](JsonLayout layout) {
+    testing::MemoryHost host;
+    ReportWriter writer;
+    writer.Open(host.CreateOutput("JSON").file);
+    JsonRenderer json(writer, layout);
+    json.Start({1994, 1, 25}, {14, 30, 0, 0, 60}, "C:\\A B");
+    SectionDocument section;
+    section.Start({" S", "s"});
+    section.Field("text", "", Value::Text("a: b, c"));
+    section.Field("days", "", Value::Coded(ValueKind::Days, 0x41));
+    section.Field("none", "", Value::Coded(ValueKind::Flags, 0));
+    section.Field("access", "", Value::Access(5, {1, 0, 0, 0}));
+    json.Section(section);
+    json.Complete({1994, 1, 25}, {14, 30, 1, 0, 60});
+    return std::string(host.report().begin(), host.report().end());
+  };
+  EXPECT_EQ(render(JsonLayout::Compact),
+            "{\"generator\":\"Quillmark 1.00\",\"format_version\":2,\"board\":\"C:\\\\A B\","
+            "\"started\":\"1994-01-25T14:30:00+01:00\",\"sections\":{\"s\":{\"text\":\"a: b, c\","
+            "\"days\":[\"Sun\",\"Sat\"],\"none\":[],\"access\":{\"level\":5,\"flags\":[\"A1\"]}}},"
+            "\"stopped\":null,\"exit_code\":0,\"completed\":\"1994-01-25T14:30:01+01:00\"}\n");
+  const std::string indented = render(JsonLayout::Indented);
+  EXPECT_NE(indented.find("{\n  \"generator\": \"Quillmark 1.00\",\n"), std::string::npos);
+}
+
 TEST(JsonReport, LocalTimeWithItsOffset) {
   struct Case {
     int offset_minutes;

@@ -17,7 +17,9 @@ std::string IsoLocalTime(const HostDate& date, const HostTime& time);
 
 class JsonRenderer final : public ReportRenderer {
  public:
-  explicit JsonRenderer(ReportWriter& report) : report_(report), json_(report) {}
+  // Compact: the document on one line, for JSON Lines.
+  explicit JsonRenderer(ReportWriter& report, JsonLayout layout = JsonLayout::Indented)
+      : report_(report), json_(report, layout) {}
 
   void Start(const HostDate& date, const HostTime& time, std::string_view board) override;
   void Head(std::span<const Item> fields) override;

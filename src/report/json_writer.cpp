@@ -103,17 +103,19 @@ void JsonWriter::Member(std::string_view key) {
   if (level.has_members) {
     *out++ = ',';
   }
-  *out++ = '\n';
   level.has_members = true;
-  std::memcpy(out, kSpaces.data(), kIndentCopy);
-  out += std::min(kIndentCopy, 2 * levels_.size());
+  if (!compact_) {
+    *out++ = '\n';
+    std::memcpy(out, kSpaces.data(), kIndentCopy);
+    out += std::min(kIndentCopy, 2 * levels_.size());
+  }
   used_ = static_cast<std::size_t>(out - buffer_.data());
   if (level.shape != Shape::Object) {
     return;
   }
   Put('"');
   Put(key);
-  Put("\": ");
+  Put(compact_ ? std::string_view("\":") : std::string_view("\": "));
 }
 
 void JsonWriter::Open(Shape shape) {
@@ -126,7 +128,7 @@ void JsonWriter::Close() {
   const Level level = levels_.back();
   levels_.pop_back();
   Room(kPieceRoom);
-  if (level.has_members) {
+  if (level.has_members && !compact_) {
     Put('\n');
     Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
   }

@@ -13,9 +13,14 @@
 
 namespace quillmark {
 
+// How a document is laid out: indented by two spaces per level, or on one
+// line with no whitespace outside strings, as a line of JSON Lines.
+enum class JsonLayout : std::uint8_t { Indented, Compact };
+
 class JsonWriter {
  public:
-  explicit JsonWriter(ReportWriter& report) : report_(report) {}
+  explicit JsonWriter(ReportWriter& report, JsonLayout layout = JsonLayout::Indented)
+      : report_(report), compact_(layout == JsonLayout::Compact) {}
 
   // Makes the buffers ready and opens the document's object.
   void Begin();
@@ -76,6 +81,7 @@ class JsonWriter {
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool begun_ = false;
+  bool compact_ = false;
 };
 
 }  // namespace quillmark
