@@ -43,7 +43,7 @@ void JsonRenderer::WriteSetNames(std::uint32_t bits, std::span<const std::string
   for (std::size_t bit = 0; bit < names.size(); ++bit) {
     if ((bits >> bit & 1u) != 0) {
       json_.Member({});
-      json_.String(names[bit]);
+      json_.PlainString(names[bit]);
     }
   }
   json_.Close();

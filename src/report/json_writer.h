@@ -37,6 +37,14 @@ class JsonWriter {
   void Finish();
 
   void String(std::string_view cp437);
+  // A short string of printable ASCII that needs no escape ("A1", "Sun"),
+  // copied as it is.
+  void PlainString(std::string_view ascii) {
+    Room(kPieceRoom);
+    Put('"');
+    Put(ascii);
+    Put('"');
+  }
   void Number(std::int64_t number);
   // A literal: true, false or null.
   void Literal(std::string_view literal) {
