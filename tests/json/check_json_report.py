@@ -10,8 +10,8 @@ report order, a stopped document's sections a prefix of that order, every
 list numbered as the text numbers it, flags and days in column order, real
 calendar dates), and that every labelled line of the text report has its
 value in the JSON under the key whose schema title is the line's label. Then
-it stops runs (a missing FILES.RA, a missing CONFIG.RA) and checks the
-documents they leave.
+it stops runs (a missing FILES.RA, a missing CONFIG.RA, a short EVENTS.RA,
+RA not set) and checks the documents they leave.
 
 usage: check_json_report.py QUILLMARK SCHEMA SAMPLE_BOARD MAKE_MAXIMAL_BOARD
 """
@@ -468,6 +468,50 @@ def check_stopped_run(binary, schema, sample_board, top, missing, code, sections
         fail(where, f"sections {list(doc['sections'])}")
 
 
+def check_short_file_run(binary, schema, sample_board, top):
+    """EVENTS.RA one byte short: an I/O-error stop with its runtime-error
+    line and the program's own reason, and no screen error line."""
+    board = board_without(sample_board, top, "EVENTS.RA")
+    events = [f for f in os.listdir(sample_board) if f.upper() == "EVENTS.RA"][0]
+    with open(os.path.join(sample_board, events), "rb") as source:
+        data = source.read()
+    with open(os.path.join(board, events), "wb") as target:
+        target.write(data[:-1])
+    work = os.path.join(top, "work-short-events")
+    os.makedirs(work)
+    json_run = run(binary, board, work, ["--json"])
+    doc = load_document("short EVENTS.RA", open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail("short EVENTS.RA", fault)
+    expected = {"file": "EVENTS.RA", "path": os.path.join(board, events),
+                "reason": f"file is shorter than its records ({len(data) - 1} of {len(data)} bytes)",
+                "message": None, "runtime_error": "Runtime error 100 at 0007:0020."}
+    if (json_run.returncode, doc.get("exit_code"), doc.get("stopped")) != (100, 100, expected):
+        fail("short EVENTS.RA", f"exit {json_run.returncode}, {doc.get('exit_code')}, "
+                                f"stopped {doc.get('stopped')}")
+    if list(doc["sections"]) != section_order(schema)[:7]:
+        fail("short EVENTS.RA", f"sections {list(doc['sections'])}")
+
+
+def check_run_without_ra(binary, schema, top):
+    """RA not set: no board, and a stop at the CONFIG.RA looked for in /."""
+    work = os.path.join(top, "work-no-ra")
+    os.makedirs(work)
+    json_run = subprocess.run([binary, "--json"], cwd=work, env={"PATH": "/usr/bin:/bin"},
+                              capture_output=True, timeout=60)
+    doc = load_document("no RA", open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail("no RA", fault)
+    stopped = doc.get("stopped") or {}
+    if (json_run.returncode, doc.get("exit_code"), doc.get("board")) != (3, 3, None) or \
+            stopped.get("file") != "CONFIG.RA" or "ra" in doc:
+        fail("no RA", f"exit {json_run.returncode}, document {json.dumps(doc)[:300]}")
+
+
 def main():
     binary, schema_path, sample_board, make_maximal = sys.argv[1:5]
     schema = json.load(open(schema_path))
@@ -492,6 +536,8 @@ def main():
                           "Could Not Open FILES.RA")
         check_stopped_run(binary, schema, sample_board, top, "CONFIG.RA", 3, [],
                           "Failed To Locate File - Config.Ra")
+        check_short_file_run(binary, schema, sample_board, top)
+        check_run_without_ra(binary, schema, top)
     for failure in failures[:50]:
         print(failure)
     if failures:
