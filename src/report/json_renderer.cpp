@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "report/decimal.h"
 #include "report/formatters.h"
 #include "report/run_stop.h"
 
@@ -39,14 +40,7 @@ std::string IsoLocalTime(const HostDate& date, const HostTime& time) {
 
 // The names of the set bits of `bits`, in bit order, as a list.
 void JsonRenderer::WriteSetNames(std::uint32_t bits, std::span<const std::string_view> names) {
-  json_.Open(Shape::Array);
-  for (std::size_t bit = 0; bit < names.size(); ++bit) {
-    if ((bits >> bit & 1u) != 0) {
-      json_.Member({});
-      json_.PlainString(names[bit]);
-    }
-  }
-  json_.Close();
+  json_.PlainStringList(bits, names);
 }
 
 void JsonRenderer::WriteTextOrNull(std::string_view text) {
@@ -95,11 +89,22 @@ void JsonRenderer::WriteValue(const Value& value) {
         json_.Member(kParts[part]);
         json_.Number(value.parts[part]);
       }
-      char text[64];
-      const int size = std::snprintf(text, sizeof text, "%u:%u/%u.%u", value.parts[0],
-                                     value.parts[1], value.parts[2], value.parts[3]);
+      // "zone:net/node.point", put together without a format call: a full
+      // board has one per message area.
+      constexpr std::array<char, 4> kAfter = {':', '/', '.', '\0'};
+      std::array<char, 48> text{};
+      std::size_t size = 0;
+      for (std::size_t part = 0; part < kParts.size(); ++part) {
+        const DecimalText digits(value.parts[part]);
+        for (const char c : digits.view()) {
+          text[size++] = c;
+        }
+        if (part + 1 < kParts.size()) {
+          text[size++] = kAfter[part];
+        }
+      }
       json_.Member("text");
-      json_.String(std::string_view(text, static_cast<std::size_t>(size)));
+      json_.PlainString(std::string_view(text.data(), size));
       json_.Close();
       return;
     }

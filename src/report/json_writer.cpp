@@ -118,6 +118,45 @@ void JsonWriter::Member(std::string_view key) {
   Put(compact_ ? std::string_view("\":") : std::string_view("\": "));
 }
 
+void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string_view> names) {
+  constexpr std::size_t kLongestName = 8;
+  constexpr std::size_t kIndentCopy = 64;
+  // One name: separator, line end, the indent as copied, quotes.
+  constexpr std::size_t kNameRoom = kIndentCopy + kLongestName + 4;
+  const std::size_t indent = std::min(kIndentCopy, 2 * (levels_.size() + 1));
+  Room(kNameRoom);
+  Put('[');
+  bool first = true;
+  for (std::size_t bit = 0; bit < names.size() && bit < 32; ++bit) {
+    if ((bits >> bit & 1u) == 0) {
+      continue;
+    }
+    Room(kNameRoom);
+    char* out = buffer_.data() + used_;
+    if (!first) {
+      *out++ = ',';
+    }
+    first = false;
+    if (!compact_) {
+      *out++ = '\n';
+      std::memcpy(out, kSpaces.data(), kIndentCopy);
+      out += indent;
+    }
+    const std::string_view name = names[bit].substr(0, kLongestName);
+    *out++ = '"';
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+    *out++ = '"';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+  }
+  Room(kPieceRoom);
+  if (!first && !compact_) {
+    Put('\n');
+    Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
+  }
+  Put(']');
+}
+
 void JsonWriter::Open(Shape shape) {
   Room(1);
   Put(shape == Shape::Object ? '{' : '[');

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,10 @@ class JsonWriter {
   void Finish();
 
   void String(std::string_view cp437);
+  // A list of the names whose bit is set in `bits`, bit 0 first: short
+  // strings of printable ASCII that need no escape ("A1", "Sun"). At most 32
+  // names of at most 8 characters.
+  void PlainStringList(std::uint32_t bits, std::span<const std::string_view> names);
   // A short string of printable ASCII that needs no escape ("A1", "Sun"),
   // copied as it is.
   void PlainString(std::string_view ascii) {
