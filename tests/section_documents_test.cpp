@@ -260,5 +260,72 @@ TEST(SectionDocuments, BlankRowsStartParagraphsOfTheTextOnly) {
       << rendered.json;
 }
 
+// The new-user defaults' security is one value, level and flag sets: five
+// lines of the text report, one {"level", "flags"} member of the JSON.
+TEST(SectionDocuments, NewUserSecurityIsOneAccessValue) {
+  namespace f = config_field;
+  board::Board b;
+  b.Config().Set(f::NewUserSecurity, 10);
+  b.Config().Set(f::NewUserFlags[0], 0x05);
+  b.Config().Set(f::NewUserFlags[3], 0x80);
+  const ConfigRecord config = ConfigOf(b);
+  SectionDocument document;
+  BuildLabelledSection(document, config.View(), kNewUserDefaultsSection);
+  ASSERT_FALSE(document.items().empty());
+  EXPECT_EQ(document.items()[0].key, "security");
+  EXPECT_EQ(document.items()[1].key, "netmail_credit");
+  const Rendered rendered = Render(document);
+  EXPECT_NE(rendered.text.find("=========\r\n\r\n"
+                               " Security                        : 10\r\n"
+                               " A Flag                          : X-X-----\r\n"
+                               " B Flag                          : --------\r\n"
+                               " C Flag                          : --------\r\n"
+                               " D Flag                          : -------X\r\n"
+                               " Netmail Credit                  : 0\r\n"),
+            std::string::npos)
+      << rendered.text;
+  EXPECT_NE(rendered.json.find("\"security\": {\n        \"level\": 10,\n        \"flags\": [\n"
+                               "          \"A1\",\n          \"A3\",\n          \"D8\"\n"
+                               "        ]\n      },\n      \"netmail_credit\": 0,"),
+            std::string::npos)
+      << rendered.json;
+}
+
+// The address menu and the ALT keys are lists of numbered entries: numbered
+// as the text report numbers them, 0 to 9 and 1 to 10.
+TEST(SectionDocuments, AddressesAndAltKeysAreNumberedEntries) {
+  namespace f = config_field;
+  board::Board b;
+  b.Config().Set(WordField{f::AddressTableOffset + 9 * f::network_address::Size}, 21);
+  b.Config().Set(f::AltFunctionKeys[9], "Ten");
+  const ConfigRecord config = ConfigOf(b);
+  SectionDocument addresses;
+  BuildAddressesSection(addresses, config);
+  std::string outline;
+  for (int k = 0; k < 10; ++k) {
+    outline += "{ number address } ";
+  }
+  EXPECT_EQ(KeyOutline(addresses), outline);
+  const Rendered shown_addresses = Render(addresses);
+  EXPECT_NE(shown_addresses.text.find("               ( 9 )            : 21:0/0.0\r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(
+      shown_addresses.json.find("\"number\": 9,\n        \"address\": {\n          \"zone\": 21,"),
+      std::string::npos)
+      << shown_addresses.json;
+
+  SectionDocument keys;
+  BuildAltFunctionKeysSection(keys, config);
+  outline.clear();
+  for (int k = 0; k < 10; ++k) {
+    outline += "{ number text } ";
+  }
+  EXPECT_EQ(KeyOutline(keys), outline);
+  const Rendered shown_keys = Render(keys);
+  EXPECT_NE(shown_keys.text.find("  9 : \r\n 10 : Ten\r\n\r\n"), std::string::npos);
+  EXPECT_NE(shown_keys.json.find("\"number\": 10,\n        \"text\": \"Ten\""), std::string::npos)
+      << shown_keys.json;
+}
+
 }  // namespace
 }  // namespace quillmark
