@@ -14,10 +14,6 @@ namespace {
 constexpr std::string_view kGenerator = "Quillmark 1.00";
 constexpr int kFormatVersion = 2;
 
-constexpr std::array<std::string_view, 16> kColourNames = {
-    "Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
-    "Brown",     "Light Gray",    "Dark Gray", "Light Blue", "Light Green", "Light Cyan",
-    "Light Red", "Light Magenta", "Yellow",    "White"};
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
 // "A1" to "D8": flag set, then the flag's position in the text report's
