@@ -5,10 +5,13 @@
 // every break poll and an allocation failure at every file and console
 // operation. After each run the exit code, the report (an exact prefix of the
 // complete one: nothing written is lost) and the end of the screen output are
-// checked. Each fault is made in a JSON run too: the same exit code, screen
-// and standard error as the text run, and a JSON report that is a closed,
-// valid document with a "stopped" member, except where the report itself or
-// memory failed (see ExpectJsonReportCut).
+// checked. The headless faults are made in JSON runs too: the same exit
+// code, screen and standard error as the text run, and a JSON report that is
+// a closed, valid document with a "stopped" member, except where the report
+// itself or memory failed (see ExpectJsonReportCut). Of the reads, each error
+// class fails a different fifth in JSON runs, to keep the sweep's time; the
+// panel sweeps are made for the text report only, as the panels do not
+// depend on the format.
 #include <gtest/gtest.h>
 
 #include <algorithm>
