@@ -1,6 +1,6 @@
 // The labels of every section printed from the configuration record,
-// written out by hand from the section tables of the report's description
-// and not from the golden reports, against the text report of real runs.
+// written out by hand from the configuration screens' documented layout and
+// not from the golden reports, against the text report of real runs.
 // A golden report regenerated after a label or alignment fault still
 // agrees with itself; this table does not: one space added to a label, a
 // line left out or two lines swapped fails here.
@@ -39,7 +39,7 @@ struct Line {
 
 struct Section {
   std::string_view title;
-  // The width every label of the section has, as the description states it;
+  // The width every label of the section has, as documented;
   // 0 where its groups differ.
   std::size_t label_width;
   std::vector<Line> lines;
@@ -47,9 +47,9 @@ struct Section {
 
 constexpr Line kBlank{"", Value::Blank};
 
-// In report order. Titles, labels and blank lines as the description
-// quotes them; each label carries its own alignment and ": ".
-const std::vector<Section>& DescribedSections() {
+// In report order. Titles, labels and blank lines exactly as documented;
+// each label carries its own alignment and ": ".
+const std::vector<Section>& DocumentedSections() {
   static const std::vector<Section> sections = {
       {" MESSAGES / GLOBAL OPTIONS",
        0,
@@ -297,24 +297,24 @@ const std::vector<Section>& DescribedSections() {
 // The report head's version line, followed by an empty line.
 constexpr std::string_view kVersionLabel = " RemoteAccess Version ID : ";
 
-// Where today's report and the description disagree, the test expects
+// Where today's report and the documented layout disagree, the test expects
 // today's label so that it guards everything else; each entry, with a
 // comment saying why, is a decision still to be made. Empty: the report
-// prints every label as described.
+// prints every label as documented.
 struct KnownDifference {
   std::string_view title;
-  std::string_view described;  // the description's label
-  std::string_view today;      // the label the program prints
+  std::string_view documented;  // the documented label
+  std::string_view today;       // the label the program prints
 };
 const std::vector<KnownDifference> kKnownDifferences = {};
 
-std::string_view ExpectedLabel(std::string_view title, std::string_view described) {
+std::string_view ExpectedLabel(std::string_view title, std::string_view documented) {
   for (const KnownDifference& difference : kKnownDifferences) {
-    if (difference.title == title && difference.described == described) {
+    if (difference.title == title && difference.documented == documented) {
       return difference.today;
     }
   }
-  return described;
+  return documented;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -367,13 +367,13 @@ std::string ValueProblem(Value kind, std::string_view value) {
   return "";
 }
 
-// Every described section of `report`: title, underline and empty line,
+// Every documented section of `report`: title, underline and empty line,
 // then its lines in order, each beginning with its label and its value
 // right after it, then the closing empty line and nothing more; the
-// sections in the described order.
-void ExpectDescribedSections(const std::string& report, const std::string& board) {
+// sections in the documented order.
+void ExpectDocumentedSections(const std::string& report, const std::string& board) {
   std::size_t previous = 0;
-  for (const Section& section : DescribedSections()) {
+  for (const Section& section : DocumentedSections()) {
     const std::string what = board + ", section \"" + std::string(section.title) + "\"";
     const std::size_t at = testing::TitlePosition(report, section.title);
     ASSERT_NE(at, std::string::npos) << what << ": not in the report";
@@ -437,9 +437,9 @@ std::string ReportOf(board::Board& board) {
 }
 
 // The table itself: every group of labels between blank lines has one
-// width, the one the description states for the section.
-TEST(ConfigLabels, TheTableKeepsTheDescribedWidths) {
-  for (const Section& section : DescribedSections()) {
+// width, the one documented for the section.
+TEST(ConfigLabels, TheTableKeepsTheDocumentedWidths) {
+  for (const Section& section : DocumentedSections()) {
     std::size_t group_width = 0;
     for (const Line& line : section.lines) {
       if (line.value == Value::Blank) {
@@ -459,7 +459,7 @@ TEST(ConfigLabels, TheTableKeepsTheDescribedWidths) {
   }
 }
 
-TEST(ConfigLabels, TheRealProgramPrintsTheDescribedLabelsForTheSampleBoard) {
+TEST(ConfigLabels, TheRealProgramPrintsTheDocumentedLabelsForTheSampleBoard) {
   const board::Board board = board::SampleBoard();
   testing::TempDir dir;
   board.WriteTo(dir / "board");
@@ -468,10 +468,10 @@ TEST(ConfigLabels, TheRealProgramPrintsTheDescribedLabelsForTheSampleBoard) {
   ASSERT_EQ(result.exit_code, 0) << result.output << result.errors;
   const std::string report = testing::ReadFileText(dir / "RACONFIG.TXT");
   ExpectVersionLine(report, "sample board");
-  ExpectDescribedSections(report, "sample board");
+  ExpectDocumentedSections(report, "sample board");
 }
 
-TEST(ConfigLabels, EveryBoardGetsTheDescribedLabels) {
+TEST(ConfigLabels, EveryBoardGetsTheDocumentedLabels) {
   struct Case {
     const char* name;
     board::Board board;
@@ -485,7 +485,7 @@ TEST(ConfigLabels, EveryBoardGetsTheDescribedLabels) {
   for (Case& c : cases) {
     const std::string report = ReportOf(c.board);
     ExpectVersionLine(report, c.name);
-    ExpectDescribedSections(report, c.name);
+    ExpectDocumentedSections(report, c.name);
   }
 }
 
@@ -496,9 +496,9 @@ TEST(ConfigLabels, EveryKnownDifferenceIsStillThere) {
   const std::string report = ReportOf(board);
   for (const KnownDifference& difference : kKnownDifferences) {
     const std::string text = testing::SectionText(report, difference.title);
-    EXPECT_EQ(text.find("\r\n" + std::string(difference.described)), std::string::npos)
-        << difference.title << ": the report prints \"" << difference.described
-        << "\" as described; remove its entry from the known differences";
+    EXPECT_EQ(text.find("\r\n" + std::string(difference.documented)), std::string::npos)
+        << difference.title << ": the report prints \"" << difference.documented
+        << "\" as documented; remove its entry from the known differences";
   }
 }
 
