@@ -237,7 +237,7 @@ def make_schema(sections):
         "properties": {
             "generator": {"const": "Quillmark 1.00"},
             "format_version": {"const": FORMAT_VERSION},
-            "board": {"type": ["string", "null"]},
+            "board": {"$ref": "#/$defs/variable"},
             "started": {"title": "Processing Started At", "$ref": "#/$defs/stamp"},
             "ra": {"title": "RA Environment Variable", "$ref": "#/$defs/variable"},
             "raovr": {"title": "RAOVR Environment Variable", "$ref": "#/$defs/variable"},

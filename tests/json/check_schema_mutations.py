@@ -148,6 +148,8 @@ MUTATIONS = [
     ("an address whose text is not its parts",
      put(S, "other_addresses", 0, "address", "text", "2:254/101.0"), REJECT),
     ("an exit code no run gives", put("exit_code", 8), REJECT),
+    ("no board named", put("board", None), ACCEPT),
+    ("a board longer than its line", put("board", "x" * 256), REJECT),
     # A wrong list length.
     ("199 message areas", resize("messages_message_areas", 199), REJECT),
     ("201 file areas", resize("files_file_areas", 201), REJECT),
