@@ -30,7 +30,11 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
-  const std::unique_ptr<Console> console = MakeConsole(host, command.options.output == "-");
+  const std::string_view report_name = command.options.output.empty()
+                                           ? DefaultReportName(command.options.format)
+                                           : std::string_view(command.options.output);
+  const std::unique_ptr<Console> console =
+      MakeConsole(host, command.options.output == "-", report_name);
   const RunOutcome outcome = RunReport(host, *console, command.options);
   if (outcome.signal_number != 0) {
     EndBySignal(outcome.signal_number);
