@@ -235,20 +235,26 @@ TEST_F(StopLineTest, NoneAfterACompleteRun) {
   EXPECT_EQ(result.errors, "");
 }
 
-TEST_F(StopLineTest, AMissingConfigNamesThePathTriedInTheBoardDirectory) {
-  fs::remove(Board() / "CONFIG.RA");
-  const ProgramResult result = Run();
-  EXPECT_EQ(result.exit_code, 3);
-  const std::string prefix = "quillmark: " + Board().string() + "/";
-  const std::string suffix = ": No such file or directory\n";
-  ASSERT_TRUE(result.errors.starts_with(prefix) && result.errors.ends_with(suffix))
-      << result.errors;
-  std::string name =
-      result.errors.substr(prefix.size(), result.errors.size() - prefix.size() - suffix.size());
-  for (char& c : name) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// A file that is not there is named by the upper-case name the report
+// uses, in the board directory, whatever spelling was looked for.
+TEST_F(StopLineTest, AMissingFileIsNamedAsTheReportNamesIt) {
+  const struct {
+    const char* name;
+    int exit_code;
+  } cases[] = {
+      {"CONFIG.RA", 3}, {"MESSAGES.RA", 7}, {"FILES.RA", 6}, {"PROTOCOL.RA", 5}, {"EVENTS.RA", 5},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(Board());
+    fs::remove_all(Work());
+    SetUp();
+    fs::remove(Board() / c.name);
+    const ProgramResult result = Run();
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(result.errors,
+              "quillmark: " + Board().string() + "/" + c.name + ": No such file or directory\n")
+        << c.name;
   }
-  EXPECT_EQ(name, "CONFIG.RA") << result.errors;
 }
 
 TEST_F(StopLineTest, EachStopKindGivesItsPathAndReason) {

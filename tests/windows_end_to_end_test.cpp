@@ -163,8 +163,10 @@ TEST(WindowsEndToEnd, AStopNamesTheFileAndTheReasonOnStandardError) {
     std::string errors;
   } const cases[] = {
       {"a complete run", [] {}, 0, ""},
+      // A missing file is named as the report names it.
       {"CONFIG.RA missing", [&] { fs::remove(config); }, 3,
-       "quillmark: " + config + ": " + in_words(ERROR_FILE_NOT_FOUND) + "\n"},
+       "quillmark: " + Utf8(run.BoardFile("CONFIG.RA")) + ": " + in_words(ERROR_FILE_NOT_FOUND) +
+           "\n"},
       {"CONFIG.RA one byte short", [&] { fs::resize_file(config, 3185); }, 100,
        "quillmark: " + config + ": file is shorter than its records (3185 of 3186 bytes)\n"},
       {"CONFIG.RA empty", [&] { fs::resize_file(config, 0); }, 100,
