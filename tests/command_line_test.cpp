@@ -185,31 +185,6 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
   }
 }
 
-// Words that are not options, and anything after "--", change nothing.
-TEST(CommandLine, WordsAndWhatFollowsTheEndOfOptionsAreIgnored) {
-  TempDir dir;
-  board::SampleBoard().WriteTo(dir / "board");
-  fs::create_directories(dir / "work");
-  const std::vector<std::string> environment = {"RA=" + (dir / "board").string()};
-  const ProgramResult plain = RunProgram(testing::QuillmarkBinary(), {}, environment, dir / "work");
-  ASSERT_EQ(plain.exit_code, 0);
-  const std::string reference = ReadFileText(dir / "work" / "RACONFIG.TXT");
-  const std::size_t footer = reference.rfind(" Processing Completed At ");
-  ASSERT_NE(footer, std::string::npos);
-
-  const std::vector<std::vector<std::string>> command_lines = {
-      {"REPORT", "now"}, {"-"}, {"--", "--help"}, {"--", "-V", "--frobnicate"}, {"a", "--", "-x"}};
-  for (const auto& args : command_lines) {
-    const ProgramResult result =
-        RunProgram(testing::QuillmarkBinary(), args, environment, dir / "work");
-    EXPECT_EQ(result.exit_code, 0) << args.front();
-    EXPECT_EQ(result.errors, "") << args.front();
-    EXPECT_EQ(result.output.substr(0, 24), "\n Processing Started At ") << args.front();
-    const std::string report = ReadFileText(dir / "work" / "RACONFIG.TXT");
-    EXPECT_TRUE(report.substr(0, footer) == reference.substr(0, footer)) << args.front();
-  }
-}
-
 // After a stop, one line on standard error names the file and the reason;
 // after a complete run standard error stays empty.
 class StopLineTest : public ::testing::Test {

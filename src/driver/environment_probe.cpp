@@ -36,12 +36,12 @@ std::string SystemPathFrom(std::string_view ra_value) {
   return path;
 }
 
-EnvironmentProbe ProbeEnvironment(Run& run) {
+EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board) {
   EnvironmentProbe probe;
   const auto block = run.host().EnvironmentBlock();
   run.ScreenLine(" \xFE Checking Environment Variables");
 
-  const std::string ra = LookupEnvironment(block, "RA");
+  const std::string ra = board ? *board : LookupEnvironment(block, "RA");
   if (!ra.empty()) {
     run.ScreenLine(" \xFE - RA Environment Variable Located");
     probe.lines.ra = VariableLine("         RA Environment Variable : ", ra);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,9 @@ struct EnvironmentProbe {
   EnvironmentValues values;
 };
 
-// Looks up RA, RAOVR and RATEMP and tells the screen what it found.
-EnvironmentProbe ProbeEnvironment(Run& run);
+// Looks up RA, RAOVR and RATEMP and tells the screen what it found. A
+// board named on the command line takes the place of RA's value.
+EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board = {});
 
 // Writes the three environment lines and an empty line to the report.
 void EchoEnvironmentLines(ReportRenderer& out, const EnvironmentProbe& probe);

@@ -98,7 +98,7 @@ void RunSteps(Run& run, const ReportOptions& options) {
   out.Line(" =============================================================");
   out.EmptyLine();
 
-  const EnvironmentProbe environment = ProbeEnvironment(run);
+  const EnvironmentProbe environment = ProbeEnvironment(run, options.board);
   const ConfigRecord config = LoadConfigRecord(run, environment.system_path);
   EchoEnvironmentLines(out, environment);
   run.ScreenLine(" \xFE Processing CONFIG.RA");

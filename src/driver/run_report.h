@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ struct ReportOptions {
   // Where the report goes: empty for the format's own name in the current
   // directory, "-" for standard output.
   std::string output;
+  // The board directory named on the command line, in place of RA's value.
+  std::optional<std::string> board;
 };
 
 // The file the report goes to when no other is named.
