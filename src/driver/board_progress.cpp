@@ -26,12 +26,13 @@ std::vector<std::string> ShownCharacters(std::string_view text) {
   return characters;
 }
 
-std::string Padded(std::size_t value, std::size_t width) {
-  std::string digits = std::to_string(value);
+// `value` right-aligned in `width` columns, appended to `out`.
+void AppendPadded(std::string& out, std::size_t value, std::size_t width) {
+  const std::string digits = std::to_string(value);
   if (digits.size() < width) {
-    digits.insert(0, width - digits.size(), ' ');
+    out.append(width - digits.size(), ' ');
   }
-  return digits;
+  out.append(digits);
 }
 
 }  // namespace
@@ -39,17 +40,21 @@ std::string Padded(std::size_t value, std::size_t width) {
 std::string BoardProgressText(std::size_t number, std::size_t count, std::string_view board,
                               std::size_t columns) {
   const std::string total = std::to_string(count);
-  std::string text = "[" + Padded(number, total.size()) + "/" + total + "] ";
+  std::string text(1, '[');
+  AppendPadded(text, number, total.size());
+  text += '/';
+  text.append(total);
+  text.append("] ");
   const std::vector<std::string> characters = ShownCharacters(board);
   const std::size_t room = columns > text.size() ? columns - text.size() : 0;
   std::size_t first = 0;
   if (characters.size() > room) {
     constexpr std::string_view kCut = "...";
     first = characters.size() - (room > kCut.size() ? room - kCut.size() : 0);
-    text += kCut.substr(0, room);
+    text.append(kCut.substr(0, room));
   }
   for (std::size_t k = first; k < characters.size(); ++k) {
-    text += characters[k];
+    text.append(characters[k]);
   }
   return text;
 }
@@ -60,7 +65,8 @@ std::string BoardProgressLine::Show(std::size_t number, std::string_view board) 
   for (const char c : text) {
     columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   }
-  std::string bytes = "\r" + text;
+  std::string bytes(1, '\r');
+  bytes.append(text);
   if (columns < shown_columns_) {
     bytes.append(shown_columns_ - columns, ' ');
     bytes.append(shown_columns_ - columns, '\b');
