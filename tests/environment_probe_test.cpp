@@ -4,6 +4,7 @@
 
 #include "console/headless_console.h"
 #include "memory_host.h"
+#include "report/text_renderer.h"
 
 namespace quillmark {
 namespace {
@@ -48,6 +49,31 @@ std::string Repeated(std::string_view text, int times) {
     out += text;
   }
   return out;
+}
+
+struct EnvironmentLines {
+  std::string ra;
+  std::string overlay;
+  std::string temp;
+};
+
+// The three head lines as the text report writes them.
+EnvironmentLines RenderedHeadLines(const EnvironmentProbe& probe) {
+  testing::MemoryHost host;
+  ReportWriter writer;
+  writer.Open(host.CreateOutput("HEAD").file);
+  TextRenderer text(writer);
+  text.Head(HeadFields(probe));
+  writer.Close();
+  std::vector<std::string> lines;
+  std::string_view rest(reinterpret_cast<const char*>(host.report().data()), host.report().size());
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("\r\n");
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+  }
+  lines.resize(3);
+  return {lines[0], lines[1], lines[2]};
 }
 
 struct ProbeCase {
@@ -110,7 +136,11 @@ TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
             .append(150, '\x82')
             .substr(0, 255),
         no_overlay, no_temp},
-       std::string("/").append(75, 'x').append(Repeated("\xC3\xA9", 150)).substr(0, 255).append("\\")},
+       std::string("/")
+           .append(75, 'x')
+           .append(Repeated("\xC3\xA9", 150))
+           .substr(0, 255)
+           .append("\\")},
   };
   for (const ProbeCase& c : cases) {
     testing::MemoryHost host;
@@ -128,9 +158,10 @@ TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
       expected_screen += line + "\n";
     }
     EXPECT_EQ(screen, expected_screen);
-    EXPECT_EQ(probe.lines.ra, c.lines.ra);
-    EXPECT_EQ(probe.lines.overlay, c.lines.overlay);
-    EXPECT_EQ(probe.lines.temp, c.lines.temp);
+    const EnvironmentLines lines = RenderedHeadLines(probe);
+    EXPECT_EQ(lines.ra, c.lines.ra);
+    EXPECT_EQ(lines.overlay, c.lines.overlay);
+    EXPECT_EQ(lines.temp, c.lines.temp);
     EXPECT_EQ(probe.system_path, c.system_path);
   }
 }

@@ -2,19 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "console/headless_console.h"
 #include "memory_host.h"
+#include "report/text_renderer.h"
 
 namespace quillmark {
 namespace {
 
 // Runs the section alone and returns the report text it wrote.
 std::string SectionText(testing::MemoryHost& host) {
-  HeadlessConsole console([](std::string_view) { return 0; });
-  quillmark::Run run(host, console);
-  run.report().Open(host.CreateOutput("RACONFIG.TXT").file);
-  WriteEnvironmentSection(run);
-  run.report().Close();
+  std::vector<std::string> listed;
+  for (const std::string& entry : host.EnvironmentBlock()) {
+    listed.push_back(EnvironmentListingText(entry));
+  }
+  SectionDocument document;
+  BuildEnvironmentSection(document, listed, host.SystemVersion(), host.ShellVersion());
+  ReportWriter writer;
+  writer.Open(host.CreateOutput("RACONFIG.TXT").file);
+  TextRenderer text(writer);
+  text.Section(document);
+  writer.Close();
   const auto& bytes = host.report();
   return {bytes.begin(), bytes.end()};
 }

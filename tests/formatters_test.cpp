@@ -1,4 +1,5 @@
 #include "report/formatters.h"
+#include "report/text_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ struct EdgeCase {
   const char* expected;
 };
 
+ShortText Flags(std::uint8_t value) { return FlagsText(value); }
+ShortText Days(std::uint8_t value) { return DaysText(value); }
+
 void ExpectEdgeCases(std::initializer_list<EdgeCase> cases) {
   for (const EdgeCase& c : cases) {
     EXPECT_EQ(c.format(c.value), c.expected) << c.name << " of " << unsigned{c.value};
@@ -45,26 +49,26 @@ void ExpectEdgeCases(std::initializer_list<EdgeCase> cases) {
 // bits; the eighth is not shown.
 TEST(Formatters, FlagsAndDaysShowBitIAtPositionI) {
   const std::initializer_list<EdgeCase> cases = {
-      {"FlagsText", FlagsText, 0x00, "--------"}, {"FlagsText", FlagsText, 0xFF, "XXXXXXXX"},
-      {"FlagsText", FlagsText, 0x01, "X-------"}, {"FlagsText", FlagsText, 0x02, "-X------"},
-      {"FlagsText", FlagsText, 0x04, "--X-----"}, {"FlagsText", FlagsText, 0x08, "---X----"},
-      {"FlagsText", FlagsText, 0x10, "----X---"}, {"FlagsText", FlagsText, 0x20, "-----X--"},
-      {"FlagsText", FlagsText, 0x40, "------X-"}, {"FlagsText", FlagsText, 0x80, "-------X"},
-      {"FlagsText", FlagsText, 0xFE, "-XXXXXXX"}, {"FlagsText", FlagsText, 0xFD, "X-XXXXXX"},
-      {"FlagsText", FlagsText, 0xFB, "XX-XXXXX"}, {"FlagsText", FlagsText, 0xF7, "XXX-XXXX"},
-      {"FlagsText", FlagsText, 0xEF, "XXXX-XXX"}, {"FlagsText", FlagsText, 0xDF, "XXXXX-XX"},
-      {"FlagsText", FlagsText, 0xBF, "XXXXXX-X"}, {"FlagsText", FlagsText, 0x7F, "XXXXXXX-"},
-      {"FlagsText", FlagsText, 0x05, "X-X-----"}, {"FlagsText", FlagsText, 0x55, "X-X-X-X-"},
-      {"FlagsText", FlagsText, 0xAA, "-X-X-X-X"}, {"FlagsText", FlagsText, 0x0F, "XXXX----"},
-      {"FlagsText", FlagsText, 0x81, "X------X"}, {"DaysText", DaysText, 0x00, "-------"},
-      {"DaysText", DaysText, 0x7F, "XXXXXXX"},    {"DaysText", DaysText, 0xFF, "XXXXXXX"},
-      {"DaysText", DaysText, 0x80, "-------"},    {"DaysText", DaysText, 0x01, "X------"},
-      {"DaysText", DaysText, 0x02, "-X-----"},    {"DaysText", DaysText, 0x04, "--X----"},
-      {"DaysText", DaysText, 0x08, "---X---"},    {"DaysText", DaysText, 0x10, "----X--"},
-      {"DaysText", DaysText, 0x20, "-----X-"},    {"DaysText", DaysText, 0x40, "------X"},
-      {"DaysText", DaysText, 0x7E, "-XXXXXX"},    {"DaysText", DaysText, 0xBF, "XXXXXX-"},
-      {"DaysText", DaysText, 0x55, "X-X-X-X"},    {"DaysText", DaysText, 0xAA, "-X-X-X-"},
-      {"DaysText", DaysText, 0x0F, "XXXX---"},
+      {"FlagsText", Flags, 0x00, "--------"}, {"FlagsText", Flags, 0xFF, "XXXXXXXX"},
+      {"FlagsText", Flags, 0x01, "X-------"}, {"FlagsText", Flags, 0x02, "-X------"},
+      {"FlagsText", Flags, 0x04, "--X-----"}, {"FlagsText", Flags, 0x08, "---X----"},
+      {"FlagsText", Flags, 0x10, "----X---"}, {"FlagsText", Flags, 0x20, "-----X--"},
+      {"FlagsText", Flags, 0x40, "------X-"}, {"FlagsText", Flags, 0x80, "-------X"},
+      {"FlagsText", Flags, 0xFE, "-XXXXXXX"}, {"FlagsText", Flags, 0xFD, "X-XXXXXX"},
+      {"FlagsText", Flags, 0xFB, "XX-XXXXX"}, {"FlagsText", Flags, 0xF7, "XXX-XXXX"},
+      {"FlagsText", Flags, 0xEF, "XXXX-XXX"}, {"FlagsText", Flags, 0xDF, "XXXXX-XX"},
+      {"FlagsText", Flags, 0xBF, "XXXXXX-X"}, {"FlagsText", Flags, 0x7F, "XXXXXXX-"},
+      {"FlagsText", Flags, 0x05, "X-X-----"}, {"FlagsText", Flags, 0x55, "X-X-X-X-"},
+      {"FlagsText", Flags, 0xAA, "-X-X-X-X"}, {"FlagsText", Flags, 0x0F, "XXXX----"},
+      {"FlagsText", Flags, 0x81, "X------X"}, {"DaysText", Days, 0x00, "-------"},
+      {"DaysText", Days, 0x7F, "XXXXXXX"},    {"DaysText", Days, 0xFF, "XXXXXXX"},
+      {"DaysText", Days, 0x80, "-------"},    {"DaysText", Days, 0x01, "X------"},
+      {"DaysText", Days, 0x02, "-X-----"},    {"DaysText", Days, 0x04, "--X----"},
+      {"DaysText", Days, 0x08, "---X---"},    {"DaysText", Days, 0x10, "----X--"},
+      {"DaysText", Days, 0x20, "-----X-"},    {"DaysText", Days, 0x40, "------X"},
+      {"DaysText", Days, 0x7E, "-XXXXXX"},    {"DaysText", Days, 0xBF, "XXXXXX-"},
+      {"DaysText", Days, 0x55, "X-X-X-X"},    {"DaysText", Days, 0xAA, "-X-X-X-"},
+      {"DaysText", Days, 0x0F, "XXXX---"},
   };
   ExpectEdgeCases(cases);
 }
@@ -189,8 +193,8 @@ TEST(Formatters, CodedTextsOverAllBytes) {
 TEST(Formatters, FixedWidthTexts) {
   for (unsigned value = 0; value < 256; ++value) {
     const auto code = static_cast<std::uint8_t>(value);
-    EXPECT_EQ(FlagsText(code).view().size(), 8u) << "FlagsText of " << value;
-    EXPECT_EQ(DaysText(code).view().size(), 7u) << "DaysText of " << value;
+    EXPECT_EQ(FlagsText(code).size(), 8u) << "FlagsText of " << value;
+    EXPECT_EQ(DaysText(code).size(), 7u) << "DaysText of " << value;
     EXPECT_EQ(EventStatusText(code).view().size(), 9u) << "EventStatusText of " << value;
     EXPECT_EQ(ProtocolStatusText(code).view().size(), 52u) << "ProtocolStatusText of " << value;
   }

@@ -1,12 +1,21 @@
-// Each kind of value as both reports show it, and the keys that labels and
-// titles give in the JSON report.
+// Each kind of value as both reports show it, and the keys of the section
+// tables.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "config/config_fields.h"
+#include "config/config_sections.h"
 #include "memory_host.h"
+#include "report/formatters.h"
 #include "report/json_renderer.h"
+#include "report/rows.h"
+#include "report/text_forms.h"
 #include "report/text_renderer.h"
 
 namespace quillmark {
@@ -40,8 +49,7 @@ Rendered Render(const Value& value) {
     testing::MemoryHost host;
     ReportWriter writer;
     writer.Open(host.CreateOutput("TEXT").file);
-    TextRenderer text(writer);
-    text.Put("value", value);
+    WriteValueText(writer, value);
     writer.Close();
     result.text.assign(host.report().begin(), host.report().end());
   }
@@ -49,11 +57,12 @@ Rendered Render(const Value& value) {
   ReportWriter writer;
   writer.Open(host.CreateOutput("JSON").file);
   JsonRenderer json(writer);
-  json.Started({1994, 1, 25}, {14, 30, 0, 0});
-  json.BeginSection(" S", Shape::Object);
-  json.Put("value", value);
-  json.EndSection();
-  json.Completed("", {1994, 1, 25}, {14, 30, 0, 0});
+  json.Start({1994, 1, 25}, {14, 30, 0, 0});
+  SectionDocument section;
+  section.Start({" S", "s"});
+  section.Field("value", "", value);
+  json.Section(section);
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0});
   const std::string document = Flattened(std::string(host.report().begin(), host.report().end()));
   const std::string start = "\"s\": {\"value\": ";
   const std::size_t at = document.find(start);
@@ -74,7 +83,6 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
   };
   const Case cases[] = {
       {Value::Unsigned(500), "500", "500"},
-      {Value::Unsigned(7, 3), "  7", "7"},
       {Value::Signed(-32768), "-32768", "-32768"},
       {Value::Text("Harbour \"Light\" C:\\BBS"), "Harbour \"Light\" C:\\BBS",
        "\"Harbour \\\"Light\\\" C:\\\\BBS\""},
@@ -116,8 +124,10 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
       {Value::Coded(ValueKind::ProtocolStatus, 2),
        "Error Free Connects Only [ Not Available/Available ]", "\"Error Free Connects Only\""},
       {Value::Coded(ValueKind::LogStyle, 9), "FrontDoor", "\"FrontDoor\""},
-      {Value::Choice("Pick An Alias [ Real Names Only/Handles Only]"),
-       "Pick An Alias [ Real Names Only/Handles Only]", "\"Pick An Alias\""},
+      {Value::Coded(ValueKind::UserNames, 0), "Real Names Only [ Handles Only/Pick An Alias ]",
+       "\"Real Names Only\""},
+      {Value::Coded(ValueKind::UserNames, 2), "Pick An Alias [ Real Names Only/Handles Only]",
+       "\"Pick An Alias\""},
       {Value::Address({2, 254, 100, 0}), "2:254/100.0", "\"2:254/100.0\""},
       {Value::Address({65535, 65535, 65535, 65535}), "65535:65535/65535.65535",
        "\"65535:65535/65535.65535\""},
@@ -131,35 +141,64 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
   }
 }
 
-TEST(JsonReport, KeysAreLabelsAndTitlesInSnakeCase) {
-  struct Case {
-    std::string_view words;
-    std::string_view key;
-  };
-  const Case cases[] = {
-      {" MODEM / SETUP", "modem_setup"},
-      {" OTHER / ALT FUNCTION KEYS", "other_alt_function_keys"},
-      {" ENVIRONMENT & SYSTEM SETTINGS", "environment_system_settings"},
-      {" Maximum Baud         : ", "maximum_baud"},
-      {" Days To Keep Rcv'd Msgs : ", "days_to_keep_rcv_d_msgs"},
-      {"+Allow File Attaches     : ", "allow_file_attaches"},
-      {" Ext. Editor : ", "ext_editor"},
-      {" Reply Header: ", "reply_header"},
-      {" Log : Name Word #     : ", "log_name_word"},
-      {" Time Limit For Logon Period (min)    : ", "time_limit_for_logon_period_min"},
-      {" Xmodem/1K-g           : ", "xmodem_1k_g"},
-      {" 300bps  Exit         : ", "300bps_exit"},
-      {" 4Dos Version : ", "4dos_version"},
-      {"     Write Security: ", "write_security"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SnakeCaseKey(c.words), c.key) << c.words;
+// Both reports name a choice by the same word: the text report's form of
+// every stored byte starts with the JSON report's word, or shows the byte as
+// unknown where the JSON report does.
+TEST(JsonReport, TextFormsStartWithTheChoiceWord) {
+  const ValueKind kinds[] = {
+      ValueKind::YesNo,       ValueKind::NonZeroYes,     ValueKind::YesNoAsk,
+      ValueKind::MailType,    ValueKind::MessageStatus,  ValueKind::Multitasker,
+      ValueKind::EventStatus, ValueKind::ProtocolStatus, ValueKind::LogStyle,
+      ValueKind::Colour,      ValueKind::UserNames};
+  for (const ValueKind kind : kinds) {
+    for (unsigned code = 0; code < 256; ++code) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      const std::string shown(ShownText(kind, byte).view());
+      const std::optional<std::string_view> word = ChoiceWord(kind, byte);
+      if (word) {
+        EXPECT_TRUE(shown.starts_with(*word)) << shown << " / " << *word;
+      } else {
+        EXPECT_EQ(shown, UnknownValueText(byte).view());
+      }
+    }
   }
 }
 
-TEST(JsonReport, ChosenWordAndLocalTime) {
-  EXPECT_EQ(ChosenWord("Netmail  [ Local/Echomail ]"), "Netmail");
-  EXPECT_EQ(ChosenWord("Deleted  "), "Deleted");
+// Every labelled section keys its values as the JSON report does: plain
+// snake-case keys, each once in its section.
+TEST(JsonReport, SectionTablesKeyEveryValueOnce) {
+  const LabelledSection* sections[] = {&kModemSetupSection,
+                                       &kModemInitialisationSection,
+                                       &kModemErrorLevelsSection,
+                                       &kModemRestrictionsSection,
+                                       &kPathsSection,
+                                       &kNewUserDefaultsSection,
+                                       &kColoursSection,
+                                       &kVideoSection,
+                                       &kUserOptionsSection,
+                                       &kPagingSection,
+                                       &kSystemMessagesSection,
+                                       &kSystemSection,
+                                       &kMessageGlobalOptionsSection,
+                                       &kFileGlobalOptionsSection,
+                                       &kInternalProtocolsSection};
+  const std::vector<std::uint8_t> record(config_field::RecordSize);
+  for (const LabelledSection* section : sections) {
+    SectionDocument document;
+    BuildLabelledSection(document, RecordView(record), *section);
+    std::set<std::string_view> keys;
+    EXPECT_FALSE(document.items().empty()) << section->heading.title;
+    for (const Item& item : document.items()) {
+      EXPECT_TRUE(keys.insert(item.key).second) << item.key;
+      EXPECT_FALSE(item.key.empty());
+      for (const char c : item.key) {
+        EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') << item.key;
+      }
+    }
+  }
+}
+
+TEST(JsonReport, LocalTime) {
   EXPECT_EQ(IsoLocalTime({1994, 1, 5}, {9, 5, 7, 0}), "1994-01-05T09:05:07");
 }
 

@@ -14,6 +14,7 @@
 #include "config/config_record.h"
 #include "console/headless_console.h"
 #include "memory_host.h"
+#include "report/text_renderer.h"
 
 namespace quillmark {
 namespace {
@@ -48,7 +49,16 @@ TEST(VersionLine, UsesSixteenBitUnsignedArithmetic) {
   const Case cases[] = {
       {256, "1.0"}, {257, "2.1"}, {255, "0.65535"}, {0, "65281.65280"}, {65535, "65280.65279"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(VersionLine(c.id), std::string(" RemoteAccess Version ID : ") + c.numbers) << c.id;
+    const Item field = VersionHeadField(c.id);
+    testing::MemoryHost host;
+    ReportWriter writer;
+    writer.Open(host.CreateOutput("HEAD").file);
+    TextRenderer text(writer);
+    text.Head(std::span<const Item>(&field, 1));
+    writer.Close();
+    EXPECT_EQ(std::string(host.report().begin(), host.report().end()),
+              std::string(" RemoteAccess Version ID : ") + c.numbers + "\r\n\r\n")
+        << c.id;
   }
 }
 

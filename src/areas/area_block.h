@@ -1,27 +1,40 @@
-// The opening of one area's block in the message-area and file-area
-// listings: " * File Area   7 * ", then " - [ Unused ]" for an area not in
-// use, or the line end before the area's lines.
+// What the message-area and file-area listings share: an area's entry with
+// its number and whether it is in use, and its access columns.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
-#include "report/renderer.h"
+#include "report/record_fields.h"
+#include "report/section.h"
 
 namespace quillmark {
 
-// Opens the area's group; the caller writes an area in use and closes it.
-inline void BeginAreaBlock(ReportRenderer& out, std::string_view heading, std::size_t number,
-                           bool in_use) {
-  out.BeginGroup({}, Shape::Object);
-  out.Text(heading);
-  out.Put("number", Value::Unsigned(number, 3));
-  out.Implied("in_use", Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
-  out.Text(" * ");
-  if (in_use) {
-    out.EndLine();
-  } else {
-    out.Line(" - [ Unused ]");
+// One access column: a security level and its four flag sets, A to D.
+struct AccessColumn {
+  std::string_view key;
+  // Everything before the level on the level line; its words name the column.
+  std::string_view label;
+  WordField level;
+  FieldArray<ByteField> flags;
+};
+
+// Starts the area's entry; the caller adds an area in use's fields and ends it.
+inline void BeginAreaEntry(SectionDocument& out, std::size_t number, bool in_use) {
+  out.Group();
+  out.Field("number", Value::Unsigned(number));
+  out.Field("in_use", Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
+}
+
+inline void AddAccessColumns(SectionDocument& out, std::span<const AccessColumn> columns,
+                             RecordView area) {
+  for (const AccessColumn& column : columns) {
+    const std::array<std::uint8_t, 4> flags = {area[column.flags[0]], area[column.flags[1]],
+                                               area[column.flags[2]], area[column.flags[3]]};
+    out.Field(column.key, column.label, Value::Access(area[column.level], flags));
   }
 }
 

@@ -1,65 +1,42 @@
 #include "areas/area_sections.h"
 #include "areas/protocol_fields.h"
-#include "report/board_file.h"
 #include "report/record_table.h"
 #include "report/rows.h"
-#include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = protocol_field;
 
-constexpr BoardFile kProtocolFile{"Protocol.Ra",
-                                  f::RecordCount,
-                                  f::RecordSize,
-                                  "Could Not Open PROTOCOL.RA",
-                                  exit_code::ProtocolOrEventsNotOpened,
-                                  io_site::ProtocolFile};
-
 constexpr Row kProtocolRows[] = {
-    {" Name                  : ", Text(f::ProtocolName)},
-    {" Key                   : ", Coded(ValueKind::Character, f::ProtocolKey)},
-    {" Extended Control File : ", YesNo(f::ExtendedControlFile)},
-    {" Batch Available       : ", YesNo(f::BatchAvailable)},
-    {" Status                : ", Coded(ValueKind::ProtocolStatus, f::ProtocolStatus)},
-    {" Log File Name         : ", Text(f::ProtocolLogFileName)},
-    {" Control File Name     : ", Text(f::ProtocolControlFileName)},
-    {" Download Command Line : ", Text(f::DownloadCommandLine)},
-    {" Upload Command Line   : ", Text(f::UploadCommandLine)},
-    {" Download Ctl String   : ", Text(f::DownloadCtlString)},
-    {" Upload Ctl String     : ", Text(f::UploadCtlString)},
-    {" Download log Keyword  : ", Text(f::DownloadLogKeyword)},
-    {" Upload Log Keyword    : ", Text(f::UploadLogKeyword)},
-    {" Log : Name Word #     : ", Number(f::LogNameWordNumber)},
-    {" Log : Desc Word #     : ", Number(f::LogDescWordNumber)},
+    {"name", " Name                  : ", Text(f::ProtocolName)},
+    {"key", " Key                   : ", Coded(ValueKind::Character, f::ProtocolKey)},
+    {"extended_control_file", " Extended Control File : ", YesNo(f::ExtendedControlFile)},
+    {"batch_available", " Batch Available       : ", YesNo(f::BatchAvailable)},
+    {"status", " Status                : ", Coded(ValueKind::ProtocolStatus, f::ProtocolStatus)},
+    {"log_file_name", " Log File Name         : ", Text(f::ProtocolLogFileName)},
+    {"control_file_name", " Control File Name     : ", Text(f::ProtocolControlFileName)},
+    {"download_command_line", " Download Command Line : ", Text(f::DownloadCommandLine)},
+    {"upload_command_line", " Upload Command Line   : ", Text(f::UploadCommandLine)},
+    {"download_ctl_string", " Download Ctl String   : ", Text(f::DownloadCtlString)},
+    {"upload_ctl_string", " Upload Ctl String     : ", Text(f::UploadCtlString)},
+    {"download_log_keyword", " Download log Keyword  : ", Text(f::DownloadLogKeyword)},
+    {"upload_log_keyword", " Upload Log Keyword    : ", Text(f::UploadLogKeyword)},
+    {"log_name_word", " Log : Name Word #     : ", Number(f::LogNameWordNumber)},
+    {"log_desc_word", " Log : Desc Word #     : ", Number(f::LogDescWordNumber)},
 };
-
-// Every entry gets its block, empty or not.
-void WriteProtocol(ReportRenderer& out, std::size_t number, RecordView protocol) {
-  out.BeginGroup({}, Shape::Object);
-  out.Text(" * External Protocol ");
-  out.Put("number", Value::Unsigned(number, 2));
-  out.Line(" *");
-  out.EmptyLine();
-  WriteRows(out, protocol, kProtocolRows);
-  out.EmptyLine();
-  out.EndGroup();
-}
 
 }  // namespace
 
-void WriteExternalProtocolsSection(Run& run, std::string_view system_path) {
-  run.ScreenLine(" \xFE - Files/External Protocols");
-  run.ScreenLine(" \xFE - Processing PROTOCOL.RA");
-  const RecordTable protocols = LoadBoardFile(run, system_path, kProtocolFile);
-
-  ReportRenderer& out = run.out();
-  out.BeginSection(" FILES / EXTERNAL PROTOCOLS", Shape::Array);
+// Every entry is listed, empty or not.
+void BuildExternalProtocolsSection(SectionDocument& out, const RecordTable& protocols) {
+  out.Start(kExternalProtocolsHeading);
   for (std::size_t number = 1; number <= protocols.count(); ++number) {
-    WriteProtocol(out, number, protocols.Record(number));
+    out.Group();
+    out.Field("number", Value::Unsigned(number));
+    AddRows(out, protocols.Record(number), kProtocolRows);
+    out.End();
   }
-  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -9,32 +9,33 @@ namespace f = config_field;
 // The highlight foreground comes first here although the record stores the
 // background first.
 constexpr Row kColoursRows[] = {
-    {" Foreground                      : ", Colour(f::NormalForeground)},
-    {" Background                      : ", Colour(f::NormalBackground)},
-    {" Stat Line Foreground            : ", Colour(f::StatLineForeground)},
-    {" Stat Line Background            : ", Colour(f::StatLineBackground)},
-    {" Hilite Foreground               : ", Colour(f::HiliteForeground)},
-    {" Hilite Background               : ", Colour(f::HiliteBackground)},
-    {" Window Foreground               : ", Colour(f::WindowForeground)},
-    {" Window Background               : ", Colour(f::WindowBackground)},
-    {" Window Border Fore              : ", Colour(f::WindowBorderFore)},
-    {" Window Border Back              : ", Colour(f::WindowBorderBack)},
-    {" Hilite Prompt Fore              : ", Colour(f::HilitePromptFore)},
-    {" Hilite Prompt Back              : ", Colour(f::HilitePromptBack)},
-    {" CR Prompt Fore                  : ", Colour(f::CrPromptFore)},
-    {" CR Prompt Back                  : ", Colour(f::CrPromptBack)},
+    {"foreground", " Foreground                      : ", Colour(f::NormalForeground)},
+    {"background", " Background                      : ", Colour(f::NormalBackground)},
+    {"stat_line_foreground", " Stat Line Foreground            : ", Colour(f::StatLineForeground)},
+    {"stat_line_background", " Stat Line Background            : ", Colour(f::StatLineBackground)},
+    {"hilite_foreground", " Hilite Foreground               : ", Colour(f::HiliteForeground)},
+    {"hilite_background", " Hilite Background               : ", Colour(f::HiliteBackground)},
+    {"window_foreground", " Window Foreground               : ", Colour(f::WindowForeground)},
+    {"window_background", " Window Background               : ", Colour(f::WindowBackground)},
+    {"window_border_fore", " Window Border Fore              : ", Colour(f::WindowBorderFore)},
+    {"window_border_back", " Window Border Back              : ", Colour(f::WindowBorderBack)},
+    {"hilite_prompt_fore", " Hilite Prompt Fore              : ", Colour(f::HilitePromptFore)},
+    {"hilite_prompt_back", " Hilite Prompt Back              : ", Colour(f::HilitePromptBack)},
+    {"cr_prompt_fore", " CR Prompt Fore                  : ", Colour(f::CrPromptFore)},
+    {"cr_prompt_back", " CR Prompt Back                  : ", Colour(f::CrPromptBack)},
 };
 
 constexpr Row kVideoRows[] = {
-    {" MonoChrome Mode                 : ", YesNo(f::MonochromeMode)},
-    {" Direct Write Mode               : ", YesNo(f::DirectWriteMode)},
-    {" Snow Check                      : ", YesNo(f::SnowCheck)},
+    {"monochrome_mode", " MonoChrome Mode                 : ", YesNo(f::MonochromeMode)},
+    {"direct_write_mode", " Direct Write Mode               : ", YesNo(f::DirectWriteMode)},
+    {"snow_check", " Snow Check                      : ", YesNo(f::SnowCheck)},
 };
 
 }  // namespace
 
-constexpr LabelledSection kColoursSection{" \xFE - Other/Colours", " OTHER / COLOURS",
-                                          kColoursRows};
-constexpr LabelledSection kVideoSection{" \xFE - Other/Video", " OTHER / VIDEO", kVideoRows};
+constexpr LabelledSection kColoursSection{
+    " \xFE - Other/Colours", {" OTHER / COLOURS", "other_colours"}, kColoursRows};
+constexpr LabelledSection kVideoSection{
+    " \xFE - Other/Video", {" OTHER / VIDEO", "other_video"}, kVideoRows};
 
 }  // namespace quillmark

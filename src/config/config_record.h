@@ -10,7 +10,7 @@
 #include "config/config_fields.h"
 #include "report/record_fields.h"
 #include "report/record_table.h"
-#include "report/run.h"
+#include "report/section.h"
 
 namespace quillmark {
 
@@ -33,14 +33,9 @@ class ConfigRecord {
   RecordTable table_;
 };
 
-// Loads CONFIG.RA from `system_path`; a file that cannot be opened stops the
-// run with its error line.
-ConfigRecord LoadConfigRecord(Run& run, std::string_view system_path);
-
-// " RemoteAccess Version ID : A.B" with A = id - 255 and B = id - 256, both
-// in unsigned 16-bit arithmetic.
-std::string VersionLine(std::uint16_t version_id);
-// Its "A.B".
-std::string VersionIdText(std::uint16_t version_id);
+// The configuration's version for the report's head: " RemoteAccess
+// Version ID : A.B" with A = id - 255 and B = id - 256, both in unsigned
+// 16-bit arithmetic.
+Item VersionHeadField(std::uint16_t version_id);
 
 }  // namespace quillmark

@@ -1,10 +1,10 @@
 // The report sections that print settings of the CONFIG.RA record. Most are
-// tables of labelled rows; the lists are functions.
+// tables of labelled rows; the lists build their documents from the record.
 #pragma once
 
 #include "config/config_record.h"
 #include "report/rows.h"
-#include "report/run.h"
+#include "report/section.h"
 
 namespace quillmark {
 
@@ -16,7 +16,8 @@ extern const LabelledSection kModemRestrictionsSection;
 
 // Paths, addresses, new-user defaults, colours and video.
 extern const LabelledSection kPathsSection;
-void WriteAddressesSection(Run& run, const ConfigRecord& config);
+extern const SectionFrame kAddressesSection;
+void BuildAddressesSection(SectionDocument& out, const ConfigRecord& config);
 extern const LabelledSection kNewUserDefaultsSection;
 extern const LabelledSection kColoursSection;
 extern const LabelledSection kVideoSection;
@@ -26,7 +27,8 @@ extern const LabelledSection kUserOptionsSection;
 extern const LabelledSection kPagingSection;
 extern const LabelledSection kSystemMessagesSection;
 extern const LabelledSection kSystemSection;
-void WriteAltFunctionKeysSection(Run& run, const ConfigRecord& config);
+extern const SectionFrame kAltFunctionKeysSection;
+void BuildAltFunctionKeysSection(SectionDocument& out, const ConfigRecord& config);
 
 // Message and file options.
 extern const LabelledSection kMessageGlobalOptionsSection;

@@ -9,67 +9,73 @@ namespace f = config_field;
 
 // One line per connect speed, in rising order, also for empty entries.
 constexpr Row kModemSetupRows[] = {
-    {" Comport              : ", Number(f::ComPort)},
-    {" Maximum Baud         : ", Number(f::MaximumBaud)},
-    {" Init Response        : ", Text(f::InitResponse)},
-    {" Busy Response        : ", Text(f::BusyResponse)},
-    {" Ring String          : ", Text(f::RingString)},
-    {" Error Free Connect   : ", Text(f::ErrorFreeConnect)},
-    {" Connect 300          : ", Text(f::ConnectStrings[0])},
-    {" Connect 1200         : ", Text(f::ConnectStrings[1])},
-    {" Connect 2400         : ", Text(f::ConnectStrings[2])},
-    {" Connect 4800         : ", Text(f::ConnectStrings[3])},
-    {" Connect 9600         : ", Text(f::ConnectStrings[4])},
-    {" Connect 19k          : ", Text(f::ConnectStrings[5])},
-    {" Connect 38k          : ", Text(f::ConnectStrings[6])},
-    {" Automatic Answer     : ", YesNo(f::AutomaticAnswer)},
-    {" Modem Delay          : ", Number(f::ModemDelay)},
-    {" Outbound Buffer Size : ", Number(f::OutboundBufferSize)},
-    {" Send Break To Clear  : ", YesNo(f::SendBreakToClear)},
+    {"comport", " Comport              : ", Number(f::ComPort)},
+    {"maximum_baud", " Maximum Baud         : ", Number(f::MaximumBaud)},
+    {"init_response", " Init Response        : ", Text(f::InitResponse)},
+    {"busy_response", " Busy Response        : ", Text(f::BusyResponse)},
+    {"ring_string", " Ring String          : ", Text(f::RingString)},
+    {"error_free_connect", " Error Free Connect   : ", Text(f::ErrorFreeConnect)},
+    {"connect_300", " Connect 300          : ", Text(f::ConnectStrings[0])},
+    {"connect_1200", " Connect 1200         : ", Text(f::ConnectStrings[1])},
+    {"connect_2400", " Connect 2400         : ", Text(f::ConnectStrings[2])},
+    {"connect_4800", " Connect 4800         : ", Text(f::ConnectStrings[3])},
+    {"connect_9600", " Connect 9600         : ", Text(f::ConnectStrings[4])},
+    {"connect_19k", " Connect 19k          : ", Text(f::ConnectStrings[5])},
+    {"connect_38k", " Connect 38k          : ", Text(f::ConnectStrings[6])},
+    {"automatic_answer", " Automatic Answer     : ", YesNo(f::AutomaticAnswer)},
+    {"modem_delay", " Modem Delay          : ", Number(f::ModemDelay)},
+    {"outbound_buffer_size", " Outbound Buffer Size : ", Number(f::OutboundBufferSize)},
+    {"send_break_to_clear", " Send Break To Clear  : ", YesNo(f::SendBreakToClear)},
 };
 static_assert(f::ConnectStrings.count == 7);
 
 constexpr Row kModemInitialisationRows[] = {
-    {" Initialisation Tries : ", Number(f::InitialisationTries)},
+    {"initialisation_tries", " Initialisation Tries : ", Number(f::InitialisationTries)},
     // Unlike its neighbours, this label has no space before its colon.
-    {" Initialisation String: ", Text(f::InitialisationString)},
-    {" Busy String          : ", Text(f::BusyString)},
-    {" Answer String        : ", Text(f::AnswerString)},
+    {"initialisation_string", " Initialisation String: ", Text(f::InitialisationString)},
+    {"busy_string", " Busy String          : ", Text(f::BusyString)},
+    {"answer_string", " Answer String        : ", Text(f::AnswerString)},
 };
 
 // Entry 0 is the local logon, then one entry per speed.
 constexpr Row kModemErrorLevelsRows[] = {
-    {" Local   Exit         : ", Number(f::ExitErrorLevels[0])},
-    {" 300bps  Exit         : ", Number(f::ExitErrorLevels[1])},
-    {" 1200bps Exit         : ", Number(f::ExitErrorLevels[2])},
-    {" 2400bps Exit         : ", Number(f::ExitErrorLevels[3])},
-    {" 4800bps Exit         : ", Number(f::ExitErrorLevels[4])},
-    {" 9600bps Exit         : ", Number(f::ExitErrorLevels[5])},
-    {" 19kbps  Exit         : ", Number(f::ExitErrorLevels[6])},
-    {" 38kbps  Exit         : ", Number(f::ExitErrorLevels[7])},
+    {"local_exit", " Local   Exit         : ", Number(f::ExitErrorLevels[0])},
+    {"300bps_exit", " 300bps  Exit         : ", Number(f::ExitErrorLevels[1])},
+    {"1200bps_exit", " 1200bps Exit         : ", Number(f::ExitErrorLevels[2])},
+    {"2400bps_exit", " 2400bps Exit         : ", Number(f::ExitErrorLevels[3])},
+    {"4800bps_exit", " 4800bps Exit         : ", Number(f::ExitErrorLevels[4])},
+    {"9600bps_exit", " 9600bps Exit         : ", Number(f::ExitErrorLevels[5])},
+    {"19kbps_exit", " 19kbps  Exit         : ", Number(f::ExitErrorLevels[6])},
+    {"38kbps_exit", " 38kbps  Exit         : ", Number(f::ExitErrorLevels[7])},
 };
 static_assert(f::ExitErrorLevels.count == 8);
 
 // Times of day are stored as text and printed as stored, never parsed.
 constexpr Row kModemRestrictionsRows[] = {
-    {" Minimum Baud To Log-On          : ", Number(f::MinimumLogonBaud)},
-    {" Minimum Baud For ANSI Graphics  : ", Number(f::MinimumGraphicsBaud)},
-    {" Minimum Baud For File Transfers : ", Number(f::MinimumTransferBaud)},
-    {" No 300 Baud Start Time          : ", Text(f::No300BaudStartTime)},
-    {" No 300 Baud End Time            : ", Text(f::No300BaudEndTime)},
-    {" Download Start Time             : ", Text(f::DownloadStartTime)},
-    {" Download End Time               : ", Text(f::DownloadEndTime)},
+    {"minimum_baud_to_log_on", " Minimum Baud To Log-On          : ", Number(f::MinimumLogonBaud)},
+    {"minimum_baud_for_ansi_graphics",
+     " Minimum Baud For ANSI Graphics  : ", Number(f::MinimumGraphicsBaud)},
+    {"minimum_baud_for_file_transfers",
+     " Minimum Baud For File Transfers : ", Number(f::MinimumTransferBaud)},
+    {"no_300_baud_start_time", " No 300 Baud Start Time          : ", Text(f::No300BaudStartTime)},
+    {"no_300_baud_end_time", " No 300 Baud End Time            : ", Text(f::No300BaudEndTime)},
+    {"download_start_time", " Download Start Time             : ", Text(f::DownloadStartTime)},
+    {"download_end_time", " Download End Time               : ", Text(f::DownloadEndTime)},
 };
 
 }  // namespace
 
-constexpr LabelledSection kModemSetupSection{" \xFE - Modem/Setup", " MODEM / SETUP",
-                                             kModemSetupRows};
+constexpr LabelledSection kModemSetupSection{
+    " \xFE - Modem/Setup", {" MODEM / SETUP", "modem_setup"}, kModemSetupRows};
 constexpr LabelledSection kModemInitialisationSection{
-    " \xFE - Modem/Initialisation", " MODEM / INITIALISATION", kModemInitialisationRows};
+    " \xFE - Modem/Initialisation",
+    {" MODEM / INITIALISATION", "modem_initialisation"},
+    kModemInitialisationRows};
 constexpr LabelledSection kModemErrorLevelsSection{" \xFE - Modem/ErrorLevels",
-                                                   " MODEM / ERRORLEVELS", kModemErrorLevelsRows};
-constexpr LabelledSection kModemRestrictionsSection{
-    " \xFE - Modem/Restrictions", " MODEM / RESTRICTIONS", kModemRestrictionsRows};
+                                                   {" MODEM / ERRORLEVELS", "modem_errorlevels"},
+                                                   kModemErrorLevelsRows};
+constexpr LabelledSection kModemRestrictionsSection{" \xFE - Modem/Restrictions",
+                                                    {" MODEM / RESTRICTIONS", "modem_restrictions"},
+                                                    kModemRestrictionsRows};
 
 }  // namespace quillmark

@@ -7,32 +7,36 @@ namespace {
 namespace f = config_field;
 
 constexpr Row kNewUserDefaultsRows[] = {
-    {" Security                        : ", Number(f::NewUserSecurity)},
-    {" A Flag                          : ", Flags(f::NewUserFlags[0])},
-    {" B Flag                          : ", Flags(f::NewUserFlags[1])},
-    {" C Flag                          : ", Flags(f::NewUserFlags[2])},
-    {" D Flag                          : ", Flags(f::NewUserFlags[3])},
-    {" Netmail Credit                  : ", Number(f::NewUserNetmailCredit)},
-    {" Group Number                    : ", Number(f::NewUserGroup)},
-    {" ANSI Graphics                   : ", YesNoAsk(f::NewUserAnsiGraphics)},
-    {" AVATAR Graphics                 : ", YesNoAsk(f::NewUserAvatarGraphics)},
-    {" Clear Screen                    : ", YesNoAsk(f::NewUserClearScreen)},
-    {" More Prompt                     : ", YesNoAsk(f::NewUserMorePrompt)},
-    {" Ask For Data Number             : ", YesNo(f::AskForDataNumber)},
-    {" Ask For Voice Number            : ", YesNo(f::AskForVoiceNumber)},
-    {" Allow One Word Names            : ", YesNo(f::AllowOneWordNames)},
-    {" Handle                          : ", YesNo(f::NewUserHandle)},
-    {" Date Of Birth                   : ", YesNo(f::NewUserDateOfBirth)},
-    {" Use Hotkeys                     : ", YesNoAsk(f::NewUserHotkeys)},
-    {" Full Screen Msg Viewer          : ", YesNoAsk(f::NewUserFullScreenViewer)},
+    {"security", " Security                        : ", Number(f::NewUserSecurity)},
+    {"a_flag", " A Flag                          : ", Flags(f::NewUserFlags[0])},
+    {"b_flag", " B Flag                          : ", Flags(f::NewUserFlags[1])},
+    {"c_flag", " C Flag                          : ", Flags(f::NewUserFlags[2])},
+    {"d_flag", " D Flag                          : ", Flags(f::NewUserFlags[3])},
+    {"netmail_credit", " Netmail Credit                  : ", Number(f::NewUserNetmailCredit)},
+    {"group_number", " Group Number                    : ", Number(f::NewUserGroup)},
+    {"ansi_graphics", " ANSI Graphics                   : ", YesNoAsk(f::NewUserAnsiGraphics)},
+    {"avatar_graphics", " AVATAR Graphics                 : ", YesNoAsk(f::NewUserAvatarGraphics)},
+    {"clear_screen", " Clear Screen                    : ", YesNoAsk(f::NewUserClearScreen)},
+    {"more_prompt", " More Prompt                     : ", YesNoAsk(f::NewUserMorePrompt)},
+    {"ask_for_data_number", " Ask For Data Number             : ", YesNo(f::AskForDataNumber)},
+    {"ask_for_voice_number", " Ask For Voice Number            : ", YesNo(f::AskForVoiceNumber)},
+    {"allow_one_word_names", " Allow One Word Names            : ", YesNo(f::AllowOneWordNames)},
+    {"handle", " Handle                          : ", YesNo(f::NewUserHandle)},
+    {"date_of_birth", " Date Of Birth                   : ", YesNo(f::NewUserDateOfBirth)},
+    {"use_hotkeys", " Use Hotkeys                     : ", YesNoAsk(f::NewUserHotkeys)},
+    {"full_screen_msg_viewer",
+     " Full Screen Msg Viewer          : ", YesNoAsk(f::NewUserFullScreenViewer)},
     // Any byte but 0 means yes here.
-    {" Allow IEMSI Sessions            : ", Coded(ValueKind::NonZeroYes, f::AllowIemsi)},
+    {"allow_iemsi_sessions",
+     " Allow IEMSI Sessions            : ", Coded(ValueKind::NonZeroYes, f::AllowIemsi)},
 };
 static_assert(f::NewUserFlags.count == 4);
 
 }  // namespace
 
 constexpr LabelledSection kNewUserDefaultsSection{
-    " \xFE - Other/New Users", " OTHER / NEW USER DEFAULTS", kNewUserDefaultsRows};
+    " \xFE - Other/New Users",
+    {" OTHER / NEW USER DEFAULTS", "other_new_user_defaults"},
+    kNewUserDefaultsRows};
 
 }  // namespace quillmark

@@ -11,38 +11,29 @@ namespace f = config_field;
 
 // Printed as configured: the run finds its own files through RA instead.
 constexpr Row kPathsRows[] = {
-    {" System Directory               : ", Text(f::SystemDirectory)},
-    {" Menus Directory                : ", Text(f::MenusDirectory)},
-    {" Text Files Directory           : ", Text(f::TextFilesDirectory)},
-    {" Message Base Directory         : ", Text(f::MessageBaseDirectory)},
-    {" Local File Attach Path         : ", Text(f::LocalFileAttachPath)},
-    {" Nodelist Directory             : ", Text(f::NodelistDirectory)},
-    {" File List Path                 : ", Text(f::FileListPath)},
+    {"system_directory", " System Directory               : ", Text(f::SystemDirectory)},
+    {"menus_directory", " Menus Directory                : ", Text(f::MenusDirectory)},
+    {"text_files_directory", " Text Files Directory           : ", Text(f::TextFilesDirectory)},
+    {"message_base_directory", " Message Base Directory         : ", Text(f::MessageBaseDirectory)},
+    {"local_file_attach_path", " Local File Attach Path         : ", Text(f::LocalFileAttachPath)},
+    {"nodelist_directory", " Nodelist Directory             : ", Text(f::NodelistDirectory)},
+    {"file_list_path", " File List Path                 : ", Text(f::FileListPath)},
 };
 
 }  // namespace
 
-constexpr LabelledSection kPathsSection{" \xFE - Other/Paths", " OTHER / PATHS", kPathsRows};
+constexpr SectionFrame kAddressesSection{
+    " \xFE - Other/Addresses",
+    {" OTHER / ADDRESSES", "other_addresses", Shape::Array, SectionForm::Addresses}};
+constexpr LabelledSection kPathsSection{
+    " \xFE - Other/Paths", {" OTHER / PATHS", "other_paths"}, kPathsRows};
 
-// A list of the ten addresses, entry k at index k.
-void WriteAddressesSection(Run& run, const ConfigRecord& config) {
-  run.BeginSection(" \xFE - Other/Addresses", " OTHER / ADDRESSES", Shape::Array);
-  ReportRenderer& out = run.out();
-  // All ten entries, empty ones included; every label is 34 characters wide
-  // so the addresses line up.
+// The ten addresses, entry k at index k, empty ones included.
+void BuildAddressesSection(SectionDocument& out, const ConfigRecord& config) {
+  out.Start(kAddressesSection.heading);
   for (std::size_t k = 0; k < f::AddressCount; ++k) {
-    if (k == 0) {
-      out.Text(" Address Menu  ( 0 )            : ");
-    } else {
-      out.Text("               ( ");
-      out.LayoutNumber(k, 0);
-      out.Text(" )            : ");
-    }
-    out.Put({}, Value::Address(AddressTableEntry(config, k)));
-    out.EndLine();
+    out.Field({}, Value::Address(AddressTableEntry(config, k)));
   }
-  out.EmptyLine();
-  out.EndSection();
 }
 
 }  // namespace quillmark

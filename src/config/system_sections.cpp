@@ -12,58 +12,66 @@ namespace f = config_field;
 // Narrower labels than the other Other sections: 28 characters. The bracket
 // characters go out as the raw stored byte, untranslated.
 constexpr Row kSystemMessagesRows[] = {
-    {" System Name              : ", Text(f::SystemName)},
-    {" Sysops Name              : ", Text(f::SysopName)},
-    {" System Location          : ", Text(f::SystemLocation)},
-    {" Loading Message          : ", Text(f::LoadingMessage)},
-    {" List Prompt              : ", Text(f::ListPrompt)},
-    {" Logon Prompt             : ", Text(f::LogonPrompt)},
-    {" Location Prompt          : ", Text(f::LocationPrompt)},
-    {" Page Prompt              : ", Text(f::PagePrompt)},
-    {" User Search Msg          : ", Text(f::UserSearchMsg)},
-    {" CR Prompt                : ", Text(f::CrPrompt)},
-    {" Continue Prompt          : ", Text(f::ContinuePrompt)},
-    {" Left Bracket             : ", Coded(ValueKind::Character, f::LeftBracket)},
-    {" Right Bracket            : ", Coded(ValueKind::Character, f::RightBracket)},
+    {"system_name", " System Name              : ", Text(f::SystemName)},
+    {"sysops_name", " Sysops Name              : ", Text(f::SysopName)},
+    {"system_location", " System Location          : ", Text(f::SystemLocation)},
+    {"loading_message", " Loading Message          : ", Text(f::LoadingMessage)},
+    {"list_prompt", " List Prompt              : ", Text(f::ListPrompt)},
+    {"logon_prompt", " Logon Prompt             : ", Text(f::LogonPrompt)},
+    {"location_prompt", " Location Prompt          : ", Text(f::LocationPrompt)},
+    {"page_prompt", " Page Prompt              : ", Text(f::PagePrompt)},
+    {"user_search_msg", " User Search Msg          : ", Text(f::UserSearchMsg)},
+    {"cr_prompt", " CR Prompt                : ", Text(f::CrPrompt)},
+    {"continue_prompt", " Continue Prompt          : ", Text(f::ContinuePrompt)},
+    {"left_bracket", " Left Bracket             : ", Coded(ValueKind::Character, f::LeftBracket)},
+    {"right_bracket", " Right Bracket            : ", Coded(ValueKind::Character, f::RightBracket)},
 };
 
 constexpr Row kSystemRows[] = {
-    {" Allow Fast Logons                    : ", YesNo(f::AllowFastLogons)},
-    {" Check For Multi-logon                : ", YesNo(f::CheckMultiLogon)},
-    {" Allow Sysop Remotely                 : ", YesNo(f::AllowSysopRemote)},
-    {" Exclude Sysop From List              : ", YesNo(f::ExcludeSysopFromList)},
-    {" Shells From Text Files               : ", YesNo(f::ShellsFromTextFiles)},
-    {" System Log File Name                 : ", Text(f::SystemLogFileName)},
-    {" Log Style                            : ", Coded(ValueKind::LogStyle, f::LogStyle)},
-    {" Multi-line                           : ", YesNo(f::MultiLine)},
-    {" Environment                          : ",
+    {"allow_fast_logons", " Allow Fast Logons                    : ", YesNo(f::AllowFastLogons)},
+    {"check_for_multi_logon",
+     " Check For Multi-logon                : ", YesNo(f::CheckMultiLogon)},
+    {"allow_sysop_remotely",
+     " Allow Sysop Remotely                 : ", YesNo(f::AllowSysopRemote)},
+    {"exclude_sysop_from_list",
+     " Exclude Sysop From List              : ", YesNo(f::ExcludeSysopFromList)},
+    {"shells_from_text_files",
+     " Shells From Text Files               : ", YesNo(f::ShellsFromTextFiles)},
+    {"system_log_file_name",
+     " System Log File Name                 : ", Text(f::SystemLogFileName)},
+    {"log_style",
+     " Log Style                            : ", Coded(ValueKind::LogStyle, f::LogStyle)},
+    {"multi_line", " Multi-line                           : ", YesNo(f::MultiLine)},
+    {"environment", " Environment                          : ",
      Coded(ValueKind::Multitasker, f::MultitaskerEnvironment)},
-    {" Screen Blanker (secs)                : ", Number(f::ScreenBlankerSecs)},
-    {" After System Messages                : ", Number(f::AfterSystemMessages)},
+    {"screen_blanker_secs",
+     " Screen Blanker (secs)                : ", Number(f::ScreenBlankerSecs)},
+    {"after_system_messages",
+     " After System Messages                : ", Number(f::AfterSystemMessages)},
     // Any byte but 0 means yes here.
-    {" Interactive EMSI                     : ", Coded(ValueKind::NonZeroYes, f::InteractiveEmsi)},
+    {"interactive_emsi",
+     " Interactive EMSI                     : ", Coded(ValueKind::NonZeroYes, f::InteractiveEmsi)},
 };
 
 }  // namespace
 
-constexpr LabelledSection kSystemMessagesSection{" \xFE - Other/Messages",
-                                                 " OTHER / SYSTEM MESSAGES", kSystemMessagesRows};
-constexpr LabelledSection kSystemSection{" \xFE - Other/System", " OTHER / SYSTEM", kSystemRows};
+constexpr LabelledSection kSystemMessagesSection{
+    " \xFE - Other/Messages",
+    {" OTHER / SYSTEM MESSAGES", "other_system_messages"},
+    kSystemMessagesRows};
+constexpr SectionFrame kAltFunctionKeysSection{
+    " \xFE - Other/ALT Fkeys",
+    {" OTHER / ALT FUNCTION KEYS", "other_alt_function_keys", Shape::Array,
+     SectionForm::AltFunctionKeys}};
+constexpr LabelledSection kSystemSection{
+    " \xFE - Other/System", {" OTHER / SYSTEM", "other_system"}, kSystemRows};
 
-// A list of the ten keys' texts, key k + 1 at index k.
-void WriteAltFunctionKeysSection(Run& run, const ConfigRecord& config) {
-  run.BeginSection(" \xFE - Other/ALT Fkeys", " OTHER / ALT FUNCTION KEYS", Shape::Array);
-  ReportRenderer& out = run.out();
-  // Keys 1 to 10, the number right-aligned in two columns; empty keys too.
+// The ten keys' texts, key k + 1 at index k, empty ones included.
+void BuildAltFunctionKeysSection(SectionDocument& out, const ConfigRecord& config) {
+  out.Start(kAltFunctionKeysSection.heading);
   for (std::size_t k = 0; k < f::AltFunctionKeys.count; ++k) {
-    out.Text(" ");
-    out.LayoutNumber(k + 1, 2);
-    out.Text(" : ");
-    out.Put({}, Value::Text(config[f::AltFunctionKeys[k]]));
-    out.EndLine();
+    out.Field({}, Value::Text(config[f::AltFunctionKeys[k]]));
   }
-  out.EmptyLine();
-  out.EndSection();
 }
 
 }  // namespace quillmark

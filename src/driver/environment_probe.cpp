@@ -1,30 +1,47 @@
 #include "driver/environment_probe.h"
 
-#include <optional>
+#include <iterator>
 
 #include "driver/environment_text.h"
 
 namespace quillmark {
 namespace {
 
-// The label and the value as the report shows it, on one line of at most
-// 255 characters.
-std::string VariableLine(std::string_view label, std::string_view value) {
-  std::string line(label);
-  line += EnvironmentReportText(value);
-  if (line.size() > MaxEnvironmentText) {
-    line.resize(MaxEnvironmentText);
-  }
-  KeepOnOneLine(line);
-  return line;
-}
-
-// The value as its line shows it, for the JSON report.
+// The value as its line shows it: in code page 437, cut to 255 characters,
+// on one line.
 std::string ValueText(std::string_view value) {
   std::string text = EnvironmentReportText(value);
   KeepOnOneLine(text);
   return text;
 }
+
+struct HeadVariable {
+  std::string_view name;
+  std::string_view key;
+  std::string_view label;           // when set
+  std::string_view not_set_line;    // when not
+  std::string_view located_screen;  // the progress line when set; empty for none
+  std::string_view missing_screen;  // the progress line when not set; empty for none
+};
+
+constexpr HeadVariable kHeadVariables[] = {
+    {"RA", "ra",
+     "         RA Environment Variable : ", "         RA Environment Variable : ** Not Located **",
+     " \xFE - RA Environment Variable Located",
+     " \xFE - RA Environment Variable Located Has Not Been Located !"},
+    {"RAOVR",
+     "raovr",
+     "      RAOVR Environment Variable : ",
+     " RA Overlay Environment Variable : ** Not Located Or Required/Used **",
+     " \xFE - RA Overlay Environment Variable Located",
+     {}},
+    {"RATEMP",
+     "ratemp",
+     "     RATEMP Environment Variable : ",
+     "    RA Temp Environment Variable : ** Not Located Or Required/Used **",
+     " \xFE - RA Temp Environment Variable Located",
+     {}},
+};
 
 }  // namespace
 
@@ -40,52 +57,42 @@ EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& bo
   EnvironmentProbe probe;
   const auto block = run.host().EnvironmentBlock();
   run.ScreenLine(" \xFE Checking Environment Variables");
-
-  const std::string ra = board ? *board : LookupEnvironment(block, "RA");
-  if (!ra.empty()) {
-    run.ScreenLine(" \xFE - RA Environment Variable Located");
-    probe.lines.ra = VariableLine("         RA Environment Variable : ", ra);
-  } else {
-    run.ScreenLine(" \xFE - RA Environment Variable Located Has Not Been Located !");
-    probe.lines.ra = "         RA Environment Variable : ** Not Located **";
+  std::string ra;
+  for (std::size_t i = 0; i < std::size(kHeadVariables); ++i) {
+    const HeadVariable& variable = kHeadVariables[i];
+    const std::string value =
+        i == 0 && board ? *board : LookupEnvironment(block, variable.name);
+    if (value.empty()) {
+      if (!variable.missing_screen.empty()) {
+        run.ScreenLine(variable.missing_screen);
+      }
+      continue;
+    }
+    run.ScreenLine(variable.located_screen);
+    probe.values[i] = ValueText(value);
+    if (i == 0) {
+      ra = value;
+    }
   }
-
-  const std::string overlay = LookupEnvironment(block, "RAOVR");
-  if (!overlay.empty()) {
-    run.ScreenLine(" \xFE - RA Overlay Environment Variable Located");
-    probe.lines.overlay = VariableLine("      RAOVR Environment Variable : ", overlay);
-  } else {
-    probe.lines.overlay = " RA Overlay Environment Variable : ** Not Located Or Required/Used **";
-  }
-
-  const std::string temp = LookupEnvironment(block, "RATEMP");
-  if (!temp.empty()) {
-    run.ScreenLine(" \xFE - RA Temp Environment Variable Located");
-    probe.lines.temp = VariableLine("     RATEMP Environment Variable : ", temp);
-  } else {
-    probe.lines.temp = "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
-  }
-
   // The directory is found with the value's own bytes, not the report's text.
   probe.system_path = SystemPathFrom(std::string_view(ra).substr(0, MaxEnvironmentText));
-  probe.values = {ValueText(ra), ValueText(overlay), ValueText(temp)};
   run.ScreenLine(" \xFE Environment Variable Check Complete");
   return probe;
 }
 
-namespace {
-
-std::optional<std::string_view> SetValue(const std::string& value) {
-  return value.empty() ? std::nullopt : std::optional<std::string_view>(value);
-}
-
-}  // namespace
-
-void EchoEnvironmentLines(ReportRenderer& out, const EnvironmentProbe& probe) {
-  out.HeadLine(probe.lines.ra, "ra", SetValue(probe.values.ra));
-  out.HeadLine(probe.lines.overlay, "raovr", SetValue(probe.values.overlay));
-  out.HeadLine(probe.lines.temp, "ratemp", SetValue(probe.values.temp));
-  out.EmptyLine();
+std::array<Item, 3> HeadFields(const EnvironmentProbe& probe) {
+  std::array<Item, 3> fields{};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const HeadVariable& variable = kHeadVariables[i];
+    fields[i].key = variable.key;
+    if (probe.values[i].empty()) {
+      fields[i].label = variable.not_set_line;
+    } else {
+      fields[i].label = variable.label;
+      fields[i].value = Value::Text(probe.values[i]);
+    }
+  }
+  return fields;
 }
 
 }  // namespace quillmark

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "report/run.h"
+#include "driver/run.h"
+#include "report/section.h"
 
 namespace quillmark {
 
@@ -12,31 +14,20 @@ namespace quillmark {
 // empty or does not end in one. No length limit applies on this host.
 std::string SystemPathFrom(std::string_view ra_value);
 
-// The three lines at the top of the report about RA, RAOVR and RATEMP.
-struct EnvironmentLines {
-  std::string ra;
-  std::string overlay;
-  std::string temp;
-};
-
-// The values the lines show, for the JSON report: empty when not set.
-struct EnvironmentValues {
-  std::string ra;
-  std::string overlay;
-  std::string temp;
-};
-
+// RA, RAOVR and RATEMP as the report's head shows them.
 struct EnvironmentProbe {
-  EnvironmentLines lines;
+  // Each value as its line shows it; empty when the variable is not set.
+  std::array<std::string, 3> values;
   std::string system_path;  // ends in "\"
-  EnvironmentValues values;
 };
+
+// The three head lines: each variable's label and value, or, for a variable
+// that is not set, the line that says so and no value. They refer to
+// `probe`'s values.
+std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
 
 // Looks up RA, RAOVR and RATEMP and tells the screen what it found. A
 // board named on the command line takes the place of RA's value.
 EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board = {});
-
-// Writes the three environment lines and an empty line to the report.
-void EchoEnvironmentLines(ReportRenderer& out, const EnvironmentProbe& probe);
 
 }  // namespace quillmark

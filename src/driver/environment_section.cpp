@@ -1,16 +1,9 @@
 #include "driver/environment_section.h"
 
-#include "platform/cp437.h"
 #include "driver/environment_text.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
-namespace {
-
-void WriteVersion(ReportRenderer& out, std::string_view label, const VersionNumber& version) {
-  out.Labelled(label, Value::Version(version.major, version.minor));
-}
-
-}  // namespace
 
 std::string EnvironmentListingText(std::string_view entry) {
   const std::string converted = Cp437FromHostText(entry);
@@ -20,25 +13,21 @@ std::string EnvironmentListingText(std::string_view entry) {
   return text;
 }
 
-void WriteEnvironmentSection(Run& run) {
-  run.ScreenLine(" \xFE Detailing Environment & System Settings");
-  ReportRenderer& out = run.out();
-  out.BeginSection(" ENVIRONMENT & SYSTEM SETTINGS", Shape::Object);
-  out.BeginGroup("strings", Shape::Array);
-  for (const std::string& entry : run.host().EnvironmentBlock()) {
-    out.Text(" ");
-    out.Put({}, Value::Text(EnvironmentListingText(entry)));
-    out.EndLine();
+void BuildEnvironmentSection(SectionDocument& out, std::span<const std::string> listed_strings,
+                             const VersionNumber& system_version,
+                             const std::optional<VersionNumber>& shell_version) {
+  out.Start(kEnvironmentSection.heading);
+  out.List("strings");
+  for (const std::string& text : listed_strings) {
+    out.Field({}, Value::Text(text));
   }
-  out.EndGroup();
-  out.EmptyLine();
-  WriteVersion(out, "  Dos Version : ", run.host().SystemVersion());
-  out.EmptyLine();
-  if (const auto shell = run.host().ShellVersion()) {
-    WriteVersion(out, " 4Dos Version : ", *shell);
-    out.EmptyLine();
+  out.End();
+  out.Field("dos_version",
+            "  Dos Version : ", Value::Version(system_version.major, system_version.minor));
+  if (shell_version) {
+    out.Field("4dos_version",
+              " 4Dos Version : ", Value::Version(shell_version->major, shell_version->minor));
   }
-  out.EndSection();
 }
 
 }  // namespace quillmark

@@ -2,27 +2,25 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "areas/area_sections.h"
 #include "config/config_record.h"
 #include "config/config_sections.h"
+#include "driver/board_file.h"
 #include "driver/environment_probe.h"
 #include "driver/environment_section.h"
+#include "driver/fatal_stop.h"
+#include "driver/run.h"
 #include "driver/time_stamp.h"
-#include "report/fatal_stop.h"
 #include "report/json_renderer.h"
 #include "report/rows.h"
-#include "report/run.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
 
 constexpr int kBrightWhite = 15;
-
-std::string StampLine(std::string_view label, const TimeStamp& stamp) {
-  return std::string(label) + stamp.time + " On " + stamp.date;
-}
 
 void OpenPanels(Run& run) {
   Console& console = run.console();
@@ -54,24 +52,74 @@ void OpenReport(Run& run, const ReportOptions& options) {
   run.report().Open(std::move(report_file.file), std::move(shown_name));
 }
 
-// The board's configuration screens, in the order of the board's own menus.
+// Reads a board file, with its progress line first.
+RecordTable LoadWithProgress(Run& run, std::string_view progress_line, std::string_view system_path,
+                             const BoardFile& file) {
+  run.ScreenLine(progress_line);
+  return LoadBoardFile(run, system_path, file);
+}
+
+// The progress line, then the section in the report.
+void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& section) {
+  run.ScreenLine(section.progress_line);
+  BuildLabelledSection(run.document(), record, section);
+  run.out().Section(run.document());
+}
+
+// The board's configuration screens, in the order of the board's own menus;
+// each record file is read just before the first section that shows it.
 void WriteConfigurationSections(Run& run, const ConfigRecord& config,
                                 std::string_view system_path) {
   const RecordView record = config.View();
-  const RecordTable message_areas = WriteMessageAreasSection(run, config, system_path);
+  ReportRenderer& out = run.out();
+  SectionDocument& document = run.document();
+
+  run.ScreenLine(" \xFE - Messages/Message Areas");
+  const RecordTable message_areas =
+      LoadWithProgress(run, " \xFE - Processing MESSAGES.RA", system_path, kMessagesFile);
+  BuildMessageAreasSection(document, config, message_areas);
+  out.Section(document);
   WriteLabelledSection(run, record, kMessageGlobalOptionsSection);
-  WriteDefaultCombinedSection(run, config, message_areas);
-  WriteFileAreasSection(run, system_path);
+  run.ScreenLine(" \xFE - Messages/Default Combined Settings");
+  BuildDefaultCombinedSection(document, config, message_areas);
+  out.Section(document);
+
+  // Unlike the other listings, the file areas' heading goes to the report
+  // before FILES.RA is opened, so a file that cannot be read leaves it.
+  run.ScreenLine(" \xFE - Files/File Areas");
+  run.ScreenLine(" \xFE - Processing FILES.RA");
+  out.BeginSection(kFileAreasHeading);
+  {
+    const RecordTable file_areas = LoadBoardFile(run, system_path, kFilesFile);
+    BuildFileAreasSection(document, file_areas);
+    out.SectionBody(document);
+  }
   WriteLabelledSection(run, record, kFileGlobalOptionsSection);
   WriteLabelledSection(run, record, kInternalProtocolsSection);
-  WriteExternalProtocolsSection(run, system_path);
-  WriteEventsSection(run, system_path);
+
+  run.ScreenLine(" \xFE - Files/External Protocols");
+  {
+    const RecordTable protocols =
+        LoadWithProgress(run, " \xFE - Processing PROTOCOL.RA", system_path, kProtocolFile);
+    BuildExternalProtocolsSection(document, protocols);
+    out.Section(document);
+  }
+  run.ScreenLine(" \xFE - Events");
+  {
+    const RecordTable events =
+        LoadWithProgress(run, " \xFE - Processing EVENTS.RA", system_path, kEventsFile);
+    BuildEventsSection(document, events);
+    out.Section(document);
+  }
+
   WriteLabelledSection(run, record, kModemSetupSection);
   WriteLabelledSection(run, record, kModemInitialisationSection);
   WriteLabelledSection(run, record, kModemErrorLevelsSection);
   WriteLabelledSection(run, record, kModemRestrictionsSection);
   WriteLabelledSection(run, record, kPathsSection);
-  WriteAddressesSection(run, config);
+  run.ScreenLine(kAddressesSection.progress_line);
+  BuildAddressesSection(document, config);
+  out.Section(document);
   WriteLabelledSection(run, record, kNewUserDefaultsSection);
   WriteLabelledSection(run, record, kColoursSection);
   WriteLabelledSection(run, record, kVideoSection);
@@ -79,43 +127,50 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config,
   WriteLabelledSection(run, record, kPagingSection);
   WriteLabelledSection(run, record, kSystemMessagesSection);
   WriteLabelledSection(run, record, kSystemSection);
-  WriteAltFunctionKeysSection(run, config);
+  run.ScreenLine(kAltFunctionKeysSection.progress_line);
+  BuildAltFunctionKeysSection(document, config);
+  out.Section(document);
 }
 
-// The run's order of work, from the panels to the completion line.
+void WriteEnvironmentSection(Run& run) {
+  run.ScreenLine(kEnvironmentSection.progress_line);
+  Host& host = run.host();
+  std::vector<std::string> listed;
+  for (const std::string& entry : host.EnvironmentBlock()) {
+    listed.push_back(EnvironmentListingText(entry));
+  }
+  BuildEnvironmentSection(run.document(), listed, host.SystemVersion(), host.ShellVersion());
+  run.out().Section(run.document());
+}
+
+// The run's order of work, from the panels to the completion line: every
+// board file is read here, every progress line shown and every stop made.
 void RunSteps(Run& run, const ReportOptions& options) {
   OpenPanels(run);
   OpenReport(run, options);
   ReportRenderer& out = run.out();
 
   const TimeStamp started = TakeTimeStamp(run.host());
-  out.Started(started.host_date, started.host_time);
-  run.ScreenLine(StampLine(" Processing Started At ", started));
+  out.Start(started.host_date, started.host_time);
+  run.ScreenLine(StampLine(kStartedLabel, started.host_date, started.host_time));
   run.ScreenLine("");
 
-  out.EmptyLine();
-  out.Line(" RemoteAccess 1.0x Quillmark 1.00 ");
-  out.Line(" =============================================================");
-  out.EmptyLine();
-
   const EnvironmentProbe environment = ProbeEnvironment(run, options.board);
-  const ConfigRecord config = LoadConfigRecord(run, environment.system_path);
-  EchoEnvironmentLines(out, environment);
+  const ConfigRecord config(LoadBoardFile(run, environment.system_path, kConfigFile));
+  out.Head(HeadFields(environment));
   run.ScreenLine(" \xFE Processing CONFIG.RA");
-  const std::uint16_t version_id = config[config_field::VersionId];
-  out.HeadLine(VersionLine(version_id), "version_id", VersionIdText(version_id));
-  out.EmptyLine();
+  const Item version[] = {VersionHeadField(config[config_field::VersionId])};
+  out.Head(version);
   WriteConfigurationSections(run, config, environment.system_path);
   run.console().Pause(500);
 
   WriteEnvironmentSection(run);
 
   const TimeStamp completed = TakeTimeStamp(run.host());
-  out.Completed(StampLine(" Processing Completed At ", completed), completed.host_date,
-                completed.host_time);
+  out.Complete(completed.host_date, completed.host_time);
 
   run.ScreenLine("");
-  run.ScreenLine(StampLine(" Processing Completed At ", completed));
+  run.ScreenLine(StampLine(kCompletedLabel, completed.host_date, completed.host_time));
 
   run.console().ClosePanel();
   run.console().ClosePanel();

@@ -3,14 +3,9 @@
 #include <string>
 
 #include "platform/host.h"
+#include "report/stamp_text.h"
 
 namespace quillmark {
-
-// " 9:05:07": hour right-aligned in two, minutes and seconds with two digits.
-std::string StampTimeText(const HostTime& time);
-// " 5 Jan 1994": day right-aligned in two, the month's name with a space on
-// each side, the year.
-std::string StampDateText(const HostDate& date);
 
 struct TimeStamp {
   std::string time;  // " 9:05:07"

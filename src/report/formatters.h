@@ -1,10 +1,14 @@
-// The value formatters: one stored byte to the text a report line shows.
-// Each returns a short text held by value, so formatting allocates nothing.
+// The value formatters: what a coded byte means, as the word that names it.
+// Both reports show the word; the text report adds its own alignment and
+// the bracketed other choices (see text_forms.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "report/value.h"
 
 namespace quillmark {
 
@@ -36,27 +40,20 @@ class ShortText {
 };
 
 // "Unknown (N)": what a report line shows for a stored value that has no
-// text, N the byte in unsigned decimal.
+// meaning, N the byte in unsigned decimal.
 ShortText UnknownValueText(std::uint8_t value);
 
-ShortText FlagsText(std::uint8_t flags);
-ShortText DaysText(std::uint8_t days);
-ShortText MailTypeText(std::uint8_t code);
-ShortText MsgStatusText(std::uint8_t code);
-ShortText YesNoAskText(std::uint8_t code);
-ShortText MultitaskerText(std::uint8_t code);
-ShortText EventStatusText(std::uint8_t code);
-ShortText ProtocolStatusText(std::uint8_t code);
-ShortText ColourText(std::uint8_t attribute);
-// "Opus" for 0, "FrontDoor" for anything else.
-ShortText LogStyleText(std::uint8_t code);
-// Yes only for 1.
-ShortText YesNoText(std::uint8_t value);
-// Yes for anything but 0.
-ShortText BoolText(std::uint8_t value);
+// "X" or "-" for each of eight flags, bit 0 first.
+std::string_view FlagsText(std::uint8_t flags);
+// The same for the seven days, Sunday first.
+std::string_view DaysText(std::uint8_t days);
 
-// A boolean byte as the sections print it: YesNoText for 0 and 1, and
-// "Unknown (N)" for anything else, so a damaged byte is shown, not guessed.
-ShortText BooleanByteText(std::uint8_t value);
+// The word that a choice's stored byte stands for ("Local", "Ask",
+// "Light Cyan"), or nothing when the byte stands for none of the choices.
+// A colour's word is that of its low seven bits; the blink bit is apart.
+std::optional<std::string_view> ChoiceWord(ValueKind kind, std::uint8_t code);
+
+// The colour's blink bit.
+constexpr bool IsBlinking(std::uint8_t attribute) { return attribute >= 128; }
 
 }  // namespace quillmark

@@ -4,8 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
+#include <utility>
 
 #include "report/record_fields.h"
 
@@ -13,27 +14,37 @@ namespace quillmark {
 
 class RecordTable {
  public:
+  // Every record of zero bytes.
   RecordTable(std::size_t count, std::size_t size)
-      : count_(count), size_(size), bytes_(count * size) {}
+      : count_(count), size_(size), bytes_(new std::uint8_t[count * size]()) {}
+  // Records whose bytes are to be read in before any is looked at: clearing
+  // them first costs as much again as reading them.
+  static RecordTable ToBeRead(std::size_t count, std::size_t size) {
+    return RecordTable(count, size,
+                       std::unique_ptr<std::uint8_t[]>(new std::uint8_t[count * size]));
+  }
 
   std::size_t count() const { return count_; }
 
   // Record `number`, which must lie in 1..count.
   std::span<std::uint8_t> RecordBytes(std::size_t number) {
-    return std::span<std::uint8_t>(bytes_).subspan((number - 1) * size_, size_);
+    return {bytes_.get() + (number - 1) * size_, size_};
   }
   // An empty view for a number outside 1..count.
   RecordView Record(std::size_t number) const {
     if (number < 1 || number > count_) {
       return {};
     }
-    return RecordView(std::span<const std::uint8_t>(bytes_).subspan((number - 1) * size_, size_));
+    return RecordView(std::span<const std::uint8_t>(bytes_.get() + (number - 1) * size_, size_));
   }
 
  private:
+  RecordTable(std::size_t count, std::size_t size, std::unique_ptr<std::uint8_t[]> bytes)
+      : count_(count), size_(size), bytes_(std::move(bytes)) {}
+
   std::size_t count_;
   std::size_t size_;
-  std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<std::uint8_t[]> bytes_;
 };
 
 }  // namespace quillmark

@@ -43,23 +43,6 @@ class ReportWriter {
   // every title character after the leading space) and an empty line.
   void Heading(std::string_view title);
 
-  // Label lines: the label literal, directly followed by the value.
-  void Field(std::string_view label, std::string_view value) {
-    Text(label);
-    Text(value);
-    EndLine();
-  }
-  void UnsignedField(std::string_view label, std::uint64_t value) {
-    Text(label);
-    Unsigned(value);
-    EndLine();
-  }
-  void SignedField(std::string_view label, std::int64_t value) {
-    Text(label);
-    Signed(value);
-    EndLine();
-  }
-
   // Writes what is buffered; throws the I/O-error stop when that fails, or
   // the interrupted stop when a stop signal cut the write.
   void Flush();

@@ -38,59 +38,21 @@ Value ReadValue(RecordView record, const RowField& field) {
   }
 }
 
-ShortText CodedText(ValueKind kind, std::uint8_t code) {
-  switch (kind) {
-    case ValueKind::YesNo:
-      return BooleanByteText(code);
-    case ValueKind::NonZeroYes:
-      return BoolText(code);
-    case ValueKind::YesNoAsk:
-      return YesNoAskText(code);
-    case ValueKind::Colour:
-      return ColourText(code);
-    case ValueKind::Flags:
-      return FlagsText(code);
-    case ValueKind::Days:
-      return DaysText(code);
-    case ValueKind::MailType:
-      return MailTypeText(code);
-    case ValueKind::MessageStatus:
-      return MsgStatusText(code);
-    case ValueKind::Multitasker:
-      return MultitaskerText(code);
-    case ValueKind::EventStatus:
-      return EventStatusText(code);
-    case ValueKind::ProtocolStatus:
-      return ProtocolStatusText(code);
-    case ValueKind::LogStyle:
-      return LogStyleText(code);
-    case ValueKind::Unknown:
-      return UnknownValueText(code);
-    default:
-      return {};
-  }
-}
-
-void WriteRow(ReportRenderer& out, RecordView record, const Row& row) {
-  if (row.field.kind == ValueKind::Blank) {
-    out.EmptyLine();
-    return;
-  }
-  out.Labelled(row.label, ReadValue(record, row.field));
-}
-
-void WriteRows(ReportRenderer& out, RecordView record, std::span<const Row> rows) {
+void AddRows(SectionDocument& out, RecordView record, std::span<const Row> rows) {
+  bool paragraph = false;
   for (const Row& row : rows) {
-    WriteRow(out, record, row);
+    if (row.field.kind == ValueKind::Blank) {
+      paragraph = true;
+      continue;
+    }
+    out.Field(row.key, row.label, ReadValue(record, row.field), paragraph);
+    paragraph = false;
   }
 }
 
-void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& section) {
-  run.BeginSection(section.progress_line, section.title);
-  ReportRenderer& out = run.out();
-  WriteRows(out, record, section.rows);
-  out.EmptyLine();
-  out.EndSection();
+void BuildLabelledSection(SectionDocument& out, RecordView record, const LabelledSection& section) {
+  out.Start(section.heading);
+  AddRows(out, record, section.rows);
 }
 
 }  // namespace quillmark

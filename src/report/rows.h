@@ -8,10 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "report/formatters.h"
 #include "report/record_fields.h"
-#include "report/renderer.h"
-#include "report/run.h"
+#include "report/section.h"
 #include "report/value.h"
 
 namespace quillmark {
@@ -44,18 +42,21 @@ constexpr RowField Bit(ByteField field, std::uint8_t bit) {
 }
 
 struct Row {
+  // The value's key in the JSON report.
+  std::string_view key;
   // The label literal with its own leading space (or "+"), its alignment
   // and its ": "; empty for a blank row.
   std::string_view label;
   RowField field;
 };
 
+// Where the board's own screen leaves an empty line between two rows.
 inline constexpr Row kBlankRow{};
 
-// A section that is nothing but rows: heading, the rows, one empty line.
+// A section that is nothing but rows.
 struct LabelledSection {
   std::string_view progress_line;
-  std::string_view title;
+  SectionHeading heading;
   std::span<const Row> rows;
 };
 
@@ -66,13 +67,10 @@ std::string_view TextValue(RecordView record, const RowField& field);
 // The field's value as read from `record`.
 Value ReadValue(RecordView record, const RowField& field);
 
-// The text the report shows for a coded value's stored byte.
-ShortText CodedText(ValueKind kind, std::uint8_t code);
-
-// The row's line, or an empty line for a blank row.
-void WriteRow(ReportRenderer& out, RecordView record, const Row& row);
-void WriteRows(ReportRenderer& out, RecordView record, std::span<const Row> rows);
-// The whole section: progress line, heading, rows, one empty line.
-void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& section);
+// The rows' fields as read from `record`, each a field of the document; a
+// blank row starts a new paragraph.
+void AddRows(SectionDocument& out, RecordView record, std::span<const Row> rows);
+// The whole section: its heading and its rows.
+void BuildLabelledSection(SectionDocument& out, RecordView record, const LabelledSection& section);
 
 }  // namespace quillmark

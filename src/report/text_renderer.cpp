@@ -1,22 +1,51 @@
 #include "report/text_renderer.h"
 
-#include "report/formatters.h"
-#include "report/rows.h"
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "report/stamp_text.h"
+#include "report/text_forms.h"
 
 namespace quillmark {
+namespace {
+
+// A report line holds at most this many characters where a value of any
+// length could make it longer: the lines of the report's head.
+constexpr std::size_t kLongestHeadLine = 255;
+
+// Where the group or list that starts at `start` ends: the index just
+// after its End.
+std::size_t AfterGroup(std::span<const Item> items, std::size_t start) {
+  return std::min<std::size_t>(items.size(), start + items[start].span);
+}
+
+// Calls `entry` with each Group of a list and the items inside it, without
+// the Group and its End.
+template <typename Entry>
+void ForEachEntry(std::span<const Item> items, Entry&& entry) {
+  for (std::size_t i = 0; i < items.size();) {
+    const std::size_t after = AfterGroup(items, i);
+    entry(items[i], items.subspan(i + 1, after - i - 2));
+    i = after;
+  }
+}
+
+std::uint64_t Number(const Item& item) { return static_cast<std::uint64_t>(item.value.number); }
+
+}  // namespace
 
 void WriteValueText(ReportWriter& report, const Value& value) {
   switch (value.kind) {
     case ValueKind::Blank:
       return;
     case ValueKind::Unsigned:
-      report.Unsigned(static_cast<std::uint64_t>(value.number), value.width);
+      report.Unsigned(static_cast<std::uint64_t>(value.number));
       return;
     case ValueKind::Signed:
-      report.Signed(value.number, value.width);
+      report.Signed(value.number);
       return;
     case ValueKind::Text:
-    case ValueKind::Choice:
       report.Text(value.text);
       return;
     case ValueKind::Character:
@@ -37,34 +66,260 @@ void WriteValueText(ReportWriter& report, const Value& value) {
       report.Unsigned(value.parts[1]);
       return;
     default:
-      report.Text(CodedText(value.kind, static_cast<std::uint8_t>(value.number)));
-      return;
+      break;
   }
+  const auto code = static_cast<std::uint8_t>(value.number);
+  switch (value.kind) {
+    case ValueKind::Flags:
+      report.Text(FlagsText(code));
+      return;
+    case ValueKind::Days:
+      report.Text(DaysText(code));
+      return;
+    default:
+      break;
+  }
+  if (const std::string_view fixed = FixedShownText(value.kind, code); !fixed.empty()) {
+    report.Text(fixed);
+    return;
+  }
+  report.Text(ShownText(value.kind, code));
 }
 
-void TextRenderer::Completed(std::string_view line, const HostDate& /*date*/,
-                             const HostTime& /*time*/) {
-  report_.Line(line);
+void TextRenderer::Start(const HostDate& /*date*/, const HostTime& /*time*/) {
+  report_.EmptyLine();
+  report_.Line(" RemoteAccess 1.0x Quillmark 1.00 ");
+  report_.Line(" =============================================================");
+  report_.EmptyLine();
+}
+
+void TextRenderer::Head(std::span<const Item> fields) {
+  for (const Item& field : fields) {
+    if (field.value.kind != ValueKind::Text) {
+      report_.Text(field.label);
+      WriteValueText(report_, field.value);
+      report_.EndLine();
+      continue;
+    }
+    const std::size_t room =
+        field.label.size() < kLongestHeadLine ? kLongestHeadLine - field.label.size() : 0;
+    report_.Text(field.label.substr(0, kLongestHeadLine));
+    report_.Text(field.value.text.substr(0, room));
+    report_.EndLine();
+  }
+  report_.EmptyLine();
+}
+
+void TextRenderer::Complete(const HostDate& date, const HostTime& time) {
+  report_.Line(StampLine(kCompletedLabel, date, time));
   report_.EmptyLine();
   report_.Close();
 }
 
-void TextRenderer::Access(std::span<const AccessColumn> columns, RecordView record) {
-  constexpr std::size_t kLevelWidth = 5;
-  for (const AccessColumn& column : columns) {
-    report_.Text(column.level_label);
-    report_.Unsigned(record[column.level], kLevelWidth);
+void TextRenderer::Labelled(const Item& field) {
+  if (field.starts_paragraph) {
+    report_.EmptyLine();
   }
+  report_.Text(field.label);
+  WriteValueText(report_, field.value);
   report_.EndLine();
-  constexpr char kLetters[] = {'A', 'B', 'C', 'D'};
-  for (std::size_t set = 0; set < 4; ++set) {
-    for (const AccessColumn& column : columns) {
-      report_.Text(column.flag_indent);
-      report_.Char(kLetters[set]);
-      report_.Text(" Flag : ");
-      report_.Text(FlagsText(record[column.flags[set]]));
+}
+
+void TextRenderer::LabelledLines(Items fields) {
+  for (const Item& field : fields) {
+    Labelled(field);
+  }
+}
+
+void TextRenderer::SectionBody(const SectionDocument& section) {
+  const Items items = section.items();
+  switch (section.heading().form) {
+    case SectionForm::Labelled:
+      LabelledLines(items);
+      report_.EmptyLine();
+      return;
+    case SectionForm::MessageAreas:
+      AreaBlocks(items, " * Message Area ", SectionForm::MessageAreas);
+      return;
+    case SectionForm::FileAreas:
+      AreaBlocks(items, " * File Area ", SectionForm::FileAreas);
+      return;
+    case SectionForm::DefaultCombined:
+      DefaultCombined(items);
+      return;
+    case SectionForm::ExternalProtocols:
+      ExternalProtocols(items);
+      return;
+    case SectionForm::Events:
+      Events(items);
+      return;
+    case SectionForm::Addresses:
+      Addresses(items);
+      return;
+    case SectionForm::AltFunctionKeys:
+      AltFunctionKeys(items);
+      return;
+    case SectionForm::Environment:
+      Environment(items);
+      return;
+  }
+}
+
+// " * Message Area   7 * ", then " - [ Unused ]" for an area not in use, or
+// the area's lines: its labelled fields, then its access columns. Each
+// entry's items: number, in use, the fields, the columns.
+void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionForm form) {
+  ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
+    report_.Text(heading);
+    report_.Unsigned(Number(area[0]), 3);
+    report_.Text(" * ");
+    if (area[1].value.number == 0) {
+      report_.Line(" - [ Unused ]");
+      return;
     }
     report_.EndLine();
+    std::size_t columns = 2;
+    while (columns < area.size() && area[columns].value.kind != ValueKind::Access) {
+      ++columns;
+    }
+    LabelledLines(area.subspan(2, columns - 2));
+    if (form == SectionForm::MessageAreas) {
+      report_.EmptyLine();
+    }
+    AccessColumns(area.subspan(columns), form);
+    report_.EmptyLine();
+    if (form == SectionForm::FileAreas) {
+      report_.EmptyLine();
+    }
+  });
+  report_.EmptyLine();
+}
+
+// The levels side by side on one line, then one line per flag letter
+// across the columns.
+void TextRenderer::AccessColumns(Items columns, SectionForm form) {
+  constexpr std::size_t kMostColumns = 3;
+  constexpr std::size_t kLevelWidth = 5;
+  // Everything before the letter on a flag line, column by column.
+  constexpr std::array<std::string_view, kMostColumns> kMessageAreaIndents = {
+      "       ", "         ", "        "};
+  constexpr std::array<std::string_view, kMostColumns> kFileAreaIndents = {
+      "   ", "                         ", ""};
+  const auto& indents = form == SectionForm::MessageAreas ? kMessageAreaIndents : kFileAreaIndents;
+  const std::size_t count = std::min(columns.size(), kMostColumns);
+
+  for (std::size_t c = 0; c < count; ++c) {
+    report_.Text(columns[c].label);
+    report_.Unsigned(columns[c].value.AccessLevel(), kLevelWidth);
+  }
+  report_.EndLine();
+  constexpr std::array<char, 4> kLetters = {'A', 'B', 'C', 'D'};
+  for (std::size_t set = 0; set < 4; ++set) {
+    for (std::size_t c = 0; c < count; ++c) {
+      report_.Text(indents[c]);
+      report_.Char(kLetters[set]);
+      report_.Text(" Flag : ");
+      report_.Text(FlagsText(columns[c].value.AccessFlags(set)));
+    }
+    report_.EndLine();
+  }
+}
+
+// " 17 Harbour Light Chatter": each entry's number and name.
+void TextRenderer::DefaultCombined(Items entries) {
+  ForEachEntry(entries, [&](const Item& /*entry*/, Items member) {
+    report_.Text(" ");
+    report_.Unsigned(Number(member[0]), 3);
+    report_.Text(" ");
+    WriteValueText(report_, member[1].value);
+    report_.EndLine();
+  });
+  report_.EmptyLine();
+}
+
+// Every entry gets its block, empty or not: its number, then its fields.
+void TextRenderer::ExternalProtocols(Items entries) {
+  ForEachEntry(entries, [&](const Item& /*entry*/, Items protocol) {
+    report_.Text(" * External Protocol ");
+    report_.Unsigned(Number(protocol[0]), 2);
+    report_.Line(" *");
+    report_.EmptyLine();
+    LabelledLines(protocol.subspan(1));
+    report_.EmptyLine();
+  });
+}
+
+// A plain concatenation under the column headings: the columns line up only
+// for a five-character time; a shorter one shifts the rest of the line.
+// Each entry's items: number, time, status, errorlevel, forced, days, text.
+void TextRenderer::Events(Items entries) {
+  report_.Line(" Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS");
+  report_.EmptyLine();
+  ForEachEntry(entries, [&](const Item& /*entry*/, Items event) {
+    report_.Text("  ");
+    report_.Unsigned(Number(event[0]), 2);
+    report_.Text("        ");
+    WriteValueText(report_, event[1].value);
+    report_.Text("  ");
+    WriteValueText(report_, event[2].value);
+    report_.Text("      ");
+    report_.Unsigned(Number(event[3]), 3);
+    report_.Text("       ");
+    WriteValueText(report_, event[4].value);
+    report_.Text("     ");
+    WriteValueText(report_, event[5].value);
+    report_.Text("  ");
+    WriteValueText(report_, event[6].value);
+    report_.EndLine();
+  });
+  report_.EmptyLine();
+}
+
+// All ten entries, empty ones included; every label is 34 characters wide
+// so the addresses line up.
+void TextRenderer::Addresses(Items entries) {
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    if (k == 0) {
+      report_.Text(" Address Menu  ( 0 )            : ");
+    } else {
+      report_.Text("               ( ");
+      report_.Unsigned(k);
+      report_.Text(" )            : ");
+    }
+    WriteValueText(report_, entries[k].value);
+    report_.EndLine();
+  }
+  report_.EmptyLine();
+}
+
+// Keys 1 to 10, the number right-aligned in two columns; empty keys too.
+void TextRenderer::AltFunctionKeys(Items entries) {
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    report_.Text(" ");
+    report_.Unsigned(k + 1, 2);
+    report_.Text(" : ");
+    WriteValueText(report_, entries[k].value);
+    report_.EndLine();
+  }
+  report_.EmptyLine();
+}
+
+// The strings' list, one string a line, then each version with an empty
+// line after it.
+void TextRenderer::Environment(Items items) {
+  std::size_t i = 0;
+  if (!items.empty() && items[0].kind == ItemKind::List) {
+    for (i = 1; i < items.size() && items[i].kind == ItemKind::Field; ++i) {
+      report_.Text(" ");
+      WriteValueText(report_, items[i].value);
+      report_.EndLine();
+    }
+    ++i;  // the list's end
+  }
+  report_.EmptyLine();
+  for (; i < items.size(); ++i) {
+    Labelled(items[i]);
+    report_.EmptyLine();
   }
 }
 

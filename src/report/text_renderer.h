@@ -1,6 +1,8 @@
-// The text report: every call becomes the bytes of the report's lines, code
-// page 437 with CR LF, through the report writer.
+// The text report: each section's items laid out in the lines of the
+// board's own screens, code page 437 with CR LF, through the report writer.
 #pragma once
+
+#include <span>
 
 #include "report/renderer.h"
 #include "report/report_writer.h"
@@ -14,37 +16,27 @@ class TextRenderer final : public ReportRenderer {
  public:
   explicit TextRenderer(ReportWriter& report) : report_(report) {}
 
-  void Started(const HostDate& /*date*/, const HostTime& /*time*/) override {}
-  void HeadLine(std::string_view line, std::string_view /*key*/,
-                std::optional<std::string_view> /*value*/) override {
-    report_.Line(line);
-  }
-  void Completed(std::string_view line, const HostDate& date, const HostTime& time) override;
+  void Start(const HostDate& date, const HostTime& time) override;
+  void Head(std::span<const Item> fields) override;
+  void BeginSection(const SectionHeading& heading) override { report_.Heading(heading.title); }
+  void SectionBody(const SectionDocument& section) override;
+  void Complete(const HostDate& date, const HostTime& time) override;
   void SaveAfterStop(const RunStop& /*stop*/) noexcept override { report_.SaveAfterStop(); }
 
-  void BeginSection(std::string_view title, Shape /*shape*/) override { report_.Heading(title); }
-  void EndSection() override {}
-  void BeginGroup(std::string_view /*key*/, Shape /*shape*/) override {}
-  void EndGroup() override {}
-
-  void Labelled(std::string_view label, const Value& value) override {
-    report_.Text(label);
-    WriteValueText(report_, value);
-    report_.EndLine();
-  }
-  void Put(std::string_view /*key*/, const Value& value) override {
-    WriteValueText(report_, value);
-  }
-  void Implied(std::string_view /*key*/, const Value& /*value*/) override {}
-  void Access(std::span<const AccessColumn> columns, RecordView record) override;
-
-  void Text(std::string_view text) override { report_.Text(text); }
-  void LayoutNumber(std::uint64_t number, std::size_t width) override {
-    report_.Unsigned(number, width);
-  }
-  void EndLine() override { report_.EndLine(); }
-
  private:
+  using Items = std::span<const Item>;
+
+  void LabelledLines(Items fields);
+  void AreaBlocks(Items entries, std::string_view heading, SectionForm form);
+  void AccessColumns(Items columns, SectionForm form);
+  void DefaultCombined(Items entries);
+  void ExternalProtocols(Items entries);
+  void Events(Items entries);
+  void Addresses(Items entries);
+  void AltFunctionKeys(Items entries);
+  void Environment(Items items);
+  void Labelled(const Item& field);
+
   ReportWriter& report_;
 };
 

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace quillmark {
 
 enum class ValueKind : std::uint8_t {
-  Blank,           // no value: an empty line between groups of rows
+  Blank,           // no value: a setting that is not set
   Unsigned,        // byte or word, in decimal
   Signed,          // integer or longint, in decimal
   Text,            // a bounded string, as stored
@@ -26,9 +27,10 @@ enum class ValueKind : std::uint8_t {
   EventStatus,     // deleted, enabled, disabled
   ProtocolStatus,  // not available, available, error-free connects only
   LogStyle,        // 0 Opus, anything else FrontDoor
-  Choice,          // a choice worked out by the section: its whole text
+  UserNames,       // real names only, handles only, pick an alias
   Address,         // a network address, zone:net/node.point
   Version,         // major.minor
+  Access,          // a security level and its four flag sets, A to D
   Unknown,         // a stored byte that has no text: "Unknown (N)"
 };
 
@@ -47,13 +49,9 @@ struct Value {
   std::string_view text;
   // An address's four parts, or a version's two.
   std::array<std::uint32_t, 4> parts{};
-  // Columns the text report right-aligns a number in; 0 for none.
-  std::uint8_t width = 0;
 
-  static constexpr Value Unsigned(std::uint64_t number, std::uint8_t width = 0) {
-    Value value = Of(ValueKind::Unsigned, static_cast<std::int64_t>(number));
-    value.width = width;
-    return value;
+  static constexpr Value Unsigned(std::uint64_t number) {
+    return Of(ValueKind::Unsigned, static_cast<std::int64_t>(number));
   }
   static constexpr Value Signed(std::int64_t number) { return Of(ValueKind::Signed, number); }
   static constexpr Value Text(std::string_view text) {
@@ -62,12 +60,7 @@ struct Value {
     return value;
   }
   static constexpr Value Coded(ValueKind kind, std::uint8_t code) { return Of(kind, code); }
-  // The chosen word first, then the other choices in brackets.
-  static constexpr Value Choice(std::string_view text) {
-    Value value = Of(ValueKind::Choice, 0);
-    value.text = text;
-    return value;
-  }
+  static constexpr Value Nothing() { return {}; }
   static constexpr Value Address(const NetworkAddress& address) {
     Value value = Of(ValueKind::Address, 0);
     value.parts = {address.zone, address.net, address.node, address.point};
@@ -77,6 +70,21 @@ struct Value {
     Value value = Of(ValueKind::Version, 0);
     value.parts = {major, minor, 0, 0};
     return value;
+  }
+  // The level in the low 16 bits of `number`, flag set k in the 8 bits from
+  // bit 16 + 8k.
+  static constexpr Value Access(std::uint16_t level, const std::array<std::uint8_t, 4>& flags) {
+    std::int64_t packed = level;
+    for (std::size_t set = 0; set < flags.size(); ++set) {
+      packed |= std::int64_t{flags[set]} << (16 + 8 * set);
+    }
+    return Of(ValueKind::Access, packed);
+  }
+  constexpr std::uint16_t AccessLevel() const {
+    return static_cast<std::uint16_t>(number & 0xFFFF);
+  }
+  constexpr std::uint8_t AccessFlags(std::size_t set) const {
+    return static_cast<std::uint8_t>(number >> (16 + 8 * set) & 0xFF);
   }
   static constexpr Value Unknown(std::uint8_t stored) { return Of(ValueKind::Unknown, stored); }
   static constexpr Value Of(ValueKind kind, std::int64_t number) {

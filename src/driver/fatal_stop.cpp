@@ -1,4 +1,4 @@
-#include "report/fatal_stop.h"
+#include "driver/fatal_stop.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "report/run.h"
+#include "driver/run.h"
 
 namespace quillmark {
 

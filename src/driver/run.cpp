@@ -1,4 +1,4 @@
-#include "report/run.h"
+#include "driver/run.h"
 
 #include "report/run_stop.h"
 
@@ -33,11 +33,6 @@ void Run::ScreenLine(std::string_view text) {
   console_.WriteText(text);
   console_.WriteLineEnd();
   CheckScreen();
-}
-
-void Run::BeginSection(std::string_view progress_line, std::string_view title, Shape shape) {
-  ScreenLine(progress_line);
-  renderer_->BeginSection(title, shape);
 }
 
 }  // namespace quillmark

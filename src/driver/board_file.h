@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "driver/run.h"
 #include "report/record_table.h"
-#include "report/run.h"
 
 namespace quillmark {
 
@@ -18,6 +18,13 @@ struct BoardFile {
   int failure_code;                  // the exit code then
   unsigned site;                     // io_site of the file, for the runtime-error line
 };
+
+// The board's five files.
+extern const BoardFile kConfigFile;
+extern const BoardFile kMessagesFile;
+extern const BoardFile kFilesFile;
+extern const BoardFile kProtocolFile;
+extern const BoardFile kEventsFile;
 
 // Reads the file's records from `system_path` (which ends in "\"). A file
 // that cannot be opened (missing, not a regular file, no access) ends the

@@ -1,12 +1,49 @@
-#include "report/board_file.h"
+#include "driver/board_file.h"
 
 #include <string>
 
+#include "areas/event_fields.h"
+#include "areas/file_area_fields.h"
+#include "areas/message_area_fields.h"
+#include "areas/protocol_fields.h"
+#include "config/config_fields.h"
+#include "driver/fatal_stop.h"
 #include "report/decimal.h"
-#include "report/fatal_stop.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
+
+constexpr BoardFile kConfigFile{"Config.Ra",
+                                1,
+                                config_field::RecordSize,
+                                "Failed To Locate File - Config.Ra",
+                                exit_code::ConfigNotOpened,
+                                io_site::ConfigFile};
+constexpr BoardFile kMessagesFile{"Messages.Ra",
+                                  message_area_field::RecordCount,
+                                  message_area_field::RecordSize,
+                                  "Could Not Open MESSAGES.RA",
+                                  exit_code::MessagesNotOpened,
+                                  io_site::MessagesFile};
+constexpr BoardFile kFilesFile{"Files.Ra",
+                               file_area_field::RecordCount,
+                               file_area_field::RecordSize,
+                               "Could Not Open FILES.RA",
+                               exit_code::FilesNotOpened,
+                               io_site::FilesFile};
+constexpr BoardFile kProtocolFile{"Protocol.Ra",
+                                  protocol_field::RecordCount,
+                                  protocol_field::RecordSize,
+                                  "Could Not Open PROTOCOL.RA",
+                                  exit_code::ProtocolOrEventsNotOpened,
+                                  io_site::ProtocolFile};
+constexpr BoardFile kEventsFile{"Events.Ra",
+                                event_field::RecordCount,
+                                event_field::RecordSize,
+                                "Could Not Open EVENTS.RA",
+                                exit_code::ProtocolOrEventsNotOpened,
+                                io_site::EventsFile};
+
 namespace {
 
 [[noreturn]] void StopOnFileError(const InputFile& file, int error, unsigned site,
@@ -65,7 +102,7 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
               std::move(reason));
   }
   InputFile& file = *opened.file;
-  RecordTable table(board_file.record_count, board_file.record_size);
+  RecordTable table = RecordTable::ToBeRead(board_file.record_count, board_file.record_size);
   for (std::size_t number = 1; number <= table.count(); ++number) {
     if (const int error = file.ReadRecord(table.RecordBytes(number)); error != io_error::None) {
       std::string reason;

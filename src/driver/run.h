@@ -10,6 +10,7 @@
 #include "report/renderer.h"
 #include "report/report_writer.h"
 #include "report/run_stop.h"
+#include "report/section.h"
 #include "report/text_renderer.h"
 
 namespace quillmark {
@@ -44,10 +45,8 @@ class Run {
   // signal stop for SIGTERM or SIGHUP, else the break ("^C" on the screen).
   RunStop StopForSignal();
 
-  // The section frame: progress line on the screen, then the heading in the
-  // report.
-  void BeginSection(std::string_view progress_line, std::string_view title,
-                    Shape shape = Shape::Object);
+  // The document every section builds into, reused from one to the next.
+  SectionDocument& document() { return document_; }
 
  private:
   Host& host_;
@@ -55,6 +54,7 @@ class Run {
   ReportWriter report_;
   TextRenderer text_renderer_{report_};
   ReportRenderer* renderer_ = &text_renderer_;
+  SectionDocument document_;
 };
 
 }  // namespace quillmark

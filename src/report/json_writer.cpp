@@ -1,0 +1,185 @@
+#include "report/json_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "report/decimal.h"
+
+namespace quillmark {
+namespace {
+
+// The writer's own buffer, handed to the report writer whenever it fills.
+constexpr std::size_t kBufferSize = 960;
+// Texts are encoded in chunks of this many bytes, each at most 8 out.
+constexpr std::size_t kTextChunk = 64;
+
+constexpr std::string_view kSpaces =
+    "                                                                                ";
+
+// A code page 437 byte as it goes into a JSON string: its character in
+// UTF-8, escaped where JSON wants it. Eight bytes are always copied.
+struct EncodedByte {
+  std::array<char, 8> bytes{};
+  std::size_t size = 0;
+};
+
+std::array<EncodedByte, 256> MakeEncodedBytes() {
+  std::array<EncodedByte, 256> table{};
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    std::string utf8;
+    AppendCp437AsUtf8(utf8, std::string_view(&c, 1));
+    std::string escaped;
+    if (utf8 == "\"" || utf8 == "\\") {
+      escaped = "\\" + utf8;
+    } else if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x20) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(utf8[0]));
+      escaped = hex;
+    } else {
+      escaped = utf8;
+    }
+    EncodedByte& entry = table[byte];
+    std::memcpy(entry.bytes.data(), escaped.data(), escaped.size());
+    entry.size = escaped.size();
+  }
+  return table;
+}
+
+const std::array<EncodedByte, 256>& EncodedBytes() {
+  static const std::array<EncodedByte, 256> table = MakeEncodedBytes();
+  return table;
+}
+
+// Eight bytes that JSON takes as they are: printable ASCII, no quote and no
+// backslash. Tested all at once, so plain text is copied eight bytes a time.
+bool AllPlain(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const auto has_zero_byte = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const bool high = (bytes & kHighs) != 0;
+  const bool control = ((bytes - 0x20 * kOnes) & ~bytes & kHighs) != 0;
+  return !high && !control && !has_zero_byte(bytes ^ ('"' * kOnes)) &&
+         !has_zero_byte(bytes ^ ('\\' * kOnes)) && !has_zero_byte(bytes ^ (0x7F * kOnes));
+}
+
+}  // namespace
+
+void JsonWriter::Begin() {
+  buffer_.assign(kBufferSize, '\0');
+  levels_.reserve(16);
+  EncodedBytes();
+  begun_ = true;
+  Put('{');
+  levels_.push_back({Shape::Object, false});
+}
+
+void JsonWriter::Emit() {
+  report_.Text(std::string_view(buffer_.data(), used_));
+  used_ = 0;
+  report_.FlushWhenFull();
+}
+
+void JsonWriter::PutLong(std::string_view text) {
+  if (text.size() > kPieceRoom) {
+    Emit();
+    report_.Text(text);
+    return;
+  }
+  std::memcpy(buffer_.data() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
+void JsonWriter::Member(std::string_view key) {
+  constexpr std::size_t kIndentCopy = 64;
+  static_assert(kSpaces.size() >= kIndentCopy);
+  Room(kPieceRoom + key.size());
+  Level& level = levels_.back();
+  char* out = buffer_.data() + used_;
+  if (level.has_members) {
+    *out++ = ',';
+  }
+  *out++ = '\n';
+  level.has_members = true;
+  std::memcpy(out, kSpaces.data(), kIndentCopy);
+  out += std::min(kIndentCopy, 2 * levels_.size());
+  used_ = static_cast<std::size_t>(out - buffer_.data());
+  if (level.shape != Shape::Object) {
+    return;
+  }
+  Put('"');
+  Put(key);
+  Put("\": ");
+}
+
+void JsonWriter::Open(Shape shape) {
+  Room(1);
+  Put(shape == Shape::Object ? '{' : '[');
+  levels_.push_back({shape, false});
+}
+
+void JsonWriter::Close() {
+  const Level level = levels_.back();
+  levels_.pop_back();
+  Room(kPieceRoom);
+  if (level.has_members) {
+    Put('\n');
+    Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
+  }
+  Put(level.shape == Shape::Object ? '}' : ']');
+}
+
+void JsonWriter::Finish() {
+  while (!levels_.empty()) {
+    Close();
+  }
+  Room(1);
+  Put('\n');
+  Emit();
+}
+
+void JsonWriter::String(std::string_view cp437) {
+  const auto& table = EncodedBytes();
+  Room(1);
+  Put('"');
+  while (!cp437.empty()) {
+    const std::string_view chunk = cp437.substr(0, kTextChunk);
+    cp437.remove_prefix(chunk.size());
+    Room(chunk.size() * sizeof(EncodedByte::bytes) + 1);
+    char* out = buffer_.data() + used_;
+    std::size_t i = 0;
+    for (; i + 8 <= chunk.size(); i += 8) {
+      std::uint64_t bytes = 0;
+      std::memcpy(&bytes, chunk.data() + i, 8);
+      if (!AllPlain(bytes)) {
+        break;
+      }
+      std::memcpy(out, &bytes, 8);
+      out += 8;
+    }
+    for (; i < chunk.size(); ++i) {
+      const EncodedByte& encoded = table[static_cast<unsigned char>(chunk[i])];
+      std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
+      out += encoded.size;
+    }
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+  }
+  Room(1);
+  Put('"');
+}
+
+void JsonWriter::Number(std::int64_t number) {
+  Room(kPieceRoom);
+  const DecimalText digits = DecimalText::Signed(number);
+  char* out = buffer_.data() + used_;
+  for (const char c : digits.view()) {
+    *out++ = c;
+  }
+  used_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+}  // namespace quillmark

@@ -1,0 +1,81 @@
+// A JSON document written piece by piece through the report writer: members
+// and their separators, indentation by two spaces per level, strings from
+// code page 437 to escaped UTF-8, numbers. It knows nothing of the report.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "report/report_writer.h"
+#include "report/section.h"
+
+namespace quillmark {
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(ReportWriter& report) : report_(report) {}
+
+  // Makes the buffers ready and opens the document's object.
+  void Begin();
+  bool begun() const { return begun_; }
+  // Open containers, the document's own object included.
+  std::size_t depth() const { return levels_.size(); }
+
+  // Starts the next member of the innermost container: separator, line
+  // break, indent and, in an object, `"key": `. The key is plain ASCII.
+  void Member(std::string_view key);
+  void Open(Shape shape);
+  void Close();
+  // Closes every open container and ends the document with a line end.
+  void Finish();
+
+  void String(std::string_view cp437);
+  void Number(std::int64_t number);
+  // A literal: true, false or null.
+  void Literal(std::string_view literal) {
+    Room(kPieceRoom);
+    Put(literal);
+  }
+  // Hands what is buffered to the report writer.
+  void Emit();
+
+ private:
+  struct Level {
+    Shape shape;
+    bool has_members;
+  };
+  // Longest piece written after one check for room: a member's separator,
+  // indent and key, or a number.
+  static constexpr std::size_t kPieceRoom = 256;
+
+  // The buffer in front of the report writer: room for `size` more bytes.
+  void Room(std::size_t size) {
+    if (used_ + size > buffer_.size()) {
+      Emit();
+    }
+  }
+  void Put(char c) { buffer_[used_++] = c; }
+  // Short texts are copied in a loop: a call to memcpy costs more.
+  void Put(std::string_view text) {
+    if (text.size() > 32) {
+      PutLong(text);
+      return;
+    }
+    char* out = buffer_.data() + used_;
+    for (const char c : text) {
+      *out++ = c;
+    }
+    used_ += text.size();
+  }
+  void PutLong(std::string_view text);
+
+  ReportWriter& report_;
+  std::vector<Level> levels_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+  bool begun_ = false;
+};
+
+}  // namespace quillmark

@@ -1,0 +1,119 @@
+// A report section as data: what a section says, once, for every renderer.
+// A section is a flat sequence of items, each a field (key, label, typed
+// value) or the start or end of a group or a list; the text and the JSON
+// renderer each walk the same items, and the layout is theirs alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "report/value.h"
+
+namespace quillmark {
+
+// What a section or a group holds: named members, or a list of entries.
+enum class Shape : std::uint8_t { Object, Array };
+
+// Which of the text report's line templates a section's items take.
+enum class SectionForm : std::uint8_t {
+  Labelled,           // one labelled line per field
+  MessageAreas,       // area blocks with access columns of three levels
+  DefaultCombined,    // number and name of each member area
+  FileAreas,          // area blocks with access columns of two levels
+  ExternalProtocols,  // numbered blocks of labelled lines
+  Events,             // one line of columns per event
+  Addresses,          // the address menu lines
+  AltFunctionKeys,    // numbered key lines
+  Environment,        // the environment strings, then labelled versions
+};
+
+enum class ItemKind : std::uint8_t {
+  Field,  // key, label and value
+  Group,  // starts a group of members, or a list's entry
+  List,   // starts a list
+  End,    // ends the innermost group or list
+};
+
+struct Item {
+  ItemKind kind = ItemKind::Field;
+  // An empty line comes before this field on the board's own screen.
+  bool starts_paragraph = false;
+  // For a group or a list: its items, its own and its end's included.
+  std::uint32_t span = 1;
+  // The member's key inside a group; empty for an entry of a list.
+  std::string_view key;
+  // The label literal, with its leading space, alignment and ": "; empty
+  // where the line's template supplies the text around the value.
+  std::string_view label;
+  Value value;
+};
+
+struct SectionHeading {
+  std::string_view title;  // " MODEM / SETUP"
+  std::string_view key;    // "modem_setup"
+  Shape shape = Shape::Object;
+  SectionForm form = SectionForm::Labelled;
+};
+
+// A section as the run announces it: a progress line on the screen, then
+// the heading in the report.
+struct SectionFrame {
+  std::string_view progress_line;
+  SectionHeading heading;
+};
+
+// One section's items, built by the section from the records it is given.
+// A document is reused from section to section, so a run allocates its
+// items once.
+class SectionDocument {
+ public:
+  SectionDocument() {
+    items_.reserve(kTypicalItems);
+    open_.reserve(8);
+  }
+
+  void Start(const SectionHeading& heading) {
+    heading_ = heading;
+    items_.clear();
+    open_.clear();
+  }
+  const SectionHeading& heading() const { return heading_; }
+  std::span<const Item> items() const { return items_; }
+
+  void Field(std::string_view key, std::string_view label, const Value& value,
+             bool starts_paragraph = false) {
+    items_.push_back({ItemKind::Field, starts_paragraph, 1, key, label, value});
+  }
+  // A value of a list or of a line whose template names it: no label.
+  void Field(std::string_view key, const Value& value) { Field(key, {}, value); }
+  void Group(std::string_view key = {}, std::string_view label = {}) {
+    Open(ItemKind::Group, key, label);
+  }
+  void List(std::string_view key) { Open(ItemKind::List, key, {}); }
+  void End() {
+    const std::size_t start = open_.back();
+    open_.pop_back();
+    items_.push_back({ItemKind::End, false, 1, {}, {}, {}});
+    items_[start].span = static_cast<std::uint32_t>(items_.size() - start);
+  }
+
+ private:
+  void Open(ItemKind kind, std::string_view key, std::string_view label) {
+    open_.push_back(items_.size());
+    items_.push_back({kind, false, 1, key, label, {}});
+  }
+
+  // Enough for most sections; the area listings of a full board grow it
+  // once or twice.
+  static constexpr std::size_t kTypicalItems = 1024;
+
+  SectionHeading heading_;
+  std::vector<Item> items_;
+  // Where each group or list that is not yet ended starts.
+  std::vector<std::size_t> open_;
+};
+
+}  // namespace quillmark

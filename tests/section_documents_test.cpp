@@ -1,0 +1,255 @@
+// Sections built in process from records the board builder wrote, with no
+// host, no run and no screen: the items each section gives, and how the two
+// renderers lay them out.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "areas/area_sections.h"
+#include "areas/event_fields.h"
+#include "areas/file_area_fields.h"
+#include "areas/message_area_fields.h"
+#include "board_builder.h"
+#include "config/config_fields.h"
+#include "config/config_record.h"
+#include "config/config_sections.h"
+#include "memory_host.h"
+#include "report/json_renderer.h"
+#include "report/rows.h"
+#include "report/text_renderer.h"
+
+namespace quillmark {
+namespace {
+
+// A table of `count` records of `size` bytes holding `bytes`.
+RecordTable TableOf(std::span<const std::uint8_t> bytes, std::size_t count, std::size_t size) {
+  RecordTable table(count, size);
+  for (std::size_t number = 1; number <= count; ++number) {
+    const auto record = bytes.subspan((number - 1) * size, size);
+    std::copy(record.begin(), record.end(), table.RecordBytes(number).begin());
+  }
+  return table;
+}
+
+ConfigRecord ConfigOf(board::Board& b) {
+  return ConfigRecord(TableOf(b.config_bytes(), 1, config_field::RecordSize));
+}
+
+// The section as each renderer writes it, the heading included.
+struct Rendered {
+  std::string text;
+  std::string json;
+};
+
+Rendered Render(const SectionDocument& document) {
+  Rendered rendered;
+  {
+    testing::MemoryHost host;
+    ReportWriter writer;
+    writer.Open(host.CreateOutput("TEXT").file);
+    TextRenderer text(writer);
+    text.Section(document);
+    writer.Close();
+    rendered.text.assign(host.report().begin(), host.report().end());
+  }
+  testing::MemoryHost host;
+  ReportWriter writer;
+  writer.Open(host.CreateOutput("JSON").file);
+  JsonRenderer json(writer);
+  json.Start({1994, 1, 25}, {14, 30, 0, 0});
+  json.Section(document);
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0});
+  rendered.json.assign(host.report().begin(), host.report().end());
+  return rendered;
+}
+
+// The keys of the document's items in order; "{" and "}" for groups and
+// their ends, "[" for a list.
+std::string KeyOutline(const SectionDocument& document) {
+  std::string outline;
+  for (const Item& item : document.items()) {
+    switch (item.kind) {
+      case ItemKind::Field:
+        outline += std::string(item.key) + " ";
+        break;
+      case ItemKind::Group:
+        outline += std::string(item.key) + "{ ";
+        break;
+      case ItemKind::List:
+        outline += std::string(item.key) + "[ ";
+        break;
+      case ItemKind::End:
+        outline += "} ";
+        break;
+    }
+  }
+  return outline;
+}
+
+TEST(SectionDocuments, MessageAreaInUseAndUnused) {
+  namespace f = message_area_field;
+  board::Board b;
+  b.Config().Set(WordField{config_field::AddressTableOffset}, 2);
+  RecordWriter area = b.MessageArea(2);
+  area.Set(f::MessageAreaName, "Harbour");
+  area.Set(f::MailType, 2);
+  area.Set(f::MessageAreaAttributes, 0x08 | 0x20);
+  area.Set(f::AreaReadSecurity, 10);
+  area.Set(f::AreaReadFlags[0], 0x81);
+  area.Set(f::AkaIndex, 0);
+  const RecordTable areas = TableOf(b.messages_bytes(), 3, f::RecordSize);
+  const ConfigRecord config = ConfigOf(b);
+  SectionDocument document;
+  BuildMessageAreasSection(document, config, areas);
+
+  EXPECT_EQ(KeyOutline(document),
+            "{ number in_use } "
+            "{ number in_use message_area_name type_of_mail messages_status user_names "
+            "days_to_keep_old_msgs days_to_keep_rcv_d_msgs maximum_number_of_msgs "
+            "append_echomail_info allow_combined_access allow_file_attaches aka_address "
+            "origin_line read_security write_security sysop_security } "
+            "{ number in_use } ");
+  const Rendered rendered = Render(document);
+  const std::string flags = "--------";
+  EXPECT_EQ(rendered.text,
+            " MESSAGES / MESSAGE AREAS\r\n ========================\r\n\r\n"
+            " * Message Area   1 *  - [ Unused ]\r\n"
+            " * Message Area   2 * \r\n"
+            " Message Area Name       : Harbour\r\n"
+            " Type Of Mail            : Echomail [ Local/Netmail ]\r\n"
+            " Messages Status         : Priv & Pub [ Private/Public/RO ]\r\n"
+            " User Names              : Handles Only [ Real Names Only/Pick An Alias ]\r\n"
+            " Days To Keep Old Msgs   : 0\r\n"
+            " Days To Keep Rcv'd Msgs : 0\r\n"
+            " Maximum Number Of Msgs  : 0\r\n"
+            " Append Echomail Info    : No [ Yes ]\r\n"
+            " Allow Combined Access   : No [ Yes ]\r\n"
+            "+Allow File Attaches     : No [ Yes ]\r\n"
+            " AKA Address             : 2:0/0.0\r\n"
+            " Origin Line : \r\n"
+            "\r\n"
+            " Read Security:    10     Write Security:     0    Sysop Security:     0\r\n"
+            "       A Flag : X------X         A Flag : " +
+                flags + "        A Flag : " + flags +
+                "\r\n"
+                "       B Flag : " +
+                flags + "         B Flag : " + flags + "        B Flag : " + flags +
+                "\r\n"
+                "       C Flag : " +
+                flags + "         C Flag : " + flags + "        C Flag : " + flags +
+                "\r\n"
+                "       D Flag : " +
+                flags + "         D Flag : " + flags + "        D Flag : " + flags +
+                "\r\n"
+                "\r\n"
+                " * Message Area   3 *  - [ Unused ]\r\n"
+                "\r\n");
+  EXPECT_NE(rendered.json.find("\"read_security\": {\n          \"level\": 10,\n"
+                               "          \"flags\": {\n            \"a\": \"X------X\","),
+            std::string::npos)
+      << rendered.json;
+  EXPECT_NE(rendered.json.find("\"user_names\": \"Handles Only\""), std::string::npos);
+}
+
+// An AKA index outside the address table is shown as a value, never read.
+TEST(SectionDocuments, AkaOutsideTheAddressTableIsUnknown) {
+  namespace f = message_area_field;
+  board::Board b;
+  RecordWriter area = b.MessageArea(1);
+  area.Set(f::MessageAreaName, "A");
+  area.Set(f::AkaIndex, 10);
+  const ConfigRecord config = ConfigOf(b);
+  const RecordTable areas = TableOf(b.messages_bytes(), 1, f::RecordSize);
+  SectionDocument document;
+  BuildMessageAreasSection(document, config, areas);
+  const Rendered rendered = Render(document);
+  EXPECT_NE(rendered.text.find(" AKA Address             : Unknown (10)\r\n"), std::string::npos);
+  EXPECT_NE(rendered.json.find("\"aka_address\": {\n          \"unknown\": 10\n"),
+            std::string::npos)
+      << rendered.json;
+}
+
+TEST(SectionDocuments, EventLineAndItsMembers) {
+  namespace f = event_field;
+  board::Board b;
+  RecordWriter event = b.Event(1);
+  event.Set(f::EventTime, "03:30");
+  event.Set(f::EventStatus, 1);
+  event.Set(f::EventErrorlevel, 99);
+  event.Set(f::EventForced, 1);
+  event.Set(f::EventDays, 0x41);
+  const RecordTable events = TableOf(b.events_bytes(), 1, f::RecordSize);
+  SectionDocument document;
+  BuildEventsSection(document, events);
+  EXPECT_EQ(KeyOutline(document), "{ number time status errorlevel forced days trailing_text } ");
+  const Rendered rendered = Render(document);
+  EXPECT_EQ(rendered.text,
+            " EVENTS\r\n ======\r\n\r\n"
+            " Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS\r\n\r\n"
+            "   1        03:30  Enabled         99       Yes [ No ]     X-----X  \r\n\r\n");
+  EXPECT_NE(rendered.json.find("\"status\": \"Enabled\",\n        \"errorlevel\": 99,\n"
+                               "        \"forced\": true,\n        \"days\": \"X-----X\""),
+            std::string::npos)
+      << rendered.json;
+}
+
+TEST(SectionDocuments, FileAreaHasTwoAccessColumnsAndTwoEmptyLines) {
+  namespace f = file_area_field;
+  board::Board b;
+  RecordWriter area = b.FileArea(1);
+  area.Set(f::FileAreaName, "Uploads");
+  area.Set(f::FileAreaPath, "C:\\UP");
+  area.Set(f::PrivateFilesSecurity, 65535);
+  area.Set(f::PrivateFilesFlags[3], 0xFF);
+  const RecordTable areas = TableOf(b.files_bytes(), 1, f::RecordSize);
+  SectionDocument document;
+  BuildFileAreasSection(document, areas);
+  EXPECT_EQ(KeyOutline(document),
+            "{ number in_use file_area_name file_path security private_files_security } ");
+  const std::string flags = "--------";
+  EXPECT_EQ(Render(document).text,
+            " FILES / FILE AREAS\r\n ==================\r\n\r\n"
+            " * File Area   1 * \r\n"
+            " File Area Name : Uploads\r\n"
+            " File Path      : C:\\UP\r\n"
+            " Security :     0            Private Files Security : 65535\r\n"
+            "   A Flag : " +
+                flags + "                         A Flag : " + flags +
+                "\r\n"
+                "   B Flag : " +
+                flags + "                         B Flag : " + flags +
+                "\r\n"
+                "   C Flag : " +
+                flags + "                         C Flag : " + flags +
+                "\r\n"
+                "   D Flag : " +
+                flags +
+                "                         D Flag : XXXXXXXX\r\n"
+                "\r\n\r\n\r\n");
+}
+
+// A blank row of a table is an empty line of the text report only.
+TEST(SectionDocuments, BlankRowsStartParagraphsOfTheTextOnly) {
+  board::Board b;
+  const ConfigRecord config = ConfigOf(b);
+  SectionDocument document;
+  BuildLabelledSection(document, config.View(), kMessageGlobalOptionsSection);
+  std::size_t paragraphs = 0;
+  for (const Item& item : document.items()) {
+    paragraphs += item.starts_paragraph ? 1 : 0;
+  }
+  EXPECT_EQ(paragraphs, 2u);
+  const Rendered rendered = Render(document);
+  EXPECT_NE(rendered.text.find(" Renumber Threshold      : 0\r\n\r\n Ext. Editor : \r\n"),
+            std::string::npos);
+  EXPECT_NE(rendered.json.find("\"renumber_threshold\": 0,\n      \"ext_editor\": \"\""),
+            std::string::npos)
+      << rendered.json;
+}
+
+}  // namespace
+}  // namespace quillmark
