@@ -111,7 +111,7 @@ void RenderReport(benchmark::State& state, board::Board board, ReportFormat form
       screen_bytes += utf8.size();
       return 0;
     });
-    const RunOutcome outcome = RunReport(host, console, {format, "", std::nullopt});
+    const RunOutcome outcome = RunReport(host, console, {format, ""});
     if (outcome.exit_code != 0) {
       state.SkipWithError(
           ("the run ended with exit code " + std::to_string(outcome.exit_code)).c_str());

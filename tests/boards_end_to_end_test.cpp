@@ -270,6 +270,125 @@ TEST_F(BoardsTest, QuietShowsNothing) {
                 "/FILES.RA: file is shorter than its records (10 of 25200 bytes)\n");
 }
 
+// --keep-going without EVENTS.RA and without MESSAGES.RA: the sections that
+// need them have their title and one line, every other section is as in
+// the complete report, the footer follows; the stop lines name both files,
+// the exit code is the first file's.
+TEST_F(BoardsTest, KeepGoingWritesEverySectionAndTheFooter) {
+  const fs::path a = WriteBoard("a");
+  const ProgramResult complete = Run({a.string()});
+  ASSERT_EQ(complete.exit_code, 0);
+  const std::string full = Report();
+  std::string expected = testing::WithoutFooter(full);
+  const auto unavailable = [&](std::string_view title, const std::string& file) {
+    const std::string section = testing::SectionText(expected, title);
+    ASSERT_FALSE(section.empty()) << title;
+    const std::string replaced = std::string(title) + "\r\n " + std::string(title.size() - 1, '=') +
+                                 "\r\n\r\n ** " + file +
+                                 " Could Not Be Read: No such file or directory **\r\n\r\n";
+    expected.replace(expected.find(section), section.size(), replaced);
+  };
+  unavailable(" MESSAGES / MESSAGE AREAS", "MESSAGES.RA");
+  unavailable(" MESSAGES / DEFAULT COMBINED SETTINGS", "MESSAGES.RA");
+  unavailable(" EVENTS", "EVENTS.RA");
+  fs::remove(a / "EVENTS.RA");
+  fs::remove(a / "MESSAGES.RA");
+
+  const ProgramResult result = Run({"--keep-going", a.string()});
+  EXPECT_EQ(result.exit_code, 7);
+  EXPECT_EQ(result.errors, "quillmark: " + a.string() +
+                               "/MESSAGES.RA: No such file or directory\nquillmark: " + a.string() +
+                               "/EVENTS.RA: No such file or directory\n");
+  const std::string report = Report();
+  EXPECT_TRUE(testing::SameText(testing::WithoutFooter(report), expected));
+  EXPECT_NE(report.find(" Processing Completed At "), std::string::npos);
+  // The screen shows each file's error line and goes on to the end.
+  for (const char* line : {"\n \xE2\x96\xA0 ERROR - Could Not Open MESSAGES.RA\n",
+                           "\n \xE2\x96\xA0 ERROR - Could Not Open EVENTS.RA\n"}) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
+  }
+  EXPECT_NE(result.output.find("\n Processing Completed At "), std::string::npos);
+}
+
+// A short record file with --keep-going: its reason, its exit code, the
+// runtime-error line on the screen, and the run goes on.
+TEST_F(BoardsTest, KeepGoingPastAShortFile) {
+  const fs::path a = WriteBoard("a");
+  fs::resize_file(a / "PROTOCOL.RA", 550);
+  const ProgramResult result = Run({"--keep-going", a.string()});
+  EXPECT_EQ(result.exit_code, 100);
+  EXPECT_EQ(result.errors, "quillmark: " + a.string() +
+                               "/PROTOCOL.RA: file is shorter than its records (550 of 8250 "
+                               "bytes)\n");
+  const std::string report = Report();
+  EXPECT_NE(report.find(" FILES / EXTERNAL PROTOCOLS\r\n ==========================\r\n\r\n"
+                        " ** PROTOCOL.RA Could Not Be Read: file is shorter than its records "
+                        "(550 of 8250 bytes) **\r\n\r\n EVENTS\r\n"),
+            std::string::npos);
+  EXPECT_NE(report.find(" Processing Completed At "), std::string::npos);
+  EXPECT_NE(result.output.find("Runtime error 100 at 0006:0020."), std::string::npos)
+      << result.output;
+  // CONFIG.RA still stops the run.
+  fs::remove(a / "CONFIG.RA");
+  EXPECT_EQ(Run({"--keep-going", a.string()}).exit_code, 3);
+}
+
+// The same in JSON: a complete document in which each such section is
+// {"unavailable": {"file", "path", "reason"}}, every other section as the
+// complete document has it.
+TEST_F(BoardsTest, KeepGoingInJson) {
+  const fs::path a = WriteBoard("a");
+  const ProgramResult complete = Run({"--json", "-o", "-", a.string()});
+  ASSERT_EQ(complete.exit_code, 0);
+  fuzzing::Json full;
+  ASSERT_TRUE(fuzzing::StrictJsonReader(complete.output).Read(full));
+  fs::remove(a / "EVENTS.RA");
+  fs::remove(a / "MESSAGES.RA");
+  const ProgramResult result = Run({"--keep-going", "--json", "-o", "-", a.string()});
+  EXPECT_EQ(result.exit_code, 7);
+  fuzzing::Json document;
+  ASSERT_TRUE(fuzzing::StrictJsonReader(result.output).Read(document)) << result.output;
+  const fuzzing::Json* sections = document.Find("sections");
+  const fuzzing::Json* full_sections = full.Find("sections");
+  ASSERT_TRUE(sections != nullptr && full_sections != nullptr);
+  EXPECT_EQ(sections->keys, full_sections->keys);
+  const struct {
+    const char* key;
+    std::string file;
+  } missing[] = {{"messages_message_areas", "MESSAGES.RA"},
+                 {"messages_default_combined_settings", "MESSAGES.RA"},
+                 {"events", "EVENTS.RA"}};
+  for (const auto& m : missing) {
+    const fuzzing::Json* section = sections->Find(m.key);
+    ASSERT_NE(section, nullptr) << m.key;
+    ASSERT_EQ(section->keys, std::vector<std::string>{"unavailable"}) << m.key;
+    const fuzzing::Json& unavailable = section->items[0];
+    ASSERT_EQ(unavailable.keys, (std::vector<std::string>{"file", "path", "reason"})) << m.key;
+    EXPECT_EQ(unavailable.items[0].text, m.file);
+    EXPECT_EQ(unavailable.items[1].text, a.string() + "/" + m.file);
+    EXPECT_EQ(unavailable.items[2].text, "No such file or directory");
+  }
+  const fuzzing::Json* completed = document.Find("completed");
+  ASSERT_NE(completed, nullptr);
+  EXPECT_EQ(completed->type, fuzzing::Json::Type::String);
+  const fuzzing::Json* stopped = document.Find("stopped");
+  EXPECT_TRUE(stopped == nullptr || stopped->type == fuzzing::Json::Type::Null);
+}
+
+// Several boards and -q: the summary alone on standard error with the stop
+// lines, nothing on standard output.
+TEST_F(BoardsTest, QuietBoardsKeepTheirStopLinesAndTheSummary) {
+  const fs::path a = WriteBoard("a");
+  const fs::path b = WriteBoard("b");
+  fs::remove(a / "FILES.RA");
+  const ProgramResult result = Run({"-q", "--output-dir", "out", a.string(), b.string()});
+  EXPECT_EQ(result.exit_code, 6);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "quillmark: " + a.string() +
+                               "/FILES.RA: No such file or directory\n"
+                               "quillmark: 2 boards: 1 complete, 1 stopped\n");
+}
+
 // The program on a pseudo-terminal as its standard input, output and
 // error; what the terminal received, and the exit code.
 struct PtyResult {

@@ -90,7 +90,7 @@ TEST(CommandLine, BoardsAndOptionsInAnyOrder) {
     EXPECT_EQ(line.options.output, c.output) << what;
     EXPECT_EQ(line.output_dir, c.output_dir) << what;
     EXPECT_EQ(line.options.format == ReportFormat::Json, c.json) << what;
-    EXPECT_EQ(line.keep_going, c.keep_going) << what;
+    EXPECT_EQ(line.options.keep_going, c.keep_going) << what;
     EXPECT_EQ(line.quiet, c.quiet) << what;
   }
 }

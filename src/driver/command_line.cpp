@@ -125,7 +125,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         if (name == "--json") {
           line.options.format = ReportFormat::Json;
         }
-        line.keep_going = line.keep_going || name == "--keep-going";
+        line.options.keep_going = line.options.keep_going || name == "--keep-going";
         line.quiet = line.quiet || name == "--quiet";
         continue;
       }

@@ -25,9 +25,8 @@ struct CommandLine {
   std::vector<std::string> boards;
   // --output-dir: each board's report goes below it, at the board's path.
   std::string output_dir;
-  bool keep_going = false;  // --keep-going: a missing record file costs its sections only
-  bool quiet = false;       // -q, --quiet: nothing on the screen
-  std::string error;        // for a usage error: the text after "quillmark: "
+  bool quiet = false;  // -q, --quiet: nothing on the screen
+  std::string error;   // for a usage error: the text after "quillmark: "
 };
 
 // `arguments` without the program name.

@@ -20,7 +20,10 @@ struct ReportOptions {
   // directory, "-" for standard output.
   std::string output;
   // The board directory named on the command line, in place of RA's value.
-  std::optional<std::string> board;
+  std::optional<std::string> board{};
+  // A record file other than CONFIG.RA that cannot be read costs only the
+  // sections that show it; the run ends with its exit code.
+  bool keep_going = false;
 };
 
 // The file the report goes to when no other is named.

@@ -389,7 +389,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
       fault && fault->on_screen ? fault : std::optional<Fault>();
   if (c.panels) {
     PanelConsole console(std::make_unique<detail::RenderingDevice>(result, c.colour, screen_fault));
-    result.outcome = RunReport(host, console, {format, "", std::nullopt});
+    result.outcome = RunReport(host, console, {format, ""});
   } else {
     HeadlessConsole console([&](std::string_view text) {
       const std::size_t call = result.screen_writes++;
@@ -400,7 +400,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
       result.screen += text;
       return 0;
     });
-    result.outcome = RunReport(host, console, {format, "", std::nullopt});
+    result.outcome = RunReport(host, console, {format, ""});
   }
   result.report = host.report();
   result.report_created = host.report_created();
