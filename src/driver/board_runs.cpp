@@ -122,7 +122,7 @@ class BoardsHost final : public Host {
 std::string ReportPathFor(Host& host, const std::optional<std::string>& board,
                           const CommandLine& command) {
   const std::string value = board ? *board : LookupEnvironment(host.EnvironmentBlock(), "RA");
-  const std::string path =
+  std::string path =
       ReportPathBelow(command.output_dir, host.BoardPath(SystemPathFrom(value)),
                       DefaultReportName(command.options.format), host.HostPathStyle());
   std::string reason;

@@ -116,11 +116,11 @@ std::string NormalisedAbsolutePath(std::string_view path, std::string_view curre
   Walk(given.rest, style, parts);
   std::string result = root.empty() ? std::string(1, SeparatorOf(style)) : root;
   const char separator = SeparatorOf(style);
-  for (std::size_t k = 0; k < parts.size(); ++k) {
+  for (const std::string_view part : parts) {
     if (!result.empty() && !IsSeparator(result.back(), style)) {
       result += separator;
     }
-    result += parts[k];
+    result += part;
   }
   return result;
 }

@@ -269,7 +269,12 @@ std::string PosixHost::BoardPath(std::string_view system_path) {
     if (cut == std::string::npos || cut == 0) {
       return NormalisedAbsolutePath(path, "/", PathStyle::Posix);
     }
-    tail = head.substr(cut + 1) + (tail.empty() ? "" : "/") + tail;
+    std::string component = head.substr(cut + 1);
+    if (!tail.empty()) {
+      component += '/';
+      component += tail;
+    }
+    tail = std::move(component);
     head.resize(cut);
   }
 }
