@@ -5,12 +5,21 @@
 // every break poll and an allocation failure at every file and console
 // operation. After each run the exit code, the report (an exact prefix of the
 // complete one: nothing written is lost) and the end of the screen output are
-// checked.
+// checked. The headless faults are made in JSON runs too: the same exit
+// code, screen and standard error as the text run, and a JSON report that is
+// a closed, valid document with a "stopped" member, except where the report
+// itself or memory failed (see ExpectJsonReportCut). Of the reads, each error
+// class fails a different fifth in JSON runs, to keep the sweep's time; the
+// panel sweeps are made for the text report only, as the panels do not
+// depend on the format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -23,6 +32,7 @@
 #include "console/panel_console.h"
 #include "driver/run_report.h"
 #include "fuzz_case.h"
+#include "json_check.h"
 #include "memory_host.h"
 
 namespace quillmark {
@@ -133,6 +143,7 @@ struct Injection {
   std::optional<ScreenFault> screen;
   std::optional<std::size_t> console_bad_alloc;
   bool panels = false;
+  ReportFormat format = ReportFormat::Text;
 };
 
 struct Outcome {
@@ -141,6 +152,7 @@ struct Outcome {
   std::string screen;
   std::vector<std::uint8_t> report;
   bool report_created = false;
+  std::string standard_error;
   std::vector<OperationRecord> operations;
   std::size_t sink_calls = 0;
   std::size_t console_calls = 0;
@@ -212,13 +224,14 @@ Outcome RunBoard(board::Board& board, const Injection& injection = {}) {
       std::make_unique<fuzzing::detail::RenderingDevice>(result.device, true, device_fault));
   AllocationFailingConsole console(injection.panels ? static_cast<Console&>(panels) : headless,
                                    injection.console_bad_alloc);
-  result.outcome = RunReport(host, console);
+  result.outcome = RunReport(host, console, {injection.format, {}});
   if (!injection.panels) {
     // Gives the unused device back, as the run would have.
     panels.Finish(false, {});
   }
   result.report = host.report();
   result.report_created = host.report_created();
+  result.standard_error = host.standard_error();
   result.operations = host.operation_log();
   result.console_calls = console.calls();
   return result;
@@ -330,6 +343,184 @@ void ExpectReportPrefix(const Outcome& run, const Outcome& clean, const std::str
       << what << ": the report ends inside a line";
 }
 
+// ---------------------------------------------------------------------------
+// The JSON report after a fault.
+
+using fuzzing::Json;
+
+// The same fault as `injection` in a JSON run.
+Injection AsJson(Injection injection) {
+  injection.format = ReportFormat::Json;
+  return injection;
+}
+
+bool SameJson(const Json& a, const Json& b) {
+  if (a.type != b.type || a.boolean != b.boolean || a.text != b.text || a.keys != b.keys ||
+      a.items.size() != b.items.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.items.size(); ++i) {
+    if (!SameJson(a.items[i], b.items[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether `part` is `whole` ended early: the same members or elements up to
+// its last one, which may itself be ended early.
+bool PartOfJson(const Json& part, const Json& whole) {
+  if (part.type != whole.type) {
+    return false;
+  }
+  if (part.type != Json::Type::Array && part.type != Json::Type::Object) {
+    return SameJson(part, whole);
+  }
+  if (part.items.size() > whole.items.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < part.items.size(); ++i) {
+    if (part.type == Json::Type::Object && part.keys[i] != whole.keys[i]) {
+      return false;
+    }
+    const bool last = i + 1 == part.items.size();
+    if (!(last ? PartOfJson(part.items[i], whole.items[i])
+               : SameJson(part.items[i], whole.items[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Json ReadJson(std::string_view text, std::string& error) {
+  Json document;
+  fuzzing::StrictJsonReader reader(text);
+  if (!reader.Read(document)) {
+    error = reader.error();
+  }
+  return document;
+}
+
+// The complete JSON report, read.
+Json CleanJson(const Outcome& clean) {
+  std::string error;
+  Json document = ReadJson(AsText(clean.report), error);
+  EXPECT_EQ(error, "") << "the complete JSON report is not valid";
+  return document;
+}
+
+// The JSON report of a stopped run that could still write: a valid document
+// that holds the complete run's first members up to the stop (those of the
+// report head that were written), the sections finished so far (the last
+// one perhaps cut short, but closed), a "stopped" member with the exit code
+// and the runtime-error line (null after a stop that has none) and
+// "completed": null. Empty when it is, else what is wrong.
+std::string StoppedJsonProblem(std::string_view report, const Json& clean, int exit_code,
+                               const std::optional<std::string>& runtime_error) {
+  std::string error;
+  const Json document = ReadJson(report, error);
+  if (!error.empty()) {
+    return "not a valid JSON document: " + error;
+  }
+  if (document.type != Json::Type::Object) {
+    return "not an object";
+  }
+  const std::size_t head = document.keys.size() >= 3 ? document.keys.size() - 3 : 0;
+  std::vector<std::string> keys(clean.keys.begin(),
+                                clean.keys.begin() + std::min(head, clean.keys.size()));
+  keys.insert(keys.end(), {"sections", "stopped", "completed"});
+  if (document.keys != keys || std::find(clean.keys.begin(), clean.keys.end(), "sections") <
+                                   clean.keys.begin() + static_cast<std::ptrdiff_t>(head)) {
+    std::string got;
+    for (const std::string& key : document.keys) {
+      got += " " + key;
+    }
+    return "members" + got;
+  }
+  for (std::size_t i = 0; i < head; ++i) {
+    if (!SameJson(document.items[i], clean.items[i])) {
+      return "member " + keys[i] + " differs from the complete report's";
+    }
+  }
+  const Json* clean_sections = clean.Find("sections");
+  if (clean_sections == nullptr) {
+    return "no sections in the complete report";
+  }
+  if (!PartOfJson(document.items[head], *clean_sections)) {
+    return "the sections are not those of the complete report up to the stop";
+  }
+  const Json& stopped = document.items[head + 1];
+  const Json* code = stopped.Find("exit_code");
+  const Json* line = stopped.Find("runtime_error");
+  if (stopped.keys.size() != 2 || code == nullptr || line == nullptr) {
+    return "\"stopped\" is not {exit_code, runtime_error}";
+  }
+  if (code->type != Json::Type::Number || code->text != std::to_string(exit_code)) {
+    return "\"stopped\" has exit code " + code->text;
+  }
+  if (runtime_error ? line->type != Json::Type::String || line->text != *runtime_error
+                    : line->type != Json::Type::Null) {
+    return "\"stopped\" has runtime error \"" + line->text + "\"";
+  }
+  if (document.items[head + 2].type != Json::Type::Null) {
+    return "\"completed\" is not null";
+  }
+  return "";
+}
+
+// Where the report itself failed, or memory ran out, the stop closes
+// nothing: the bytes that reached the report are saved as they are, so the
+// document may be cut anywhere. They are still the complete report's first
+// bytes.
+void ExpectJsonReportCut(const Outcome& run, const Outcome& clean, const std::string& what) {
+  const std::string_view report = AsText(run.report);
+  EXPECT_TRUE(AsText(clean.report).starts_with(report))
+      << what << ": the JSON report is not a prefix of the complete one; it has " << report.size()
+      << " bytes";
+}
+
+// The stop the screen shows last: the runtime-error line, or none after a
+// FatalStop or a break.
+std::optional<std::string> RuntimeErrorShown(const Outcome& run) {
+  const std::string_view last = SplitLastLine(run.screen).second;
+  if (last.starts_with("Runtime error ")) {
+    return std::string(last);
+  }
+  return std::nullopt;
+}
+
+// The JSON run stops as the text run of the same fault does: exit code,
+// screen and standard error alike.
+void ExpectSameStop(const Outcome& json, const Outcome& text, const std::string& what) {
+  EXPECT_EQ(json.outcome.exit_code, text.outcome.exit_code) << what << " (JSON)";
+  EXPECT_EQ(json.outcome.signal_number, text.outcome.signal_number) << what << " (JSON)";
+  EXPECT_EQ(json.screen, text.screen) << what << " (JSON): the screen differs";
+  EXPECT_EQ(json.standard_error, text.standard_error) << what << " (JSON)";
+}
+
+// The indices of the operations on input files; the JSON run makes the same
+// ones as the text run, in the same order, between its own report
+// operations.
+std::vector<std::size_t> InputOperations(const std::vector<OperationRecord>& operations) {
+  std::vector<std::size_t> indices;
+  for (std::size_t k = 0; k < operations.size(); ++k) {
+    if (!operations[k].on_report) {
+      indices.push_back(k);
+    }
+  }
+  return indices;
+}
+
+void ExpectSameInputOperations(const Outcome& json, const Outcome& text) {
+  const std::vector<std::size_t> a = InputOperations(json.operations);
+  const std::vector<std::size_t> b = InputOperations(text.operations);
+  ASSERT_EQ(a.size(), b.size()) << "the JSON run makes other input operations";
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(json.operations[a[i]].kind, text.operations[b[i]].kind) << "input operation " << i;
+    ASSERT_EQ(json.operations[a[i]].path, text.operations[b[i]].path) << "input operation " << i;
+  }
+}
+
 class FileFaultTest : public ::testing::TestWithParam<std::tuple<BoardKind, bool, int>> {};
 
 TEST_P(FileFaultTest, EveryOperationFailingGivesItsExitCodeAndKeepsTheReport) {
@@ -340,6 +531,49 @@ TEST_P(FileFaultTest, EveryOperationFailingGivesItsExitCodeAndKeepsTheReport) {
   const std::size_t n = clean.operations.size();
   ASSERT_GT(n, 400u);  // create, the five files' opens, reads and closes, the report's writes
   ASSERT_EQ(clean.operations.front().kind, FileOperation::Create);
+  const Outcome json_clean = RunBoard(board, AsJson({}));
+  ASSERT_EQ(json_clean.outcome.exit_code, 0) << json_clean.screen;
+  ASSERT_EQ(json_clean.screen, clean.screen);
+  const Json json_document = CleanJson(json_clean);
+  ExpectSameInputOperations(json_clean, clean);
+  // Text operation k on an input file is JSON operation json_index[k].
+  std::vector<std::size_t> json_index(n, n);
+  {
+    const std::vector<std::size_t> text_inputs = InputOperations(clean.operations);
+    const std::vector<std::size_t> json_inputs = InputOperations(json_clean.operations);
+    for (std::size_t i = 0; i < text_inputs.size() && i < json_inputs.size(); ++i) {
+      json_index[text_inputs[i]] = json_inputs[i];
+    }
+  }
+  // A JSON run costs about twice a text run, so not every read is failed
+  // in one for every error class: each error class takes every fifth read
+  // of a file, a different fifth for each class, so that over the five
+  // classes every read fails in a JSON run; every open and close does in
+  // every class.
+  const std::size_t error_class = static_cast<std::size_t>(
+      std::find(std::begin(kErrorClasses), std::end(kErrorClasses), error) -
+      std::begin(kErrorClasses));
+  std::vector<bool> in_json_sweep(n, false);
+  {
+    std::map<std::string, std::size_t> reads;  // so far, per file
+    for (std::size_t k = 0; k < n; ++k) {
+      const OperationRecord& op = clean.operations[k];
+      in_json_sweep[k] =
+          !op.on_report && (op.kind != FileOperation::Read ||
+                            reads[op.path]++ % std::size(kErrorClasses) == error_class);
+    }
+  }
+  const auto failing = [onwards, error](std::size_t k) {
+    Injection injection;
+    injection.host = [k, onwards, error](MemoryHost& host) {
+      if (onwards) {
+        host.FailOperationsFrom(k, error);
+      } else {
+        host.FailOperation(k, error);
+      }
+    };
+    return injection;
+  };
 
   // The longest report kept so far by a stop at an input file.
   std::size_t kept_at_input_stop = 0;
@@ -349,15 +583,7 @@ TEST_P(FileFaultTest, EveryOperationFailingGivesItsExitCodeAndKeepsTheReport) {
       continue;
     }
     const std::string what = Describe(k, op, error, onwards);
-    const Outcome run = RunBoard(board, {[&](MemoryHost& host) {
-                                           if (onwards) {
-                                             host.FailOperationsFrom(k, error);
-                                           } else {
-                                             host.FailOperation(k, error);
-                                           }
-                                         },
-                                         {},
-                                         {}});
+    const Outcome run = RunBoard(board, failing(k));
     ++injected_faults;
     // The run made the same operations up to the failing one.
     ASSERT_GE(run.operations.size(), k + 1) << what;
@@ -390,6 +616,55 @@ TEST_P(FileFaultTest, EveryOperationFailingGivesItsExitCodeAndKeepsTheReport) {
         EXPECT_EQ(AsText(run.report), fuzzing::kReportHeader) << what;
       }
     }
+
+    // The same input operation failing in a JSON run.
+    if (!in_json_sweep[k]) {
+      continue;
+    }
+    const std::size_t j = json_index[k];
+    ASSERT_LT(j, json_clean.operations.size()) << what;
+    const Outcome json = RunBoard(board, AsJson(failing(j)));
+    ++injected_faults;
+    ASSERT_GE(json.operations.size(), j + 1) << what << " (JSON)";
+    ASSERT_EQ(json.operations[j].path, op.path) << what << " (JSON)";
+    ExpectSameStop(json, run, what);
+    if (onwards) {
+      // The disk stopped answering: the closing members cannot be written,
+      // and what reached it before the fault is all there is.
+      EXPECT_EQ(json.report.size(), json_clean.operations[j].report_size) << what << " (JSON)";
+      ExpectJsonReportCut(json, json_clean, what + " (JSON)");
+    } else {
+      EXPECT_EQ(StoppedJsonProblem(AsText(json.report), json_document, run.outcome.exit_code,
+                                   RuntimeErrorShown(run)),
+                "")
+          << what << " (JSON)";
+    }
+  }
+
+  // The JSON run's own report operations: the create, the writes and the
+  // close of RACONFIG.JSON.
+  for (std::size_t j = 0; j < json_clean.operations.size(); ++j) {
+    const OperationRecord& op = json_clean.operations[j];
+    if (!op.on_report || (error == io_error::ShortRead && op.kind != FileOperation::Read)) {
+      continue;
+    }
+    const std::string what = Describe(j, op, error, onwards) + " (JSON)";
+    const Outcome json = RunBoard(board, AsJson(failing(j)));
+    ++injected_faults;
+    EXPECT_EQ(json.outcome.signal_number, 0) << what;
+    if (op.kind == FileOperation::Create) {
+      ASSERT_EQ(json.outcome.exit_code, 1) << what;
+      ExpectFatalEnd(json.screen, json_clean.screen, " Unable To Open Output file", what);
+      EXPECT_FALSE(json.report_created) << what;
+      EXPECT_TRUE(json.report.empty()) << what;
+      continue;
+    }
+    ASSERT_EQ(json.outcome.exit_code, error) << what << "\n" << json.screen;
+    ExpectRuntimeErrorEnd(json.screen, json_clean.screen, error, what);
+    // The report failed: nothing can be closed, and the document ends where
+    // the failing write would have gone on.
+    EXPECT_EQ(json.report.size(), op.report_size) << what;
+    ExpectJsonReportCut(json, json_clean, what);
   }
 }
 
@@ -409,6 +684,9 @@ TEST(ScreenFault, AFailedScreenWriteEndsTheScreenOutputAndNotTheReport) {
   board::Board board = board::SampleBoard();
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0);
+  const Outcome json_clean = RunBoard(board, AsJson({}));
+  ASSERT_EQ(json_clean.outcome.exit_code, 0);
+  ASSERT_EQ(json_clean.screen_writes, clean.screen_writes);
   const std::size_t m = clean.sink_calls;
   ASSERT_GT(m, 20u);
   for (std::size_t j = 0; j < m; ++j) {
@@ -427,6 +705,14 @@ TEST(ScreenFault, AFailedScreenWriteEndsTheScreenOutputAndNotTheReport) {
         EXPECT_EQ(run.report, clean.report) << what;
         EXPECT_EQ(run.screen, before) << what;
         EXPECT_EQ(run.sink_calls, j + 1) << what << ": the screen was written after it failed";
+
+        Injection json_fault;
+        json_fault.screen = ScreenFault{j, error, onwards};
+        const Outcome json = RunBoard(board, AsJson(json_fault));
+        ++injected_faults;
+        ExpectSameStop(json, run, what);
+        EXPECT_EQ(json.sink_calls, run.sink_calls) << what << " (JSON)";
+        EXPECT_EQ(json.report, json_clean.report) << what << " (JSON)";
       }
     }
   }
@@ -436,6 +722,9 @@ TEST(BreakAtEveryPoll, EndsWithCaretCAndExit255) {
   board::Board board = board::SampleBoard();
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0);
+  const Outcome json_clean = RunBoard(board, AsJson({}));
+  ASSERT_EQ(json_clean.outcome.exit_code, 0);
+  const Json json_document = CleanJson(json_clean);
   // Every screen check polls once; there are at least as many as screen lines.
   bool reached_the_end = false;
   for (std::size_t poll = 0; !reached_the_end; ++poll) {
@@ -443,6 +732,23 @@ TEST(BreakAtEveryPoll, EndsWithCaretCAndExit255) {
     const Outcome run =
         RunBoard(board, {[&](MemoryHost& host) { host.BreakAtPoll(poll); }, {}, {}});
     ++injected_faults;
+    // A break noticed after the completion line has its own test below.
+    const bool after_completion = run.outcome.exit_code == 255 && run.report == clean.report;
+    if (!after_completion) {
+      const Outcome json =
+          RunBoard(board, AsJson({[&](MemoryHost& host) { host.BreakAtPoll(poll); }, {}, {}}));
+      ++injected_faults;
+      ExpectSameStop(json, run, what);
+      if (json.outcome.exit_code == 0) {
+        EXPECT_EQ(json.report, json_clean.report) << what << " (JSON)";
+      } else if (json.report.empty()) {
+        // Stopped before the report was begun.
+        EXPECT_TRUE(run.report.empty()) << what << " (JSON)";
+      } else {
+        EXPECT_EQ(StoppedJsonProblem(AsText(json.report), json_document, 255, std::nullopt), "")
+            << what << " (JSON)";
+      }
+    }
     if (run.outcome.exit_code == 0) {
       // Past the last poll: the run is the complete one.
       EXPECT_EQ(run.report, clean.report) << what;
@@ -464,10 +770,43 @@ TEST(BreakAtEveryPoll, EndsWithCaretCAndExit255) {
   }
 }
 
+// A break noticed after the completion line: the text report stays
+// complete, and so does the JSON report (its stop once closed a level that
+// was no longer open).
+TEST(BreakAtEveryPoll, BreakAfterTheJsonReportIsCompleteKeepsItWhole) {
+  board::Board board = board::SampleBoard();
+  const Outcome clean = RunBoard(board);
+  const Outcome json_clean = RunBoard(board, AsJson({}));
+  ASSERT_EQ(json_clean.outcome.exit_code, 0);
+  std::size_t tried = 0;
+  for (std::size_t poll = 0; poll < 100000; ++poll) {
+    const auto breaking = [poll](MemoryHost& host) { host.BreakAtPoll(poll); };
+    const Outcome text = RunBoard(board, {breaking, {}, {}});
+    if (text.outcome.exit_code == 0) {
+      break;
+    }
+    if (text.report != clean.report) {
+      continue;
+    }
+    const std::string what = "break at poll " + std::to_string(poll);
+    const Outcome json = RunBoard(board, AsJson({breaking, {}, {}}));
+    ++tried;
+    ASSERT_EQ(json.outcome.exit_code, 255) << what;
+    EXPECT_EQ(json.report, json_clean.report) << what;
+  }
+  EXPECT_GT(tried, 0u);
+}
+
 TEST(AllocationFailure, AtEveryFileOperationGivesExit203AndTheRuntimeErrorLine) {
   board::Board board = board::SampleBoard();
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0);
+  const Outcome json_clean = RunBoard(board, AsJson({}));
+  ASSERT_EQ(json_clean.outcome.exit_code, 0);
+  ExpectSameInputOperations(json_clean, clean);
+  const std::vector<std::size_t> text_inputs = InputOperations(clean.operations);
+  const std::vector<std::size_t> json_inputs = InputOperations(json_clean.operations);
+  std::size_t input = 0;  // text_inputs[input] is the next input operation
   for (std::size_t k = 0; k < clean.operations.size(); ++k) {
     const OperationRecord& op = clean.operations[k];
     const std::string what = "allocation failure at operation " + std::to_string(k) + " (" +
@@ -478,6 +817,32 @@ TEST(AllocationFailure, AtEveryFileOperationGivesExit203AndTheRuntimeErrorLine) 
     ASSERT_EQ(run.outcome.exit_code, 203) << what;
     ExpectRuntimeErrorEnd(run.screen, clean.screen, 203, what);
     ExpectReportPrefix(run, clean, what);
+
+    // The same input operation in a JSON run.
+    if (op.on_report) {
+      continue;
+    }
+    const std::size_t j = json_inputs[input++];
+    const Outcome json =
+        RunBoard(board, AsJson({[&](MemoryHost& host) { host.ThrowBadAllocAt(j); }, {}, {}}));
+    ++injected_faults;
+    ExpectSameStop(json, run, what);
+    ExpectJsonReportCut(json, json_clean, what + " (JSON)");
+  }
+  // And the JSON run's own report operations.
+  for (std::size_t j = 0; j < json_clean.operations.size(); ++j) {
+    const OperationRecord& op = json_clean.operations[j];
+    if (!op.on_report) {
+      continue;
+    }
+    const std::string what = "allocation failure at operation " + std::to_string(j) + " (" +
+                             KindName(op.kind) + " " + op.path + ") (JSON)";
+    const Outcome json =
+        RunBoard(board, AsJson({[&](MemoryHost& host) { host.ThrowBadAllocAt(j); }, {}, {}}));
+    ++injected_faults;
+    ASSERT_EQ(json.outcome.exit_code, 203) << what;
+    ExpectRuntimeErrorEnd(json.screen, json_clean.screen, 203, what);
+    ExpectJsonReportCut(json, json_clean, what);
   }
 }
 
@@ -486,6 +851,8 @@ TEST(AllocationFailure, AtEveryConsoleOperationGivesExit203AndTheRuntimeErrorLin
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0);
   ASSERT_GT(clean.console_calls, 20u);
+  const Outcome json_clean = RunBoard(board, AsJson({}));
+  ASSERT_EQ(json_clean.console_calls, clean.console_calls);
   for (std::size_t j = 0; j < clean.console_calls; ++j) {
     const std::string what = "allocation failure at console operation " + std::to_string(j);
     const Outcome run = RunBoard(board, {{}, {}, j});
@@ -494,6 +861,11 @@ TEST(AllocationFailure, AtEveryConsoleOperationGivesExit203AndTheRuntimeErrorLin
     const auto [head, last] = SplitLastLine(run.screen);
     EXPECT_TRUE(fuzzing::detail::IsRuntimeErrorLine(last, 203)) << what << ": " << last;
     ExpectReportPrefix(run, clean, what);
+
+    const Outcome json = RunBoard(board, AsJson({{}, {}, j}));
+    ++injected_faults;
+    ExpectSameStop(json, run, what);
+    ExpectJsonReportCut(json, json_clean, what + " (JSON)");
   }
 }
 

@@ -206,7 +206,11 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
   const bool report_failed =
       stop.kind == StopKind::IoError && stop.location_segment == io_site::Report;
   try {
-    if (json_.begun() && !report_failed && stop.kind != StopKind::OutOfMemory) {
+    // A stop noticed after the completion line leaves the document whole.
+    const bool complete = json_.begun() && json_.depth() == 0;
+    if (complete) {
+      // Nothing to close.
+    } else if (json_.begun() && !report_failed && stop.kind != StopKind::OutOfMemory) {
       section_pending_ = false;
       while (json_.depth() > 2) {
         json_.Close();
