@@ -383,7 +383,9 @@ void ExpectDocumentedSections(const std::string& report, const std::string& boar
     const std::vector<std::string_view> lines = SplitLines(text);
     const std::size_t expected_lines = section.lines.size() + 4;
     ASSERT_EQ(lines.size(), expected_lines) << what << ":\n" << testing::Printable(text);
-    EXPECT_EQ(lines[1], " " + std::string(section.title.size() - 1, '=')) << what;
+    std::string underline(section.title.size(), '=');
+    underline[0] = ' ';
+    EXPECT_EQ(lines[1], underline) << what;
     EXPECT_EQ(lines[2], "") << what << ": no empty line after the underline";
     EXPECT_EQ(lines.back(), "") << what << ": no empty line at the end";
     for (std::size_t i = 0; i < section.lines.size(); ++i) {

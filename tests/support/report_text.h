@@ -47,8 +47,9 @@ inline std::string SectionText(std::string_view report, std::string_view title) 
     at = end + 2;
   }
   const auto is_title = [&lines](std::size_t i) {
-    return i + 1 < lines.size() && lines[i].size() >= 2 && lines[i][0] == ' ' &&
-           lines[i + 1] == " " + std::string(lines[i].size() - 1, '=');
+    const std::string_view next = i + 1 < lines.size() ? lines[i + 1] : std::string_view();
+    return lines[i].size() >= 2 && lines[i][0] == ' ' && next.size() == lines[i].size() &&
+           next[0] == ' ' && next.find_first_not_of('=', 1) == std::string_view::npos;
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != title || !is_title(i)) {
