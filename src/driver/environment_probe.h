@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ struct EnvironmentProbe {
 // `probe`'s values.
 std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
 
-// Looks up RA, RAOVR and RATEMP and tells the screen what it found.
-EnvironmentProbe ProbeEnvironment(Run& run);
+// Looks up RA, RAOVR and RATEMP and tells the screen what it found. A
+// board named on the command line takes the place of RA's value.
+EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board = {});
 
 }  // namespace quillmark

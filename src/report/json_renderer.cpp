@@ -146,6 +146,25 @@ void JsonRenderer::OpenPendingSection() {
   }
 }
 
+// {"unavailable": {"file": ..., "path": ..., "reason": ...}} in place of the
+// section's own shape.
+void JsonRenderer::UnavailableBody(std::string_view file, std::string_view path,
+                                   std::string_view reason) {
+  section_pending_ = false;
+  json_.Member(pending_.key);
+  json_.Open(Shape::Object);
+  json_.Member("unavailable");
+  json_.Open(Shape::Object);
+  json_.Member("file");
+  json_.String(file);
+  json_.Member("path");
+  json_.String(path);
+  json_.Member("reason");
+  json_.String(reason);
+  json_.Close();
+  json_.Close();
+}
+
 void JsonRenderer::SectionBody(const SectionDocument& section) {
   OpenPendingSection();
   for (const Item& item : section.items()) {

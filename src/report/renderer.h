@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "platform/host.h"
 #include "report/section.h"
@@ -27,6 +28,11 @@ class ReportRenderer {
   virtual void BeginSection(const SectionHeading& heading) = 0;
   // The section's items, after its heading.
   virtual void SectionBody(const SectionDocument& section) = 0;
+  // In place of the items, after its heading: the section's record file
+  // (named as the report names it, "EVENTS.RA") could not be read from
+  // `path` for `reason`. All three in code page 437.
+  virtual void UnavailableBody(std::string_view file, std::string_view path,
+                               std::string_view reason) = 0;
   // The completion line, then the report is closed.
   virtual void Complete(const HostDate& date, const HostTime& time) = 0;
   // Saves what the report holds after a stop, ignoring failure.

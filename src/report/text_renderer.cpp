@@ -131,6 +131,18 @@ void TextRenderer::LabelledLines(Items fields) {
   }
 }
 
+// " ** EVENTS.RA Could Not Be Read: No such file or directory **"
+void TextRenderer::UnavailableBody(std::string_view file, std::string_view /*path*/,
+                                   std::string_view reason) {
+  report_.Text(" ** ");
+  report_.Text(file);
+  report_.Text(" Could Not Be Read: ");
+  report_.Text(reason);
+  report_.Text(" **");
+  report_.EndLine();
+  report_.EmptyLine();
+}
+
 void TextRenderer::SectionBody(const SectionDocument& section) {
   const Items items = section.items();
   switch (section.heading().form) {
