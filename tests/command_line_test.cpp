@@ -38,6 +38,72 @@ std::string SeeHelp(const std::string& error) {
   return "quillmark: " + error + " (see 'quillmark --help')\n";
 }
 
+CommandLine Parse(const std::vector<std::string>& words) {
+  const std::vector<std::string_view> arguments(words.begin(), words.end());
+  return ParseCommandLine(arguments);
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text = "quillmark";
+  for (const std::string& word : words) {
+    text += " " + word;
+  }
+  return text;
+}
+
+// Words that are not options name boards, options stand anywhere before
+// "--", and every word after "--" is a board.
+TEST(CommandLine, BoardsAndOptionsInAnyOrder) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> boards;
+    std::string output;
+    std::string output_dir;
+    bool json;
+    bool keep_going;
+    bool quiet;
+  } cases[] = {
+      {{}, {}, "", "", false, false, false},
+      {{"board"}, {"board"}, "", "", false, false, false},
+      {{"-o", "-", "a", "b"}, {"a", "b"}, "-", "", false, false, false},
+      {{"a", "-o", "-", "b", "--json"}, {"a", "b"}, "-", "", true, false, false},
+      {{"a", "--output-dir", "out", "b"}, {"a", "b"}, "", "out", false, false, false},
+      {{"--output-dir=out", "a", "b", "c"}, {"a", "b", "c"}, "", "out", false, false, false},
+      {{"a", "--keep-going", "-q"}, {"a"}, "", "", false, true, true},
+      {{"--quiet", "-qo", "x.txt"}, {}, "x.txt", "", false, false, true},
+      {{"-"}, {"-"}, "", "", false, false, false},
+      {{"-o-", "--", "-V", "--json"}, {"-V", "--json"}, "-", "", false, false, false},
+      {{"-o", "-", "a", "--", "--", "-q"}, {"a", "--", "-q"}, "-", "", false, false, false},
+      {{"--output-dir", "o", "C:\\RA", "boards\\main"},
+       {"C:\\RA", "boards\\main"},
+       "",
+       "o",
+       false,
+       false,
+       false},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = Parse(c.args);
+    const std::string what = Joined(c.args);
+    ASSERT_EQ(line.action, CommandAction::Report) << what << ": " << line.error;
+    EXPECT_EQ(line.boards, c.boards) << what;
+    EXPECT_EQ(line.options.output, c.output) << what;
+    EXPECT_EQ(line.output_dir, c.output_dir) << what;
+    EXPECT_EQ(line.options.format == ReportFormat::Json, c.json) << what;
+    EXPECT_EQ(line.options.keep_going, c.keep_going) << what;
+    EXPECT_EQ(line.quiet, c.quiet) << what;
+  }
+}
+
+TEST(CommandLine, VersionNamesTheHolderAndTheLicence) {
+  const std::string version = VersionText();
+  EXPECT_NE(version.find("\nCopyright (C) 2026 The Quillmark authors\n"), std::string::npos)
+      << version;
+  EXPECT_NE(version.find("\nLicense MIT: "), std::string::npos) << version;
+  EXPECT_TRUE(version.ends_with("There is NO WARRANTY, to the extent permitted by law.\n"))
+      << version;
+}
+
 // Help, version and usage errors: exit code, exact standard output and
 // error, and the current directory as it was (an old report byte for byte,
 // its time unchanged, nothing new). The board is never read: RA names one
@@ -46,7 +112,7 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
   const std::string usage(UsageText());
   const std::string version = VersionText();
   ASSERT_TRUE(version.starts_with("quillmark 1.00 (")) << version;
-  ASSERT_TRUE(usage.starts_with("Usage: quillmark [OPTION]...\n")) << usage;
+  ASSERT_TRUE(usage.starts_with("Usage: quillmark [OPTION]... [BOARD]...\n")) << usage;
   const struct {
     std::vector<std::string> args;
     int exit_code;
@@ -57,6 +123,7 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
       {{"-h"}, 0, usage, ""},
       {{"/?"}, 0, usage, ""},
       {{"some", "words", "-h"}, 0, usage, ""},
+      {{"-q", "-V"}, 0, version, ""},
       {{"--version"}, 0, version, ""},
       {{"-V"}, 0, version, ""},
       {{"-V", "--help"}, 0, usage, ""},
@@ -70,6 +137,30 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
       {{"-o"}, 64, "", SeeHelp("option requires an argument -- 'o'")},
       {{"--output"}, 64, "", SeeHelp("option '--output' requires a file name")},
       {{"--output="}, 64, "", SeeHelp("option '--output' requires a file name")},
+      {{"--output-dir"}, 64, "", SeeHelp("option '--output-dir' requires a directory name")},
+      {{"--keep-going=yes"}, 64, "", SeeHelp("option '--keep-going' doesn't allow an argument")},
+      {{"a", "b"},
+       64,
+       "",
+       SeeHelp("several boards need '--output-dir DIR' or '-o -' for their reports")},
+      {{"a", "--", "b"},
+       64,
+       "",
+       SeeHelp("several boards need '--output-dir DIR' or '-o -' for their reports")},
+      {{"a", "b", "-o", "all.txt"},
+       64,
+       "",
+       SeeHelp("several boards cannot share one report file 'all.txt': use '--output-dir DIR' or "
+               "'-o -'")},
+      {{"--output-dir", "out", "-o", "-"},
+       64,
+       "",
+       SeeHelp("options '--output' and '--output-dir' cannot be used together")},
+      {{"a", "-o", "x", "--output-dir=out"},
+       64,
+       "",
+       SeeHelp("options '--output' and '--output-dir' cannot be used together")},
+      {{"a", "b", "--help"}, 0, usage, ""},
   };
   for (const auto& c : cases) {
     std::string what = "quillmark";
@@ -91,31 +182,6 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
     EXPECT_EQ(ReadFileText(report), "old\r\n") << what;
     EXPECT_EQ(fs::last_write_time(report), old_time) << what;
     EXPECT_EQ(Entries(work.path()), std::set<std::string>{"RACONFIG.TXT"}) << what;
-  }
-}
-
-// Words that are not options, and anything after "--", change nothing.
-TEST(CommandLine, WordsAndWhatFollowsTheEndOfOptionsAreIgnored) {
-  TempDir dir;
-  board::SampleBoard().WriteTo(dir / "board");
-  fs::create_directories(dir / "work");
-  const std::vector<std::string> environment = {"RA=" + (dir / "board").string()};
-  const ProgramResult plain = RunProgram(testing::QuillmarkBinary(), {}, environment, dir / "work");
-  ASSERT_EQ(plain.exit_code, 0);
-  const std::string reference = ReadFileText(dir / "work" / "RACONFIG.TXT");
-  const std::size_t footer = reference.rfind(" Processing Completed At ");
-  ASSERT_NE(footer, std::string::npos);
-
-  const std::vector<std::vector<std::string>> command_lines = {
-      {"REPORT", "now"}, {"-"}, {"--", "--help"}, {"--", "-V", "--frobnicate"}, {"a", "--", "-x"}};
-  for (const auto& args : command_lines) {
-    const ProgramResult result =
-        RunProgram(testing::QuillmarkBinary(), args, environment, dir / "work");
-    EXPECT_EQ(result.exit_code, 0) << args.front();
-    EXPECT_EQ(result.errors, "") << args.front();
-    EXPECT_EQ(result.output.substr(0, 24), "\n Processing Started At ") << args.front();
-    const std::string report = ReadFileText(dir / "work" / "RACONFIG.TXT");
-    EXPECT_TRUE(report.substr(0, footer) == reference.substr(0, footer)) << args.front();
   }
 }
 
@@ -144,20 +210,26 @@ TEST_F(StopLineTest, NoneAfterACompleteRun) {
   EXPECT_EQ(result.errors, "");
 }
 
-TEST_F(StopLineTest, AMissingConfigNamesThePathTriedInTheBoardDirectory) {
-  fs::remove(Board() / "CONFIG.RA");
-  const ProgramResult result = Run();
-  EXPECT_EQ(result.exit_code, 3);
-  const std::string prefix = "quillmark: " + Board().string() + "/";
-  const std::string suffix = ": No such file or directory\n";
-  ASSERT_TRUE(result.errors.starts_with(prefix) && result.errors.ends_with(suffix))
-      << result.errors;
-  std::string name =
-      result.errors.substr(prefix.size(), result.errors.size() - prefix.size() - suffix.size());
-  for (char& c : name) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// A file that is not there is named by the upper-case name the report
+// uses, in the board directory, whatever spelling was looked for.
+TEST_F(StopLineTest, AMissingFileIsNamedAsTheReportNamesIt) {
+  const struct {
+    const char* name;
+    int exit_code;
+  } cases[] = {
+      {"CONFIG.RA", 3}, {"MESSAGES.RA", 7}, {"FILES.RA", 6}, {"PROTOCOL.RA", 5}, {"EVENTS.RA", 5},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(Board());
+    fs::remove_all(Work());
+    SetUp();
+    fs::remove(Board() / c.name);
+    const ProgramResult result = Run();
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(result.errors,
+              "quillmark: " + Board().string() + "/" + c.name + ": No such file or directory\n")
+        << c.name;
   }
-  EXPECT_EQ(name, "CONFIG.RA") << result.errors;
 }
 
 TEST_F(StopLineTest, EachStopKindGivesItsPathAndReason) {

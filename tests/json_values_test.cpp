@@ -62,7 +62,7 @@ Rendered Render(const Value& value) {
   section.Start({" S", "s"});
   section.Field("value", "", value);
   json.Section(section);
-  json.Complete({1994, 1, 25}, {14, 30, 0, 0});
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
   const std::string document = Flattened(std::string(host.report().begin(), host.report().end()));
   const std::string start = "\"s\": {\"value\": ";
   const std::size_t at = document.find(start);
@@ -229,7 +229,7 @@ TEST(JsonReport, CompactLayoutIsOneLineWithoutWhitespace) {
     section.Field("none", "", Value::Coded(ValueKind::Flags, 0));
     section.Field("access", "", Value::Access(5, {1, 0, 0, 0}));
     json.Section(section);
-    json.Complete({1994, 1, 25}, {14, 30, 1, 0, 60});
+    json.Complete({1994, 1, 25}, {14, 30, 1, 0, 60}, 0);
     return std::string(host.report().begin(), host.report().end());
   };
   EXPECT_EQ(render(JsonLayout::Compact),

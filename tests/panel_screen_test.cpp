@@ -371,7 +371,7 @@ TEST(PanelScreen, CreditLinesRiseFromTheBottom) {
       ASSERT_EQ(screen.At(7 + static_cast<int>(i), 4 + row).attribute, 0x0F);
     }
   }
-  const std::string_view final_line = FinalCreditLine();
+  const std::string final_line = FinalCreditLine();
   for (std::size_t i = 0; i < final_line.size(); ++i) {
     ASSERT_EQ(screen.At(7 + static_cast<int>(i), 14),
               (Cell{static_cast<std::uint8_t>(final_line[i]), 0x0D}));
@@ -388,6 +388,29 @@ TEST(PanelScreen, CreditLinesRiseFromTheBottom) {
   for (std::size_t i = 1; i < 9; ++i) {
     EXPECT_GT(run.record.shows_at_sleep[i], run.record.shows_at_sleep[i - 1]);
   }
+}
+
+// The credit panel's last line names the report file actually written,
+// cut to fit the panel's interior.
+TEST(PanelScreen, TheFinalCreditLineNamesTheReportFile) {
+  const std::string text = "Every setting of the board, written out to ";
+  const struct {
+    std::string name;
+    std::string line;
+  } cases[] = {
+      {"RACONFIG.TXT", "        " + text + "RACONFIG.TXT"},
+      {"RACONFIG.JSON", "        " + text + "RACONFIG.JSON"},
+      {"board-report.txt", "        " + text + "board-report.txt"},
+      {"reports/board20.txt", "     " + text + "reports/board20.txt"},
+      {"reports/main/board.txt", "  " + text + "reports/main/board.txt"},
+      {"/srv/reports/main/board.txt", " " + text + "...ports/main/board.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = FinalCreditLine(c.name);
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_LT(line.size(), 68u) << c.name;
+  }
+  EXPECT_EQ(FinalCreditLine(), "        Every setting of the board, written out to RACONFIG.TXT");
 }
 
 TEST(PanelScreen, CreditTextsFitTheirPlaces) {

@@ -82,6 +82,46 @@ TEST_F(DosPathTest, KeepsAMissingNameAndRefusesDriveLetters) {
   EXPECT_EQ(ResolveDosPath("board\\Config.Ra").value_or(""), "board/Config.Ra");
 }
 
+// The board's path for its report below --output-dir: found as its files
+// are found, links resolved where it exists, the rest by its text.
+TEST_F(DosPathTest, BoardPathsResolveLinksWhereThePathExists) {
+  namespace fs = std::filesystem;
+  Touch("real/Board/CONFIG.RA");
+  fs::create_directory_symlink(dir_.path() / "real", dir_.path() / "link");
+  const std::string root = fs::canonical(dir_.path()).string();
+  const std::string base = dir_.path().string();
+  PosixHost host;
+  const struct {
+    std::string system_path;
+    std::string board;
+  } cases[] = {
+      {base + "/real/Board\\", root + "/real/Board"},
+      {base + "\\real\\board\\", root + "/real/Board"},
+      {base + "/link/Board/\\", root + "/real/Board"},
+      {base + "//link/./Board//..//Board\\", root + "/real/Board"},
+      {base + "/link/Board/../..\\", root},
+      {base + "/link/missing/../gone/x\\", root + "/real/gone/x"},
+      {base + "/none/../real\\", root + "/real"},
+      {"\\", "/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host.BoardPath(c.system_path), c.board) << c.system_path;
+  }
+}
+
+TEST_F(DosPathTest, MakeDirectoriesMakesEveryMissingParent) {
+  namespace fs = std::filesystem;
+  PosixHost host;
+  std::string reason;
+  const std::string deep = (dir_.path() / "out" / "srv" / "bbs").string();
+  EXPECT_EQ(host.MakeDirectories(deep, reason), 0) << reason;
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_EQ(host.MakeDirectories(deep + "/", reason), 0) << reason;
+  Touch("file");
+  EXPECT_EQ(host.MakeDirectories((dir_.path() / "file" / "x").string(), reason), 3);
+  EXPECT_EQ(reason, "Not a directory");
+}
+
 }  // namespace
 }  // namespace quillmark
 

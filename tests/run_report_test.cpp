@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <span>
@@ -31,12 +32,12 @@ struct InProcessRun {
     host.AddFile(dir + "Protocol.Ra", board.protocols_bytes());
     host.AddFile(dir + "Events.Ra", board.events_bytes());
   }
-  void Go() {
+  void Go(const ReportOptions& options = {}) {
     HeadlessConsole console([this](std::string_view text) {
       screen += text;
       return 0;
     });
-    outcome = RunReport(host, console);
+    outcome = RunReport(host, console, options);
   }
   std::string Report() const { return {host.report().begin(), host.report().end()}; }
 };
@@ -220,6 +221,80 @@ TEST(RunReport, ScreenWriteFailureEndsOnlyTheScreenOutput) {
   EXPECT_EQ(writes, 4);
   EXPECT_EQ(files.Report(), clean.Report());
   EXPECT_EQ(files.host.standard_error(), "");
+}
+
+// --keep-going: an open, read or close of each record file but CONFIG.RA
+// that fails costs only that file's sections; the run completes with the
+// file's exit code, and its stop line is on standard error.
+TEST(RunReport, KeepGoingPastEveryFailureOfARecordFile) {
+  const struct {
+    const char* file;
+    testing::FileOperation operation;
+    int error;
+    int exit_code;
+    const char* line;
+  } cases[] = {
+      {"MESSAGES.RA", testing::FileOperation::Open, io_error::FileNotFound, 7,
+       "MESSAGES.RA Could Not Be Read"},
+      {"MESSAGES.RA", testing::FileOperation::Read, io_error::ShortRead, 100,
+       "MESSAGES.RA Could Not Be Read"},
+      {"FILES.RA", testing::FileOperation::Open, io_error::AccessDenied, 6,
+       "FILES.RA Could Not Be Read"},
+      {"FILES.RA", testing::FileOperation::Close, io_error::GeneralFailure, 162,
+       "FILES.RA Could Not Be Read"},
+      {"PROTOCOL.RA", testing::FileOperation::Read, io_error::GeneralFailure, 162,
+       "PROTOCOL.RA Could Not Be Read"},
+      {"EVENTS.RA", testing::FileOperation::Open, io_error::FileNotFound, 5,
+       "EVENTS.RA Could Not Be Read"},
+  };
+  board::Board board = board::SampleBoard();
+  for (const auto& c : cases) {
+    for (const ReportFormat format : {ReportFormat::Text, ReportFormat::Json}) {
+      // Where the file's operation falls in the run.
+      InProcessRun probe;
+      probe.host.SetEnvironment({"RA=C:\\BOARD"});
+      probe.AddBoard(board);
+      probe.host.RecordOperations(true);
+      probe.Go();
+      std::optional<std::size_t> index;
+      for (std::size_t i = 0; i < probe.host.operation_log().size(); ++i) {
+        const auto& record = probe.host.operation_log()[i];
+        std::string upper = record.path;
+        for (char& ch : upper) {
+          ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        if (!index && record.kind == c.operation && upper.ends_with(c.file)) {
+          index = i;
+        }
+      }
+      ASSERT_TRUE(index) << c.file;
+
+      InProcessRun run;
+      run.host.SetEnvironment({"RA=C:\\BOARD"});
+      run.AddBoard(board);
+      run.host.FailOperation(*index, c.error);
+      ReportOptions options;
+      options.format = format;
+      options.keep_going = true;
+      run.Go(options);
+      const std::string what = std::string(c.file) + (format == ReportFormat::Json ? " json" : "");
+      EXPECT_EQ(run.outcome.exit_code, c.exit_code) << what;
+      const std::string report = run.Report();
+      if (format == ReportFormat::Text) {
+        EXPECT_NE(report.find(c.line), std::string::npos) << what;
+        EXPECT_NE(report.find(" Processing Completed At "), std::string::npos) << what;
+        EXPECT_NE(report.find(" OTHER / ALT FUNCTION KEYS\r\n"), std::string::npos) << what;
+      } else {
+        EXPECT_NE(report.find("\"unavailable\": {"), std::string::npos) << what;
+        EXPECT_NE(report.find("\"completed\": \"1994-"), std::string::npos)
+            << what << report.substr(report.size() - 300);
+      }
+      EXPECT_TRUE(run.host.standard_error().starts_with("quillmark: C:\\BOARD\\")) << what;
+      EXPECT_EQ(run.host.standard_error().find('\n'), run.host.standard_error().size() - 1)
+          << what << ": one stop line";
+      EXPECT_NE(run.screen.find("\n Processing Completed At "), std::string::npos) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ Rendered Render(const SectionDocument& document) {
   JsonRenderer json(writer);
   json.Start({1994, 1, 25}, {14, 30, 0, 0}, "C:\\BOARD");
   json.Section(document);
-  json.Complete({1994, 1, 25}, {14, 30, 0, 0});
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
   rendered.json.assign(host.report().begin(), host.report().end());
   return rendered;
 }

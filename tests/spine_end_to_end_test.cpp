@@ -157,14 +157,11 @@ TEST_F(SpineTest, UnsetOrEmptyRaLooksInTheRootDirectory) {
   }
 }
 
-TEST_F(SpineTest, TrailingBackslashArgumentsAndFileNameCaseChangeNothing) {
+TEST_F(SpineTest, TrailingBackslashAndFileNameCaseChangeNothing) {
   board::FileNames lower{"config.ra", "messages.ra", "files.ra", "protocol.ra", "events.ra"};
   board::SampleBoard().WriteTo(BoardDir(), lower);
   ASSERT_EQ(RunOnBoard().exit_code, 0);
   const std::string plain = WithoutFooter(Report());
-
-  ASSERT_EQ(RunOnBoard({"anything", "else"}).exit_code, 0);
-  EXPECT_EQ(WithoutFooter(Report()), plain);
 
   const std::string with_backslash = "RA=" + BoardDir().string() + "\\";
   ASSERT_EQ(Run({with_backslash}).exit_code, 0);

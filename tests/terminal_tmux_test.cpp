@@ -283,7 +283,7 @@ TEST_F(TerminalRun, AMissingConfigLeavesTheErrorOnScreenAndTheShellUsable) {
   ASSERT_TRUE(after) << pane.Capture(false);
   EXPECT_TRUE(Contains(*after, "\nstatus:3")) << *after;
   EXPECT_TRUE(Contains(*after, "\nquillmark: " + empty_.path().string() +
-                                   "/Config.Ra: No such file or directory\nstatus:3"))
+                                   "/CONFIG.RA: No such file or directory\nstatus:3"))
       << *after;
   EXPECT_TRUE(Contains(*after, "     │ ■ ERROR - Failed To Locate File - Config.Ra")) << *after;
   EXPECT_TRUE(Contains(*after, "■ RemoteAccess 1.0x Quillmark - 1.00  ■")) << *after;

@@ -163,8 +163,10 @@ TEST(WindowsEndToEnd, AStopNamesTheFileAndTheReasonOnStandardError) {
     std::string errors;
   } const cases[] = {
       {"a complete run", [] {}, 0, ""},
+      // A missing file is named as the report names it.
       {"CONFIG.RA missing", [&] { fs::remove(config); }, 3,
-       "quillmark: " + config + ": " + in_words(ERROR_FILE_NOT_FOUND) + "\n"},
+       "quillmark: " + Utf8(run.BoardFile("CONFIG.RA")) + ": " + in_words(ERROR_FILE_NOT_FOUND) +
+           "\n"},
       {"CONFIG.RA one byte short", [&] { fs::resize_file(config, 3185); }, 100,
        "quillmark: " + config + ": file is shorter than its records (3185 of 3186 bytes)\n"},
       {"CONFIG.RA empty", [&] { fs::resize_file(config, 0); }, 100,
@@ -199,6 +201,30 @@ TEST(WindowsEndToEnd, AStopNamesTheFileAndTheReasonOnStandardError) {
     EXPECT_EQ(result.errors, c.errors) << c.what;
   }
   fs::permissions(report, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Boards below --output-dir: the drive letter is the path's first part,
+// and two spellings of one board (case, separators, "..") give one report.
+TEST(WindowsEndToEnd, BoardsBelowAnOutputDirectoryStartWithTheirDrive) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const std::string board = Utf8(run.BoardDir());
+  std::string other = board;
+  std::replace(other.begin(), other.end(), '\\', '/');
+  other += "/../board/";
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {"--output-dir", "out", board, other}, {}, run.WorkDir(), 60);
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  const fs::path absolute = fs::canonical(run.BoardDir());
+  const std::string drive = Utf8(absolute.root_name()).substr(0, 1);
+  const fs::path report = run.WorkDir() / "out" / drive / absolute.relative_path() / "RACONFIG.TXT";
+  EXPECT_TRUE(fs::exists(report)) << Utf8(report);
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(run.WorkDir() / "out")) {
+    files += entry.is_regular_file() ? 1 : 0;
+  }
+  EXPECT_EQ(files, 1u);
 }
 
 }  // namespace

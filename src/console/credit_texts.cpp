@@ -36,8 +36,19 @@ const std::array<std::string, 9>& CreditLines() {
   return lines;
 }
 
-std::string_view FinalCreditLine() {
-  return "        Every setting of the board, written out to RACONFIG.TXT";
+std::string FinalCreditLine(std::string_view report_name) {
+  constexpr std::size_t kIndent = 8;
+  constexpr std::size_t kLongest = 67;
+  constexpr std::string_view kText = "Every setting of the board, written out to ";
+  constexpr std::string_view kCut = "...";
+  const std::size_t room = kLongest - 1 - kText.size();
+  std::string name(report_name);
+  if (name.size() > room) {
+    name = std::string(kCut) + name.substr(name.size() - (room - kCut.size()));
+  }
+  const std::size_t used = kText.size() + name.size();
+  const std::size_t indent = used + kIndent <= kLongest ? kIndent : kLongest - used;
+  return std::string(indent, ' ') + std::string(kText) + name;
 }
 
 std::string DesqviewLine(unsigned major, unsigned minor) {

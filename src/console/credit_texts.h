@@ -13,9 +13,11 @@ std::string_view CreditTitle();
 // seven lines of the logo, a line of one space; code page 437, none longer
 // than 67 characters so that none wraps.
 const std::array<std::string, 9>& CreditLines();
-// Shown on the panel's last row in light magenta; shorter than the 68-column
-// interior so that writing it does not wrap.
-std::string_view FinalCreditLine();
+// Shown on the panel's last row in light magenta, naming the report file
+// (code page 437); shorter than the 68-column interior so that writing it
+// does not wrap: a long name gives up the line's indent, then its
+// beginning, after "...".
+std::string FinalCreditLine(std::string_view report_name = "RACONFIG.TXT");
 
 // The log panel's first line when DESQview is present.
 std::string DesqviewLine(unsigned major, unsigned minor);

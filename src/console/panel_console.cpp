@@ -33,7 +33,7 @@ void PanelConsole::OpenTitlePanel() {
 }
 
 void PanelConsole::OpenCreditPanel() {
-  quillmark::OpenCreditPanel(console_, panels_, *this);
+  quillmark::OpenCreditPanel(console_, panels_, *this, report_name_);
   Flush();
 }
 

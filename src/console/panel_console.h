@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/panel_stack.h"
@@ -34,6 +36,10 @@ class PanelConsole final : public Console, private PanelOutput {
   void Present() override;
   void Finish(bool stopped, std::string_view runtime_error_line) override;
 
+  // The report file the credit panel names, in code page 437
+  // ("RACONFIG.TXT" unless set).
+  void SetReportName(std::string_view name) { report_name_ = name; }
+
   const TextConsole& text_console() const { return console_; }
   PanelStack& panels() { return panels_; }
 
@@ -46,6 +52,7 @@ class PanelConsole final : public Console, private PanelOutput {
   PanelStack panels_;
   DesqviewInfo desqview_;
   std::function<void()> check_;
+  std::string report_name_ = "RACONFIG.TXT";
   bool lost_ = false;  // a write failed: nothing more is shown
   bool open_ = false;
   bool finished_ = false;

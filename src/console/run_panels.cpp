@@ -49,7 +49,8 @@ void OpenTitlePanel(TextConsole& console, PanelStack& stack, PanelOutput& output
   Text(console, output, line);
 }
 
-void OpenCreditPanel(TextConsole& console, PanelStack& stack, PanelOutput& output) {
+void OpenCreditPanel(TextConsole& console, PanelStack& stack, PanelOutput& output,
+                     std::string_view report_name) {
   OpenPanel(console, stack, {6, 4, 75, 15}, CreditTitle(), kLightCyan, kYellow);
   console.ClearWindow();
   console.SetTextColour(kBrightWhite);
@@ -62,7 +63,7 @@ void OpenCreditPanel(TextConsole& console, PanelStack& stack, PanelOutput& outpu
     output.Pause(kCreditPause);
   }
   console.SetTextColour(kLightMagenta);
-  Text(console, output, FinalCreditLine());
+  Text(console, output, FinalCreditLine(report_name));
 }
 
 void OpenLogPanel(TextConsole& console, PanelStack& stack, const DesqviewInfo& desqview,

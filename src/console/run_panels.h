@@ -21,7 +21,9 @@ class PanelOutput {
 
 // Opened in this order; the log panel's interior stays the current window.
 void OpenTitlePanel(TextConsole& console, PanelStack& stack, PanelOutput& output);
-void OpenCreditPanel(TextConsole& console, PanelStack& stack, PanelOutput& output);
+// `report_name`: the report file in code page 437, for the last line.
+void OpenCreditPanel(TextConsole& console, PanelStack& stack, PanelOutput& output,
+                     std::string_view report_name);
 void OpenLogPanel(TextConsole& console, PanelStack& stack, const DesqviewInfo& desqview,
                   PanelOutput& output);
 

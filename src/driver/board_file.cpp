@@ -69,6 +69,20 @@ std::string ShortFileReason(std::uint64_t present, std::uint64_t needed) {
   return reason;
 }
 
+// A file that is not there is named as the report names it ("FILES.RA"),
+// not by the spelling that was looked for last.
+void NameMissingFileAsTheReportDoes(std::string& path, const BoardFile& board_file, int error) {
+  if ((error != io_error::FileNotFound && error != io_error::PathNotFound) ||
+      !path.ends_with(board_file.name)) {
+    return;
+  }
+  for (std::size_t i = path.size() - board_file.name.size(); i < path.size(); ++i) {
+    if (path[i] >= 'a' && path[i] <= 'z') {
+      path[i] = static_cast<char>(path[i] - 'a' + 'A');
+    }
+  }
+}
+
 }  // namespace
 
 RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFile& board_file) {
@@ -81,6 +95,7 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
     path = std::move(opened.path);
   }
   if (opened.file == nullptr) {
+    NameMissingFileAsTheReportDoes(path, board_file, opened.error);
     std::string reason =
         opened.reason.empty() ? std::string(IoErrorText(opened.error)) : std::move(opened.reason);
     FatalStop(run, board_file.failure_message, board_file.failure_code, std::move(path),

@@ -4,29 +4,60 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: quillmark [OPTION]...\n"
+    "Usage: quillmark [OPTION]... [BOARD]...\n"
     "Write RACONFIG.TXT in the current directory: every configuration screen of\n"
-    "the RemoteAccess board whose system directory the environment variable RA\n"
-    "names (the root directory when RA is unset), as labelled lines.\n"
+    "the RemoteAccess board in the directory BOARD (or, with no BOARD, in the\n"
+    "directory the environment variable RA names; the root directory when RA is\n"
+    "unset), as labelled lines.\n"
     "\n"
-    "  -o, --output FILE  write the report to FILE instead; - is standard output\n"
-    "                     (the progress lines then go to standard error)\n"
-    "      --json         write the report as JSON, to RACONFIG.JSON by default\n"
-    "  -h, --help, /?     show this help and exit\n"
-    "  -V, --version      show the version and exit\n"
-    "      --             end of options\n"
+    "  -o, --output FILE     write the report to FILE instead; - is standard output\n"
+    "                        (the progress lines then go to standard error)\n"
+    "      --output-dir DIR  write each board's report below DIR, at the board's\n"
+    "                        absolute path: DIR/srv/bbs/RACONFIG.TXT\n"
+    "      --json            write the report as JSON, to RACONFIG.JSON by default;\n"
+    "                        with several boards on -o -, one document a line\n"
+    "      --keep-going      a missing or unreadable MESSAGES.RA, FILES.RA,\n"
+    "                        PROTOCOL.RA or EVENTS.RA costs only its sections\n"
+    "  -q, --quiet           nothing on the screen; a stop still has its line on\n"
+    "                        standard error\n"
+    "  -h, --help, /?        show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "      --                end of options: every word after it is a BOARD\n"
     "\n"
-    "Other words on the command line are ignored. Exit status: 0 when the report\n"
-    "is complete, 64 for a usage error; see quillmark(1) for the others.\n";
+    "Several boards need --output-dir DIR or -o -; each is reported in turn, and\n"
+    "a stop of one does not stop the next. Exit status: 0 when every report is\n"
+    "complete, 64 for a usage error, otherwise the code of the first board that\n"
+    "stopped; see quillmark(1) for the codes.\n";
 
 // Ends every usage error, which is one line.
-constexpr const char* kSeeHelp = " (see 'quillmark --help')";
+constexpr std::string_view kSeeHelp = " (see 'quillmark --help')";
 
-CommandLine UsageError(std::string error) {
+CommandLine UsageError(std::string_view error) {
   CommandLine line;
   line.action = CommandAction::UsageError;
-  line.error = std::move(error);
+  line.error = std::string(error);
+  line.error += kSeeHelp;
   return line;
+}
+
+// The combinations of boards and destinations that cannot work, checked once
+// the whole line is read; empty when there is none.
+std::string DestinationError(const CommandLine& line) {
+  const bool has_output = !line.options.output.empty();
+  if (has_output && !line.output_dir.empty()) {
+    return "options '--output' and '--output-dir' cannot be used together";
+  }
+  if (line.boards.size() < 2) {
+    return {};
+  }
+  if (has_output && line.options.output != "-") {
+    return "several boards cannot share one report file '" + line.options.output +
+           "': use '--output-dir DIR' or '-o -'";
+  }
+  if (!has_output && line.output_dir.empty()) {
+    return "several boards need '--output-dir DIR' or '-o -' for their reports";
+  }
+  return {};
 }
 
 }  // namespace
@@ -35,48 +66,70 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine line;
   bool help = false;
   bool version = false;
+  bool options_ended = false;
+  // The value of an option that takes one: the rest of the word after "="
+  // (or after a short option's letter), else the next argument.
+  const auto take_value = [&](std::size_t& i, std::string_view attached, bool has_attached,
+                              std::string& value) {
+    if (has_attached) {
+      value = std::string(attached);
+    } else if (i + 1 < arguments.size()) {
+      value = std::string(arguments[++i]);
+    } else {
+      value.clear();
+    }
+    return !value.empty();
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (options_ended) {
+      line.boards.emplace_back(argument);
+      continue;
+    }
     if (argument == "--") {
-      break;
+      options_ended = true;
+      continue;
     }
     if (argument == "/?") {
       help = true;
       continue;
     }
     if (argument.size() < 2 || argument[0] != '-') {
-      continue;  // a word, not an option
+      line.boards.emplace_back(argument);  // "-" too: a board of that name
+      continue;
     }
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string_view name = argument.substr(0, equals);
       const bool has_value = equals != std::string_view::npos;
+      const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view{};
       if (name == "--output") {
-        if (has_value) {
-          line.options.output = std::string(argument.substr(equals + 1));
-        } else if (i + 1 < arguments.size()) {
-          line.options.output = std::string(arguments[++i]);
-        } else {
-          return UsageError(std::string("option '--output' requires a file name") + kSeeHelp);
-        }
-        if (line.options.output.empty()) {
-          return UsageError(std::string("option '--output' requires a file name") + kSeeHelp);
+        if (!take_value(i, value, has_value, line.options.output)) {
+          return UsageError("option '--output' requires a file name");
         }
         continue;
       }
-      if (name == "--help" || name == "--version" || name == "--json") {
+      if (name == "--output-dir") {
+        if (!take_value(i, value, has_value, line.output_dir)) {
+          return UsageError("option '--output-dir' requires a directory name");
+        }
+        continue;
+      }
+      if (name == "--help" || name == "--version" || name == "--json" || name == "--keep-going" ||
+          name == "--quiet") {
         if (has_value) {
-          return UsageError("option '" + std::string(name) + "' doesn't allow an argument" +
-                            kSeeHelp);
+          return UsageError("option '" + std::string(name) + "' doesn't allow an argument");
         }
         help = help || name == "--help";
         version = version || name == "--version";
         if (name == "--json") {
           line.options.format = ReportFormat::Json;
         }
+        line.options.keep_going = line.options.keep_going || name == "--keep-going";
+        line.quiet = line.quiet || name == "--quiet";
         continue;
       }
-      return UsageError("unrecognized option '" + std::string(argument) + "'" + kSeeHelp);
+      return UsageError("unrecognized option '" + std::string(argument) + "'");
     }
     // Short options, which may be grouped ("-hV"); -o takes the rest of the
     // word or the next argument as its file.
@@ -86,20 +139,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         help = true;
       } else if (option == 'V') {
         version = true;
+      } else if (option == 'q') {
+        line.quiet = true;
       } else if (option == 'o') {
-        if (k + 1 < argument.size()) {
-          line.options.output = std::string(argument.substr(k + 1));
-        } else if (i + 1 < arguments.size()) {
-          line.options.output = std::string(arguments[++i]);
-        } else {
-          return UsageError(std::string("option requires an argument -- 'o'") + kSeeHelp);
-        }
-        if (line.options.output.empty()) {
-          return UsageError(std::string("option requires an argument -- 'o'") + kSeeHelp);
+        if (!take_value(i, argument.substr(k + 1), k + 1 < argument.size(), line.options.output)) {
+          return UsageError("option requires an argument -- 'o'");
         }
         break;
       } else {
-        return UsageError(std::string("invalid option -- '") + option + "'" + kSeeHelp);
+        return UsageError(std::string("invalid option -- '") + option + "'");
       }
     }
   }
@@ -107,6 +155,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     line.action = CommandAction::Help;
   } else if (version) {
     line.action = CommandAction::Version;
+  } else if (const std::string error = DestinationError(line); !error.empty()) {
+    return UsageError(error);
   }
   return line;
 }
@@ -125,6 +175,11 @@ std::string VersionText() {
   text += __VERSION__;
 #endif
   text += ")\n";
+  text +=
+      "Copyright (C) 2026 The Quillmark authors\n"
+      "License MIT: <https://opensource.org/licenses/MIT>\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n";
   return text;
 }
 

@@ -1,10 +1,11 @@
-// The command line: a few options in the usual Unix form; words that are
-// not options have no effect.
+// The command line: options in the usual Unix form anywhere before "--";
+// every other word, and every word after "--", names a board directory.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/run_report.h"
 
@@ -20,7 +21,12 @@ enum class CommandAction {
 struct CommandLine {
   CommandAction action = CommandAction::Report;
   ReportOptions options;
-  std::string error;  // for a usage error: the text after "quillmark: "
+  // The boards named, in order; empty when the board is RA's.
+  std::vector<std::string> boards;
+  // --output-dir: each board's report goes below it, at the board's path.
+  std::string output_dir;
+  bool quiet = false;  // -q, --quiet: nothing on the screen
+  std::string error;   // for a usage error: the text after "quillmark: "
 };
 
 // `arguments` without the program name.
@@ -28,7 +34,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The usage text for --help, ending in a line end.
 std::string_view UsageText();
-// "quillmark 1.00 (...)" with what build it is, ending in a line end.
+// "quillmark 1.00 (...)" with what build it is, then the copyright and
+// licence lines, ending in a line end.
 std::string VersionText();
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,11 +27,13 @@ struct EnvironmentProbe {
 // `probe`'s values.
 std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
 
-// The board's directory as the RA line shows it; empty when RA is not set or
-// is empty.
-std::string BoardText(std::span<const std::string> environment_block);
+// The board's directory as the RA line shows it: the board named on the
+// command line, else RA's value; empty when neither names one.
+std::string BoardText(std::span<const std::string> environment_block,
+                      const std::optional<std::string>& board = {});
 
-// Looks up RA, RAOVR and RATEMP and tells the screen what it found.
-EnvironmentProbe ProbeEnvironment(Run& run);
+// Looks up RA, RAOVR and RATEMP and tells the screen what it found. A
+// board named on the command line takes the place of RA's value.
+EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board = {});
 
 }  // namespace quillmark

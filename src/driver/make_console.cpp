@@ -4,10 +4,23 @@
 #include "console/headless_console.h"
 #include "console/panel_console.h"
 #include "console/terminal_screen.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 
-std::unique_ptr<Console> MakeConsole(Host& host, bool report_on_standard_output) {
+namespace {
+
+std::unique_ptr<Console> Panels(Host& host, bool colour, std::string_view report_name) {
+  auto console = std::make_unique<PanelConsole>(
+      std::make_unique<TerminalScreen>(host.StandardOutputTerminal(), colour));
+  console->SetReportName(Cp437FromUtf8(report_name));
+  return console;
+}
+
+}  // namespace
+
+std::unique_ptr<Console> MakeConsole(Host& host, bool report_on_standard_output,
+                                     std::string_view report_name) {
   if (report_on_standard_output) {
     return std::make_unique<HeadlessConsole>(
         [&host](std::string_view bytes) { return host.WriteStandardError(bytes); });
@@ -16,11 +29,9 @@ std::unique_ptr<Console> MakeConsole(Host& host, bool report_on_standard_output)
   switch (ChooseConsole(host.StandardOutputIsTerminal(), host.TerminalType(),
                         LookupEnvironment(environment, "NO_COLOR"))) {
     case ConsoleKind::Panels:
-      return std::make_unique<PanelConsole>(
-          std::make_unique<TerminalScreen>(host.StandardOutputTerminal(), true));
+      return Panels(host, true, report_name);
     case ConsoleKind::PanelsWithoutColour:
-      return std::make_unique<PanelConsole>(
-          std::make_unique<TerminalScreen>(host.StandardOutputTerminal(), false));
+      return Panels(host, false, report_name);
     case ConsoleKind::Headless:
       break;
   }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/board_runs.h"
 #include "driver/command_line.h"
-#include "driver/make_console.h"
 #include "driver/run_report.h"
 #include "platform/process.h"
 #include "report/run_stop.h"
@@ -30,8 +30,7 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
-  const std::unique_ptr<Console> console = MakeConsole(host, command.options.output == "-");
-  const RunOutcome outcome = RunReport(host, *console, command.options);
+  const RunOutcome outcome = RunBoards(host, command);
   if (outcome.signal_number != 0) {
     EndBySignal(outcome.signal_number);
   }

@@ -1,6 +1,7 @@
 #include "driver/run_report.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "driver/fatal_stop.h"
 #include "driver/run.h"
 #include "driver/time_stamp.h"
+#include "platform/cp437.h"
 #include "report/json_renderer.h"
 #include "report/rows.h"
 #include "report/run_stop.h"
@@ -21,6 +23,23 @@ namespace quillmark {
 namespace {
 
 constexpr int kBrightWhite = 15;
+
+void TellStopOnStandardError(Host& host, const RunStop& stop);
+
+// --keep-going through the run: whether it is on, and the exit code of the
+// first record file it went past (0 for none).
+struct KeepGoing {
+  bool enabled = false;
+  int exit_code = 0;
+};
+
+// A record file that could not be read, as its sections show it instead:
+// code page 437, as the report's text is.
+struct Unavailable {
+  std::string file;  // "EVENTS.RA"
+  std::string path;
+  std::string reason;
+};
 
 void OpenPanels(Run& run) {
   Console& console = run.console();
@@ -52,11 +71,53 @@ void OpenReport(Run& run, const ReportOptions& options) {
   run.report().Open(std::move(report_file.file), std::move(shown_name));
 }
 
+// Reads a record file. With --keep-going, a file that cannot be opened or
+// read gives nothing instead of a stop: the screen has shown its error line
+// (the runtime-error line for a read or close), its stop line goes to
+// standard error, and `unavailable` says what its sections show.
+std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::string_view system_path,
+                                      const BoardFile& file, Unavailable& unavailable) {
+  if (!keep_going.enabled) {
+    return LoadBoardFile(run, system_path, file);
+  }
+  try {
+    return LoadBoardFile(run, system_path, file);
+  } catch (const RunStop& stop) {
+    if (stop.kind != StopKind::Fatal && stop.kind != StopKind::IoError) {
+      throw;  // a break or a signal stops the run still
+    }
+    if (stop.kind == StopKind::IoError) {
+      run.ScreenLine(RuntimeErrorLine(stop).view());
+    }
+    TellStopOnStandardError(run.host(), stop);
+    if (keep_going.exit_code == 0) {
+      keep_going.exit_code = stop.exit_code;
+    }
+    unavailable.file = std::string(file.name);
+    for (char& c : unavailable.file) {
+      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    unavailable.path = Cp437FromUtf8(stop.path);
+    unavailable.reason = Cp437FromUtf8(StopReason(stop));
+    return std::nullopt;
+  }
+}
+
 // Reads a board file, with its progress line first.
-RecordTable LoadWithProgress(Run& run, std::string_view progress_line, std::string_view system_path,
-                             const BoardFile& file) {
+std::optional<RecordTable> LoadWithProgress(Run& run, KeepGoing& keep_going,
+                                            std::string_view progress_line,
+                                            std::string_view system_path, const BoardFile& file,
+                                            Unavailable& unavailable) {
   run.ScreenLine(progress_line);
-  return LoadBoardFile(run, system_path, file);
+  return LoadOrGoOn(run, keep_going, system_path, file, unavailable);
+}
+
+// A section whose record file could not be read: its heading and the line
+// that says so.
+void WriteUnavailableSection(ReportRenderer& out, const SectionHeading& heading,
+                             const Unavailable& unavailable) {
+  out.BeginSection(heading);
+  out.UnavailableBody(unavailable.file, unavailable.path, unavailable.reason);
 }
 
 // The progress line, then the section in the report.
@@ -68,48 +129,64 @@ void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& se
 
 // The board's configuration screens, in the order of the board's own menus;
 // each record file is read just before the first section that shows it.
-void WriteConfigurationSections(Run& run, const ConfigRecord& config,
-                                std::string_view system_path) {
+void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::string_view system_path,
+                                KeepGoing& keep_going) {
   const RecordView record = config.View();
   ReportRenderer& out = run.out();
   SectionDocument& document = run.document();
+  Unavailable unavailable;
 
   run.ScreenLine(" \xFE - Messages/Message Areas");
-  const RecordTable message_areas =
-      LoadWithProgress(run, " \xFE - Processing MESSAGES.RA", system_path, kMessagesFile);
-  BuildMessageAreasSection(document, config, message_areas);
-  out.Section(document);
+  Unavailable messages_unavailable;
+  const std::optional<RecordTable> message_areas =
+      LoadWithProgress(run, keep_going, " \xFE - Processing MESSAGES.RA", system_path,
+                       kMessagesFile, messages_unavailable);
+  if (message_areas) {
+    BuildMessageAreasSection(document, config, *message_areas);
+    out.Section(document);
+  } else {
+    WriteUnavailableSection(out, kMessageAreasHeading, messages_unavailable);
+  }
   WriteLabelledSection(run, record, kMessageGlobalOptionsSection);
   run.ScreenLine(" \xFE - Messages/Default Combined Settings");
-  BuildDefaultCombinedSection(document, config, message_areas);
-  out.Section(document);
+  if (message_areas) {
+    BuildDefaultCombinedSection(document, config, *message_areas);
+    out.Section(document);
+  } else {
+    WriteUnavailableSection(out, kDefaultCombinedHeading, messages_unavailable);
+  }
 
   // Unlike the other listings, the file areas' heading goes to the report
   // before FILES.RA is opened, so a file that cannot be read leaves it.
   run.ScreenLine(" \xFE - Files/File Areas");
   run.ScreenLine(" \xFE - Processing FILES.RA");
   out.BeginSection(kFileAreasHeading);
-  {
-    const RecordTable file_areas = LoadBoardFile(run, system_path, kFilesFile);
-    BuildFileAreasSection(document, file_areas);
+  if (const std::optional<RecordTable> file_areas =
+          LoadOrGoOn(run, keep_going, system_path, kFilesFile, unavailable)) {
+    BuildFileAreasSection(document, *file_areas);
     out.SectionBody(document);
+  } else {
+    out.UnavailableBody(unavailable.file, unavailable.path, unavailable.reason);
   }
   WriteLabelledSection(run, record, kFileGlobalOptionsSection);
   WriteLabelledSection(run, record, kInternalProtocolsSection);
 
   run.ScreenLine(" \xFE - Files/External Protocols");
-  {
-    const RecordTable protocols =
-        LoadWithProgress(run, " \xFE - Processing PROTOCOL.RA", system_path, kProtocolFile);
-    BuildExternalProtocolsSection(document, protocols);
+  if (const std::optional<RecordTable> protocols =
+          LoadWithProgress(run, keep_going, " \xFE - Processing PROTOCOL.RA", system_path,
+                           kProtocolFile, unavailable)) {
+    BuildExternalProtocolsSection(document, *protocols);
     out.Section(document);
+  } else {
+    WriteUnavailableSection(out, kExternalProtocolsHeading, unavailable);
   }
   run.ScreenLine(" \xFE - Events");
-  {
-    const RecordTable events =
-        LoadWithProgress(run, " \xFE - Processing EVENTS.RA", system_path, kEventsFile);
-    BuildEventsSection(document, events);
+  if (const std::optional<RecordTable> events = LoadWithProgress(
+          run, keep_going, " \xFE - Processing EVENTS.RA", system_path, kEventsFile, unavailable)) {
+    BuildEventsSection(document, *events);
     out.Section(document);
+  } else {
+    WriteUnavailableSection(out, kEventsHeading, unavailable);
   }
 
   WriteLabelledSection(run, record, kModemSetupSection);
@@ -145,29 +222,30 @@ void WriteEnvironmentSection(Run& run) {
 
 // The run's order of work, from the panels to the completion line: every
 // board file is read here, every progress line shown and every stop made.
-void RunSteps(Run& run, const ReportOptions& options) {
+void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   OpenPanels(run);
   OpenReport(run, options);
   ReportRenderer& out = run.out();
 
   const TimeStamp started = TakeTimeStamp(run.host());
-  out.Start(started.host_date, started.host_time, BoardText(run.host().EnvironmentBlock()));
+  out.Start(started.host_date, started.host_time,
+            BoardText(run.host().EnvironmentBlock(), options.board));
   run.ScreenLine(StampLine(kStartedLabel, started.host_date, started.host_time));
   run.ScreenLine("");
 
-  const EnvironmentProbe environment = ProbeEnvironment(run);
+  const EnvironmentProbe environment = ProbeEnvironment(run, options.board);
   const ConfigRecord config(LoadBoardFile(run, environment.system_path, kConfigFile));
   out.Head(HeadFields(environment));
   run.ScreenLine(" \xFE Processing CONFIG.RA");
   const Item version[] = {VersionHeadField(config[config_field::VersionId])};
   out.Head(version);
-  WriteConfigurationSections(run, config, environment.system_path);
+  WriteConfigurationSections(run, config, environment.system_path, keep_going);
   run.console().Pause(500);
 
   WriteEnvironmentSection(run);
 
   const TimeStamp completed = TakeTimeStamp(run.host());
-  out.Complete(completed.host_date, completed.host_time);
+  out.Complete(completed.host_date, completed.host_time, keep_going.exit_code);
 
   run.ScreenLine("");
   run.ScreenLine(StampLine(kCompletedLabel, completed.host_date, completed.host_time));
@@ -245,10 +323,11 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   if (options.format == ReportFormat::Json) {
     run.UseRenderer(json);
   }
+  KeepGoing keep_going{options.keep_going};
   try {
-    RunSteps(run, options);
+    RunSteps(run, options, keep_going);
     console.Finish(false, {});
-    return {exit_code::Success, 0};
+    return {keep_going.exit_code, 0};
   } catch (const RunStop& caught) {
     const RunStop stop =
         caught.kind == StopKind::Interrupted ? StopAfterInterruptedWrite(run) : caught;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ struct ReportOptions {
   // Where the report goes: empty for the format's own name in the current
   // directory, "-" for standard output.
   std::string output;
+  // The board directory named on the command line, in place of RA's value.
+  std::optional<std::string> board{};
+  // A record file other than CONFIG.RA that cannot be read costs only the
+  // sections that show it; the run ends with its exit code.
+  bool keep_going = false;
 };
 
 // The file the report goes to when no other is named.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/board_path.h"
 #include "platform/exit_codes.h"
 #include "platform/terminal.h"
 
@@ -97,6 +98,20 @@ class Host {
   // when the file is closed.
   virtual OpenResult<OutputFile> CreateOutput(std::string_view name) = 0;
 
+  // How this system writes paths, for ReportPathBelow.
+  virtual PathStyle HostPathStyle() const { return PathStyle::Posix; }
+  // The board directory that `system_path` names (as the run forms it, with
+  // its final "\"; found as OpenInput finds the board's files) as an
+  // absolute path: links resolved as far as it exists, ".", ".." and
+  // repeated separators resolved in the rest. A host without a file system
+  // of its own (a tool's) takes the path as text below the root.
+  virtual std::string BoardPath(std::string_view system_path);
+  // Makes the directory `path` and every missing parent; returns 0 or an
+  // I/O error number, with the system's words in `reason` when it has them.
+  virtual int MakeDirectories(std::string_view /*path*/, std::string& /*reason*/) {
+    return io_error::PathNotFound;
+  }
+
   // Stand-in for the DOS version: the host system's release.
   virtual VersionNumber SystemVersion() = 0;
   // Version of a 4DOS-style shell when one is loaded.
@@ -120,6 +135,9 @@ class Host {
   // number or Interrupted.
   virtual int WriteStandardOutput(std::string_view /*bytes*/) { return io_error::None; }
   virtual int WriteStandardError(std::string_view /*bytes*/) { return io_error::None; }
+  // Whether standard error is a terminal, which may take a progress line
+  // redrawn in place.
+  virtual bool StandardErrorIsTerminal() { return false; }
   // Standard output as the report's file, for a report written to "-".
   virtual OpenResult<OutputFile> StandardOutputFile() { return {nullptr, io_error::InvalidHandle}; }
 };

@@ -198,6 +198,25 @@ void JsonRenderer::OpenPendingSection() {
   }
 }
 
+// {"unavailable": {"file": ..., "path": ..., "reason": ...}} in place of the
+// section's own shape.
+void JsonRenderer::UnavailableBody(std::string_view file, std::string_view path,
+                                   std::string_view reason) {
+  section_pending_ = false;
+  json_.Member(pending_.key);
+  json_.Open(Shape::Object);
+  json_.Member("unavailable");
+  json_.Open(Shape::Object);
+  json_.Member("file");
+  json_.String(file);
+  json_.Member("path");
+  json_.String(path);
+  json_.Member("reason");
+  json_.String(reason);
+  json_.Close();
+  json_.Close();
+}
+
 void JsonRenderer::SectionBody(const SectionDocument& section) {
   OpenPendingSection();
   for (const Item& item : section.items()) {
@@ -222,7 +241,7 @@ void JsonRenderer::SectionBody(const SectionDocument& section) {
   json_.Close();
 }
 
-void JsonRenderer::Complete(const HostDate& date, const HostTime& time) {
+void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
   OpenSectionsObject();
   while (json_.depth() > 1) {
     json_.Close();
@@ -230,7 +249,7 @@ void JsonRenderer::Complete(const HostDate& date, const HostTime& time) {
   json_.Member("stopped");
   json_.Literal("null");
   json_.Member("exit_code");
-  json_.Number(0);
+  json_.Number(exit_code);
   json_.Member("completed");
   json_.String(IsoLocalTime(date, time));
   json_.Finish();

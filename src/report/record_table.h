@@ -20,8 +20,7 @@ class RecordTable {
   // Records whose bytes are to be read in before any is looked at: clearing
   // them first costs as much again as reading them.
   static RecordTable ToBeRead(std::size_t count, std::size_t size) {
-    return RecordTable(count, size,
-                       std::unique_ptr<std::uint8_t[]>(new std::uint8_t[count * size]));
+    return {count, size, std::unique_ptr<std::uint8_t[]>(new std::uint8_t[count * size])};
   }
 
   std::size_t count() const { return count_; }

@@ -30,8 +30,15 @@ class ReportRenderer {
   virtual void BeginSection(const SectionHeading& heading) = 0;
   // The section's items, after its heading.
   virtual void SectionBody(const SectionDocument& section) = 0;
+  // In place of the items, after its heading: the section's record file
+  // (named as the report names it, "EVENTS.RA") could not be read from
+  // `path` for `reason`. All three in code page 437.
+  virtual void UnavailableBody(std::string_view file, std::string_view path,
+                               std::string_view reason) = 0;
   // The completion line, then the report is closed.
-  virtual void Complete(const HostDate& date, const HostTime& time) = 0;
+  // `exit_code` is the run's: 0, or under --keep-going that of the first
+  // record file that could not be read.
+  virtual void Complete(const HostDate& date, const HostTime& time, int exit_code) = 0;
   // Saves what the report holds after a stop, ignoring failure.
   virtual void SaveAfterStop(const RunStop& stop) noexcept = 0;
 

@@ -115,7 +115,7 @@ void TextRenderer::Head(std::span<const Item> fields) {
   report_.EmptyLine();
 }
 
-void TextRenderer::Complete(const HostDate& date, const HostTime& time) {
+void TextRenderer::Complete(const HostDate& date, const HostTime& time, int /*exit_code*/) {
   report_.Line(StampLine(kCompletedLabel, date, time));
   report_.EmptyLine();
   report_.Close();
@@ -163,6 +163,18 @@ void TextRenderer::LabelledLines(Items fields) {
   for (const Item& field : fields) {
     Labelled(field);
   }
+}
+
+// " ** EVENTS.RA Could Not Be Read: No such file or directory **"
+void TextRenderer::UnavailableBody(std::string_view file, std::string_view /*path*/,
+                                   std::string_view reason) {
+  report_.Text(" ** ");
+  report_.Text(file);
+  report_.Text(" Could Not Be Read: ");
+  report_.Text(reason);
+  report_.Text(" **");
+  report_.EndLine();
+  report_.EmptyLine();
 }
 
 void TextRenderer::SectionBody(const SectionDocument& section) {

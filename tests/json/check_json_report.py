@@ -11,7 +11,8 @@ list numbered as the text numbers it, flags and days in column order, real
 calendar dates), and that every labelled line of the text report has its
 value in the JSON under the key whose schema title is the line's label. Then
 it stops runs (a missing FILES.RA, a missing CONFIG.RA, a short EVENTS.RA,
-RA not set) and checks the documents they leave.
+RA not set) and checks the documents they leave, runs with --keep-going
+past a missing EVENTS.RA and MESSAGES.RA, and three boards as JSON Lines.
 
 usage: check_json_report.py QUILLMARK SCHEMA SAMPLE_BOARD MAKE_MAXIMAL_BOARD
 """
@@ -423,8 +424,8 @@ def without_times(progress):
     return re.sub(rb"\d?\d:\d\d:\d\d On +\d?\d \w+ \d+", b"<time>", progress)
 
 
-def board_without(sample_board, top, missing):
-    board = os.path.join(top, "no-" + missing.replace(".", "-").lower())
+def board_without(sample_board, top, missing, prefix="no-"):
+    board = os.path.join(top, prefix + missing.replace(".", "-").lower())
     os.makedirs(board)
     for file in os.listdir(sample_board):
         if file.upper() != missing:
@@ -471,7 +472,7 @@ def check_stopped_run(binary, schema, sample_board, top, missing, code, sections
 def check_short_file_run(binary, schema, sample_board, top):
     """EVENTS.RA one byte short: an I/O-error stop with its runtime-error
     line and the program's own reason, and no screen error line."""
-    board = board_without(sample_board, top, "EVENTS.RA")
+    board = board_without(sample_board, top, "EVENTS.RA", "short-")
     events = [f for f in os.listdir(sample_board) if f.upper() == "EVENTS.RA"][0]
     with open(os.path.join(sample_board, events), "rb") as source:
         data = source.read()
@@ -493,6 +494,54 @@ def check_short_file_run(binary, schema, sample_board, top):
                                 f"stopped {doc.get('stopped')}")
     if list(doc["sections"]) != section_order(schema)[:7]:
         fail("short EVENTS.RA", f"sections {list(doc['sections'])}")
+
+
+def check_keep_going_run(binary, schema, sample_board, top, missing, code, unavailable):
+    """--keep-going without one record file: a complete document whose
+    sections that need the file are unavailable, with the file's exit code."""
+    where = f"--keep-going without {missing}"
+    board = board_without(sample_board, top, missing, "keep-going-without-")
+    work = os.path.join(top, "work-" + os.path.basename(board))
+    os.makedirs(work)
+    json_run = run(binary, board, work, ["--json", "--keep-going"])
+    doc = load_document(where, open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail(where, fault)
+    stop_line = json_run.stderr.decode("utf-8", "replace").rstrip("\n").split("\n")[-1]
+    path, _, reason = stop_line.removeprefix("quillmark: ").rpartition(": ")
+    expected = {"unavailable": {"file": missing, "path": path, "reason": reason}}
+    got = [name for name, value in doc["sections"].items()
+           if isinstance(value, dict) and "unavailable" in value]
+    if got != unavailable or any(doc["sections"][name] != expected for name in got):
+        fail(where, f"unavailable {got}: {[doc['sections'][n] for n in got]}, not {expected}")
+    if (json_run.returncode, doc.get("exit_code"), doc.get("stopped")) != (code, code, None) or \
+            not isinstance(doc.get("completed"), str):
+        fail(where, f"exit {json_run.returncode}, exit_code {doc.get('exit_code')}, "
+                    f"stopped {doc.get('stopped')}, completed {doc.get('completed')}")
+
+
+def check_json_lines(binary, schema, boards, top):
+    """Several boards on standard output: one compact document a line, each
+    naming its board, as the single run's document is."""
+    work = os.path.join(top, "work-json-lines")
+    os.makedirs(work)
+    result = subprocess.run([binary, "--json", "-o", "-"] + boards, cwd=work,
+                            env={"PATH": "/usr/bin:/bin"}, capture_output=True, timeout=120)
+    lines = result.stdout.split(b"\n")
+    if result.returncode != 0 or len(lines) != len(boards) + 1 or lines[-1] != b"":
+        fail("JSON Lines", f"exit {result.returncode}, {len(lines) - 1} lines for {len(boards)}")
+        return
+    for line, board in zip(lines, boards):
+        doc = json.loads(line.decode("utf-8"), parse_constant=reject_constant,
+                         object_pairs_hook=unique_keys)
+        if json.dumps(doc, ensure_ascii=False, separators=(",", ":")).encode() != line:
+            fail("JSON Lines", f"{board}: the line is not the compact form")
+        for fault in document_faults(doc, schema):
+            fail("JSON Lines", f"{board}: {fault}")
+        if doc.get("board") != board:
+            fail("JSON Lines", f"board {doc.get('board')!r}, not {board!r}")
 
 
 def check_run_without_ra(binary, schema, top):
@@ -538,13 +587,18 @@ def main():
                           "Failed To Locate File - Config.Ra")
         check_short_file_run(binary, schema, sample_board, top)
         check_run_without_ra(binary, schema, top)
+        check_keep_going_run(binary, schema, sample_board, top, "EVENTS.RA", 5, ["events"])
+        check_keep_going_run(binary, schema, sample_board, top, "MESSAGES.RA", 7,
+                             ["messages_message_areas", "messages_default_combined_settings"])
+        check_json_lines(binary, schema, [boards["sample"], boards["all-zero"], boards["maximal"]],
+                         top)
     for failure in failures[:50]:
         print(failure)
     if failures:
         print(f"{len(failures)} failures")
         return 1
-    print("the JSON reports of the four boards agree with their text reports, "
-          "and the stopped runs' documents name their stops")
+    print("the JSON reports of the four boards agree with their text reports; the stopped, "
+          "the --keep-going and the JSON Lines runs' documents are as documented")
     return 0
 
 

@@ -8,11 +8,16 @@ page=$1
 readme=$2
 status=0
 
-# The lines of one "## Title" part of the README.
+# The lines of one part of the README titled "## Title" or "### Title", up
+# to the next title of any level.
 readme_part() {
-  awk -v title="## $1" '
-    $0 == title { inside = 1; next }
-    inside && /^## / { exit }
+  awk -v title="$1" '
+    /^#+ / {
+      if (inside) { exit }
+      heading = $0
+      sub(/^#+ /, "", heading)
+      if (heading == title) { inside = 1; next }
+    }
     inside { print }' "$readme"
 }
 

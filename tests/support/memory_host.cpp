@@ -111,4 +111,17 @@ bool MemoryHost::TakeBreakRequest() {
   return break_at_poll_ && *break_at_poll_ == poll;
 }
 
+std::string MemoryHost::BoardPath(std::string_view system_path) {
+  std::string text(system_path);
+  for (char& c : text) {
+    c = c == '\\' ? '/' : c;
+  }
+  return NormalisedAbsolutePath(text, "/work", PathStyle::Posix);
+}
+
+int MemoryHost::MakeDirectories(std::string_view path, std::string& /*reason*/) {
+  made_directories_.emplace_back(path);
+  return io_error::None;
+}
+
 }  // namespace quillmark::testing

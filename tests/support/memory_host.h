@@ -78,6 +78,11 @@ class MemoryHost final : public Host {
   bool TakeBreakRequest() override;
   int PendingTerminationSignal() override { return 0; }
   bool StandardOutputIsTerminal() override { return false; }
+  // The board's path as text, below the current directory "/work".
+  std::string BoardPath(std::string_view system_path) override;
+  // Every directory is made; the paths asked for are kept, in order.
+  int MakeDirectories(std::string_view path, std::string& reason) override;
+  const std::vector<std::string>& made_directories() const { return made_directories_; }
   std::unique_ptr<Terminal> StandardOutputTerminal() override { return nullptr; }
   // Standard output is kept, as a terminal that is never read.
   int WriteStandardOutput(std::string_view bytes) override {
@@ -115,6 +120,7 @@ class MemoryHost final : public Host {
   std::vector<std::uint8_t> report_;
   bool report_created_ = false;
   std::vector<std::string> opened_;
+  std::vector<std::string> made_directories_;
   std::string standard_output_;
   std::string standard_error_;
 };

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "platform/posix/descriptor_output.h"
 #include "platform/posix/dos_path.h"
@@ -209,6 +212,100 @@ bool PosixHost::TakeBreakRequest() { return quillmark::TakeBreakRequest(); }
 int PosixHost::PendingTerminationSignal() { return quillmark::PendingTerminationSignal(); }
 
 bool PosixHost::StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool PosixHost::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+namespace {
+
+// The current directory, or "/" when it has none (removed, or too deep).
+std::string CurrentDirectory() {
+  std::string buffer(256, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (std::size_t{1} << 20)) {
+      return "/";
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
+}
+
+// `path` with its links resolved by the system, or nothing when it does
+// not exist (or cannot be searched).
+std::optional<std::string> RealPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+  if (real == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(real.get());
+}
+
+}  // namespace
+
+std::string PosixHost::BoardPath(std::string_view system_path) {
+  std::string path;
+  if (const std::optional<std::string> found = ResolveDosPath(system_path)) {
+    path = *found;
+  } else {
+    // A drive letter names nothing here; the text still gives the place.
+    path = system_path;
+    for (char& c : path) {
+      c = c == '\\' ? '/' : c;
+    }
+  }
+  if (path.empty() || path.front() != '/') {
+    path = CurrentDirectory() + "/" + path;
+  }
+  // The longest part that exists is resolved by the system, so ".." after
+  // a link climbs from where the link leads; the rest by its text.
+  std::string head = path;
+  std::string tail;
+  while (true) {
+    if (const std::optional<std::string> real = RealPath(head)) {
+      return NormalisedAbsolutePath(tail, *real, PathStyle::Posix);
+    }
+    const std::size_t cut = head.find_last_of('/');
+    if (cut == std::string::npos || cut == 0) {
+      return NormalisedAbsolutePath(path, "/", PathStyle::Posix);
+    }
+    std::string component = head.substr(cut + 1);
+    if (!tail.empty()) {
+      component += '/';
+      component += tail;
+    }
+    tail = std::move(component);
+    head.resize(cut);
+  }
+}
+
+int PosixHost::MakeDirectories(std::string_view path, std::string& reason) {
+  std::string prefix;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) {
+      end = path.size();
+    }
+    prefix = std::string(path.substr(0, end));
+    start = end + 1;
+    if (prefix.empty() || prefix.back() == '/') {
+      continue;  // the root, or a repeated separator
+    }
+    if (::mkdir(prefix.c_str(), 0777) != 0) {
+      const int error = errno;
+      struct stat info {};
+      if (error == EEXIST && ::stat(prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        continue;
+      }
+      // A file in the directory's place is a path that cannot be made.
+      const int cause = error == EEXIST ? ENOTDIR : error;
+      reason = ErrnoText(cause);
+      return IoErrorFromErrno(cause);
+    }
+  }
+  return io_error::None;
+}
 
 std::unique_ptr<Terminal> PosixHost::StandardOutputTerminal() {
   return std::make_unique<PosixTerminal>(STDOUT_FILENO);

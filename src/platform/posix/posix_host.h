@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/dos_path.h"
 #include "platform/host.h"
+#include "platform/posix/dos_path.h"
 
 namespace quillmark {
 
@@ -25,6 +25,9 @@ class PosixHost final : public Host {
   bool TakeBreakRequest() override;
   int PendingTerminationSignal() override;
   bool StandardOutputIsTerminal() override;
+  bool StandardErrorIsTerminal() override;
+  std::string BoardPath(std::string_view system_path) override;
+  int MakeDirectories(std::string_view path, std::string& reason) override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
   int WriteStandardOutput(std::string_view bytes) override;
   int WriteStandardError(std::string_view bytes) override;

@@ -87,6 +87,98 @@ bool WindowsHost::StandardOutputIsTerminal() {
   return ConsoleTakesEscapeSequences(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+bool WindowsHost::StandardErrorIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+namespace {
+
+std::wstring Wide(std::string_view text) {
+  const std::u16string wide = Utf16FromUtf8(text);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+std::string Narrow(std::wstring_view text) {
+  return Utf8FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+// The final path of an existing file or directory, links and junctions
+// resolved, without the "\\?\" the system puts before it; empty when it
+// does not exist.
+std::wstring FinalPath(const std::wstring& path) {
+  const HANDLE handle =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {};
+  }
+  std::wstring final_path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, final_path.data(),
+                                           static_cast<DWORD>(final_path.size()), VOLUME_NAME_DOS);
+  if (length >= final_path.size()) {
+    final_path.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, final_path.data(),
+                                       static_cast<DWORD>(final_path.size()), VOLUME_NAME_DOS);
+  }
+  CloseHandle(handle);
+  if (length == 0 || length >= final_path.size()) {
+    return {};
+  }
+  final_path.resize(length);
+  if (final_path.starts_with(L"\\\\?\\UNC\\")) {
+    return L"\\\\" + final_path.substr(8);
+  }
+  if (final_path.starts_with(L"\\\\?\\")) {
+    return final_path.substr(4);
+  }
+  return final_path;
+}
+
+}  // namespace
+
+std::string WindowsHost::BoardPath(std::string_view system_path) {
+  const std::wstring given = Wide(system_path.empty() ? std::string_view("\\") : system_path);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length =
+      GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length + 1);
+    length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  full.resize(length < full.size() ? length : 0);
+  const std::wstring final_path = FinalPath(full);
+  const std::string text = Narrow(final_path.empty() ? full : final_path);
+  return NormalisedAbsolutePath(text, text.empty() ? std::string_view("C:\\") : text,
+                                PathStyle::Windows);
+}
+
+int WindowsHost::MakeDirectories(std::string_view path, std::string& reason) {
+  const std::size_t root = RootLength(path, PathStyle::Windows);
+  for (std::size_t end = root; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != '\\' && path[end] != '/') {
+      continue;
+    }
+    const std::string_view prefix = path.substr(0, end);
+    if (prefix.size() <= root || prefix.back() == '\\' || prefix.back() == '/') {
+      continue;
+    }
+    if (!CreateDirectoryW(Wide(prefix).c_str(), nullptr)) {
+      const DWORD code = GetLastError();
+      const DWORD attributes = GetFileAttributesW(Wide(prefix).c_str());
+      if (code == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        continue;
+      }
+      const DWORD cause = code == ERROR_ALREADY_EXISTS ? ERROR_PATH_NOT_FOUND : code;
+      reason = WindowsErrorText(cause);
+      return IoErrorFromWindowsError(cause);
+    }
+  }
+  return io_error::None;
+}
+
 std::string WindowsHost::TerminalType() const {
   // The console names no TERM; one that is set ("dumb") still counts.
   std::string term = Host::TerminalType();

@@ -25,6 +25,10 @@ class WindowsHost final : public Host {
   bool TakeBreakRequest() override;
   int PendingTerminationSignal() override;
   bool StandardOutputIsTerminal() override;
+  bool StandardErrorIsTerminal() override;
+  PathStyle HostPathStyle() const override { return PathStyle::Windows; }
+  std::string BoardPath(std::string_view system_path) override;
+  int MakeDirectories(std::string_view path, std::string& reason) override;
   std::string TerminalType() const override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
   int WriteStandardOutput(std::string_view bytes) override;

@@ -1,0 +1,108 @@
+#include "driver/board_progress.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/utf8.h"
+
+namespace quillmark {
+namespace {
+
+// The characters of `text` as they may be shown on a terminal, one string
+// each.
+std::vector<std::string> ShownCharacters(std::string_view text) {
+  std::vector<std::string> characters;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::optional<char32_t> point = DecodeUtf8(text, at);
+    std::string shown;
+    if (!point || *point < 0x20 || (*point >= 0x7F && *point < 0xA0)) {
+      shown = "?";
+    } else {
+      AppendUtf8(shown, *point);
+    }
+    characters.push_back(std::move(shown));
+  }
+  return characters;
+}
+
+// `value` right-aligned in `width` columns, appended to `out`.
+void AppendPadded(std::string& out, std::size_t value, std::size_t width) {
+  const std::string digits = std::to_string(value);
+  if (digits.size() < width) {
+    out.append(width - digits.size(), ' ');
+  }
+  out.append(digits);
+}
+
+}  // namespace
+
+std::string BoardProgressText(std::size_t number, std::size_t count, std::string_view board,
+                              std::size_t columns) {
+  const std::string total = std::to_string(count);
+  std::string text(1, '[');
+  AppendPadded(text, number, total.size());
+  text += '/';
+  text.append(total);
+  text.append("] ");
+  const std::vector<std::string> characters = ShownCharacters(board);
+  const std::size_t room = columns > text.size() ? columns - text.size() : 0;
+  std::size_t first = 0;
+  if (characters.size() > room) {
+    constexpr std::string_view kCut = "...";
+    first = characters.size() - (room > kCut.size() ? room - kCut.size() : 0);
+    text.append(kCut.substr(0, room));
+  }
+  for (std::size_t k = first; k < characters.size(); ++k) {
+    text.append(characters[k]);
+  }
+  return text;
+}
+
+std::string BoardProgressLine::Show(std::size_t number, std::string_view board) {
+  const std::string text = BoardProgressText(number, count_, board);
+  std::size_t columns = 0;
+  for (const char c : text) {
+    columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  }
+  std::string bytes(1, '\r');
+  bytes.append(text);
+  if (columns < shown_columns_) {
+    bytes.append(shown_columns_ - columns, ' ');
+    bytes.append(shown_columns_ - columns, '\b');
+  }
+  shown_columns_ = columns;
+  return bytes;
+}
+
+std::string BoardProgressLine::Clear() {
+  if (shown_columns_ == 0) {
+    return {};
+  }
+  std::string bytes = "\r";
+  bytes.append(shown_columns_, ' ');
+  bytes += '\r';
+  shown_columns_ = 0;
+  return bytes;
+}
+
+void BoardTally::Add(int exit_code) {
+  ++boards_;
+  if (exit_code != 0) {
+    if (stopped_ == 0) {
+      first_exit_code_ = exit_code;
+    }
+    ++stopped_;
+  }
+}
+
+std::string BoardTally::SummaryLine() const {
+  if (boards_ < 2 || stopped_ == 0) {
+    return {};
+  }
+  return "quillmark: " + std::to_string(boards_) +
+         " boards: " + std::to_string(boards_ - stopped_) + " complete, " +
+         std::to_string(stopped_) + " stopped\n";
+}
+
+}  // namespace quillmark

@@ -1,0 +1,51 @@
+// Many boards in one run, on standard error: one progress line redrawn in
+// place on a terminal, and the summary at the end when any board stopped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillmark {
+
+// "[ 37/300] arch/bbs37/RA": the board's number padded to the width of
+// the count, then the board as it was named. Control characters become
+// "?" and a text that is not UTF-8 is shown byte by byte as "?"; a name
+// too long for `columns` keeps its end, after "...".
+std::string BoardProgressText(std::size_t number, std::size_t count, std::string_view board,
+                              std::size_t columns = 79);
+
+// The progress line on a terminal: each line is drawn over the one before
+// from the first column, with spaces over what a longer line left, so no
+// escape sequence is needed.
+class BoardProgressLine {
+ public:
+  explicit BoardProgressLine(std::size_t count) : count_(count) {}
+  // The bytes that show board `number` (1-based) in place of the line shown.
+  std::string Show(std::size_t number, std::string_view board);
+  // The bytes that blank the line and leave the cursor at its start, before
+  // a stop line or at the end; empty when nothing is shown.
+  std::string Clear();
+
+ private:
+  std::size_t count_;
+  std::size_t shown_columns_ = 0;
+};
+
+// How the boards of a run ended, and what the run says and returns for it.
+class BoardTally {
+ public:
+  void Add(int exit_code);
+  // 0 when every board completed, else the first stopped board's code.
+  int ExitCode() const { return first_exit_code_; }
+  // "quillmark: 300 boards: 298 complete, 2 stopped\n" when several boards
+  // were reported and any stopped; empty otherwise.
+  std::string SummaryLine() const;
+
+ private:
+  std::size_t boards_ = 0;
+  std::size_t stopped_ = 0;
+  int first_exit_code_ = 0;
+};
+
+}  // namespace quillmark
