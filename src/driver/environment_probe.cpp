@@ -3,26 +3,30 @@
 #include <optional>
 
 #include "driver/environment_text.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
+
+// The value converted and its secrets masked, as the listing below masks
+// the same value.
+std::string MaskedValue(std::string_view value) {
+  return MaskSecretsInValue(Cp437FromHostText(value));
+}
 
 // The label and the value as the report shows it, on one line of at most
 // 255 characters.
 std::string VariableLine(std::string_view label, std::string_view value) {
   std::string line(label);
-  line += EnvironmentReportText(value);
-  if (line.size() > MaxEnvironmentText) {
-    line.resize(MaxEnvironmentText);
-  }
-  KeepOnOneLine(line);
+  line += MaskedValue(value);
+  CutForReport(line);
   return line;
 }
 
 // The value as its line shows it, for the JSON report.
 std::string ValueText(std::string_view value) {
-  std::string text = EnvironmentReportText(value);
-  KeepOnOneLine(text);
+  std::string text = MaskedValue(value);
+  CutForReport(text);
   return text;
 }
 
@@ -66,8 +70,9 @@ EnvironmentProbe ProbeEnvironment(Run& run) {
     probe.lines.temp = "    RA Temp Environment Variable : ** Not Located Or Required/Used **";
   }
 
-  // The directory is found with the value's own bytes, not the report's text.
-  probe.system_path = SystemPathFrom(std::string_view(ra).substr(0, MaxEnvironmentText));
+  // The directory is found with the value's own bytes, whole, not the
+  // report's text.
+  probe.system_path = SystemPathFrom(ra);
   probe.values = {ValueText(ra), ValueText(overlay), ValueText(temp)};
   run.ScreenLine(" \xFE Environment Variable Check Complete");
   return probe;

@@ -1,7 +1,7 @@
 #include "driver/environment_section.h"
 
-#include "platform/cp437.h"
 #include "driver/environment_text.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
@@ -13,10 +13,9 @@ void WriteVersion(ReportRenderer& out, std::string_view label, const VersionNumb
 }  // namespace
 
 std::string EnvironmentListingText(std::string_view entry) {
-  const std::string converted = Cp437FromHostText(entry);
-  const std::string_view cut = std::string_view(converted).substr(0, MaxEnvironmentText);
-  std::string text = MaskEnvironmentSecrets(cut, converted);
-  KeepOnOneLine(text);
+  // Masked whole, before the cut, so that no cut splits a secret's shape.
+  std::string text = MaskEnvironmentSecrets(Cp437FromHostText(entry));
+  CutForReport(text);
   return text;
 }
 
