@@ -15,6 +15,9 @@
 namespace quillmark {
 namespace {
 
+// Made before it is needed: memory that has run out cannot build it.
+constexpr std::string_view kOutOfMemoryErrorLine = "quillmark: out of memory\n";
+
 int Program(Host& host, int argc, char** argv) {
   const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
   const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
@@ -30,8 +33,17 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
-  const std::unique_ptr<Console> console = MakeConsole(host, command.options.output == "-");
-  const RunOutcome outcome = RunReport(host, *console, command.options);
+  ReportOptions options = command.options;
+  // A report path that is standard output under another name (/dev/stdout,
+  // or the file standard output goes to) is "-", so that the screen's lines
+  // never land in the middle of the report.
+  const std::string_view report_name =
+      options.output.empty() ? DefaultReportName(options.format) : options.output;
+  if (report_name != "-" && host.NamesStandardOutput(report_name)) {
+    options.output = "-";
+  }
+  const std::unique_ptr<Console> console = MakeConsole(host, options.output == "-");
+  const RunOutcome outcome = RunReport(host, *console, options);
   if (outcome.signal_number != 0) {
     EndBySignal(outcome.signal_number);
   }
@@ -45,6 +57,7 @@ int OutOfMemoryExit() {
       RuntimeErrorLine(RunStop{StopKind::OutOfMemory, exit_code::OutOfMemory});
   WriteProcessStandardOutput(line.view());
   WriteProcessStandardOutput("\n");
+  WriteProcessStandardError(kOutOfMemoryErrorLine);
   return exit_code::OutOfMemory;
 }
 

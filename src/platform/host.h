@@ -117,6 +117,10 @@ class Host {
   // number or Interrupted.
   virtual int WriteStandardOutput(std::string_view /*bytes*/) { return io_error::None; }
   virtual int WriteStandardError(std::string_view /*bytes*/) { return io_error::None; }
+  // Whether the report name `name` is standard output under another name
+  // (/dev/stdout, /proc/self/fd/1, the file standard output goes to): then
+  // the report is written as to "-".
+  virtual bool NamesStandardOutput(std::string_view /*name*/) { return false; }
   // Standard output as the report's file, for a report written to "-".
   virtual OpenResult<OutputFile> StandardOutputFile() { return {nullptr, io_error::InvalidHandle}; }
 };

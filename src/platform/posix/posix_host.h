@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/dos_path.h"
 #include "platform/host.h"
+#include "platform/posix/dos_path.h"
 
 namespace quillmark {
 
@@ -19,6 +19,7 @@ class PosixHost final : public Host {
   HostTime Time() override;
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
   OpenResult<OutputFile> CreateOutput(std::string_view name) override;
+  bool NamesStandardOutput(std::string_view name) override;
   VersionNumber SystemVersion() override;
   std::optional<VersionNumber> ShellVersion() override { return std::nullopt; }
   DesqviewInfo ProbeDesqview() override { return {}; }
