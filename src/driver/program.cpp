@@ -40,7 +40,7 @@ int Program(Host& host, int argc, char** argv) {
   const std::string_view report_name =
       options.output.empty() ? DefaultReportName(options.format) : options.output;
   if (report_name != "-" && host.NamesStandardOutput(report_name)) {
-    options.output = "-";
+    options.output.assign(1, '-');
   }
   const std::unique_ptr<Console> console = MakeConsole(host, options.output == "-");
   const RunOutcome outcome = RunReport(host, *console, options);
