@@ -402,7 +402,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
     });
     result.outcome = RunReport(host, console, {format, ""});
   }
-  result.report = host.report();
+  result.report = host.TakeReport();
   result.report_created = host.report_created();
   result.file_operations = host.operation_count();
   return result;

@@ -3,8 +3,11 @@
 // It shares nothing with the JSON renderer but the code page 437 table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -212,10 +215,13 @@ class StrictJsonReader {
           ++at_;
           return true;
         }
+        // The elements gather in this depth's scratch list and move into
+        // the array once, at its exact size.
+        std::vector<Json>& items = Scratch(depth).items;
         while (true) {
-          out.items.emplace_back();
+          items.emplace_back();
           SkipSpace();
-          if (!Value(out.items.back(), depth + 1)) return false;
+          if (!Value(items.back(), depth + 1)) return false;
           SkipSpace();
           if (at_ < text_.size() && text_[at_] == ',') {
             ++at_;
@@ -223,6 +229,7 @@ class StrictJsonReader {
           }
           if (at_ < text_.size() && text_[at_] == ']') {
             ++at_;
+            TakeScratch(depth, out);
             return true;
           }
           return Fail("expected , or ]");
@@ -236,19 +243,20 @@ class StrictJsonReader {
           ++at_;
           return true;
         }
+        Json& members = Scratch(depth);
         while (true) {
           SkipSpace();
           if (at_ >= text_.size() || text_[at_] != '"') return Fail("expected a key");
           std::string key;
           if (!String(key)) return false;
-          if (out.Find(key) != nullptr) return Fail("duplicate key " + key);
+          if (members.Find(key) != nullptr) return Fail("duplicate key " + key);
           SkipSpace();
           if (at_ >= text_.size() || text_[at_] != ':') return Fail("expected :");
           ++at_;
           SkipSpace();
-          out.keys.push_back(std::move(key));
-          out.items.emplace_back();
-          if (!Value(out.items.back(), depth + 1)) return false;
+          members.keys.push_back(std::move(key));
+          members.items.emplace_back();
+          if (!Value(members.items.back(), depth + 1)) return false;
           SkipSpace();
           if (at_ < text_.size() && text_[at_] == ',') {
             ++at_;
@@ -256,6 +264,7 @@ class StrictJsonReader {
           }
           if (at_ < text_.size() && text_[at_] == '}') {
             ++at_;
+            TakeScratch(depth, out);
             return true;
           }
           return Fail("expected , or }");
@@ -266,9 +275,30 @@ class StrictJsonReader {
     }
   }
 
+  // The list being read at `depth`, kept from one container to the next so
+  // that its room is made once per document rather than per container.
+  Json& Scratch(int depth) {
+    if (scratch_.size() <= static_cast<std::size_t>(depth)) {
+      scratch_.resize(static_cast<std::size_t>(depth) + 1);
+    }
+    return scratch_[static_cast<std::size_t>(depth)];
+  }
+  void TakeScratch(int depth, Json& out) {
+    Json& scratch = scratch_[static_cast<std::size_t>(depth)];
+    out.items.reserve(scratch.items.size());
+    std::move(scratch.items.begin(), scratch.items.end(), std::back_inserter(out.items));
+    out.keys.reserve(scratch.keys.size());
+    std::move(scratch.keys.begin(), scratch.keys.end(), std::back_inserter(out.keys));
+    scratch.items.clear();
+    scratch.keys.clear();
+  }
+
   std::string_view text_;
   std::size_t at_ = 0;
   std::string error_;
+  // A deque: a deeper level added while a shallower one is read leaves the
+  // shallower one's list where it is.
+  std::deque<Json> scratch_;
 };
 
 inline std::string SnakeCase(std::string_view words) {
