@@ -195,10 +195,11 @@ std::string TemporaryName(const std::string& directory, const std::string& base,
 // The new file takes the old one's permission bits, and its owner and
 // group where the user may set them.
 void KeepModeAndOwner(int descriptor, const struct stat& old) {
-  if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
-    static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
-  }
-  static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));
+  // Each where the user may: a failure leaves the new file its own.
+  [[maybe_unused]] const bool owner_kept =
+      ::fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
+      ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
+  [[maybe_unused]] const bool mode_kept = ::fchmod(descriptor, old.st_mode & 07777) == 0;
 }
 
 }  // namespace
