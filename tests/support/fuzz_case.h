@@ -586,8 +586,9 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   }
   const std::string_view bytes(reinterpret_cast<const char*>(json_run.report.data()),
                                json_run.report.size());
-  // Kept from run to run: its lists keep their room.
-  static JsonDocument document;
+  // Local, not kept from run to run: a run that frees all it allocated
+  // spares the fuzzer a leak check.
+  JsonDocument document;
   StrictJsonReader reader(bytes);
   if (!reader.Read(document)) {
     fail("not strict JSON: " + reader.error());
