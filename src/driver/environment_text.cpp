@@ -73,7 +73,8 @@ std::size_t NameEnd(std::string_view text) { return text.find('=', 1); }
 void MaskPemBlock(std::string& value) {
   const std::size_t begin = value.find("-----BEGIN ");
   if (begin != std::string::npos) {
-    value.replace(begin, std::string::npos, kMask);
+    value.resize(begin);
+    value += kMask;
   }
 }
 
@@ -133,7 +134,7 @@ std::string MaskWords(std::string_view value) {
   out.reserve(value.size());
   std::size_t at = 0;
   bool after_scheme_word = false;  // the last word was Bearer or Basic and one space follows
-  while (at <= value.size()) {
+  for (;;) {
     const std::size_t end = std::min(value.find_first_of(kWordDelimiters, at), value.size());
     const std::string_view word = value.substr(at, end - at);
     if (!word.empty() && (after_scheme_word || StartsLikeAToken(word))) {

@@ -13,6 +13,10 @@
 namespace quillmark {
 namespace {
 
+// The exit status of a run whose report reader left: 128 + SIGPIPE, as on
+// POSIX where SIGPIPE is ignored.
+constexpr UINT kBrokenPipeExit = 141;
+
 std::wstring WidePath(std::string_view utf8) {
   const std::u16string wide = Utf16FromUtf8(utf8);
   return {wide.begin(), wide.end()};
@@ -121,17 +125,27 @@ class WindowsInputFile final : public InputFile {
 
 class WindowsOutputFile final : public OutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+  explicit WindowsOutputFile(HANDLE handle, bool ends_on_broken_pipe = false)
+      : handle_(handle), ends_on_broken_pipe_(ends_on_broken_pipe) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return last_error_.Noting(
-        WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const int error =
+        WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const DWORD code = GetLastError();
+    if (error != io_error::None && ends_on_broken_pipe_ &&
+        (code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE)) {
+      // The reader of the report has all it wanted: the run ends quietly,
+      // with the status a POSIX shell shows for such an ending.
+      ExitProcess(kBrokenPipeExit);
+    }
+    return last_error_.Noting(error);
   }
   int Close() override { return last_error_.Noting(handle_.Close()); }
   std::string LastErrorText() const override { return last_error_.Text(); }
 
  private:
   Handle handle_;
+  bool ends_on_broken_pipe_;
   LastWindowsError last_error_;
 };
 
@@ -310,7 +324,7 @@ OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
 }
 
 std::unique_ptr<OutputFile> WindowsHandleOutput(HANDLE handle) {
-  return std::make_unique<WindowsOutputFile>(handle);
+  return std::make_unique<WindowsOutputFile>(handle, true);
 }
 
 }  // namespace quillmark
