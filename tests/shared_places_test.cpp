@@ -374,6 +374,7 @@ void StandardOutputUnderAnotherName(SharedPlaces& places) {
 // board where the first 255 characters end is not the one reported.
 void ALongRaFindsItsOwnBoard(SharedPlaces& places) {
   TempDir top;
+  ASSERT_LT(top.path().string().size(), 200u) << "a temporary directory too deep for the case";
   const std::size_t pad = 254 - top.path().string().size() - 1;
   const fs::path parent = top / std::string(pad, 'd');
   fs::create_directory(parent);
