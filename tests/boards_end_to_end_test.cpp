@@ -224,17 +224,17 @@ TEST_F(BoardsTest, JsonLinesOnStandardOutput) {
   }
   ASSERT_EQ(lines.size(), 3u) << result.output.substr(0, 400);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    fuzzing::Json document;
+    fuzzing::JsonTree document;
     ASSERT_TRUE(fuzzing::StrictJsonReader(lines[i]).Read(document)) << lines[i].substr(0, 200);
     const std::string board = args[3 + i];
-    const fuzzing::Json* named = document.Find("board");
+    const fuzzing::JsonTree* named = document.Find("board");
     if (named == nullptr) {
       named = document.Find("ra");  // the RA line's value, which names the board
     }
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->text, board);
     EXPECT_EQ(document.Find("stopped") != nullptr &&
-                  document.Find("stopped")->type != fuzzing::Json::Type::Null,
+                  document.Find("stopped")->type != fuzzing::JsonTree::Type::Null,
               i == 2)
         << i;
     // No whitespace outside strings: the line is its own compact form.
@@ -340,16 +340,16 @@ TEST_F(BoardsTest, KeepGoingInJson) {
   const fs::path a = WriteBoard("a");
   const ProgramResult complete = Run({"--json", "-o", "-", a.string()});
   ASSERT_EQ(complete.exit_code, 0);
-  fuzzing::Json full;
+  fuzzing::JsonTree full;
   ASSERT_TRUE(fuzzing::StrictJsonReader(complete.output).Read(full));
   fs::remove(a / "EVENTS.RA");
   fs::remove(a / "MESSAGES.RA");
   const ProgramResult result = Run({"--keep-going", "--json", "-o", "-", a.string()});
   EXPECT_EQ(result.exit_code, 7);
-  fuzzing::Json document;
+  fuzzing::JsonTree document;
   ASSERT_TRUE(fuzzing::StrictJsonReader(result.output).Read(document)) << result.output;
-  const fuzzing::Json* sections = document.Find("sections");
-  const fuzzing::Json* full_sections = full.Find("sections");
+  const fuzzing::JsonTree* sections = document.Find("sections");
+  const fuzzing::JsonTree* full_sections = full.Find("sections");
   ASSERT_TRUE(sections != nullptr && full_sections != nullptr);
   EXPECT_EQ(sections->keys, full_sections->keys);
   const struct {
@@ -359,20 +359,20 @@ TEST_F(BoardsTest, KeepGoingInJson) {
                  {"messages_default_combined_settings", "MESSAGES.RA"},
                  {"events", "EVENTS.RA"}};
   for (const auto& m : missing) {
-    const fuzzing::Json* section = sections->Find(m.key);
+    const fuzzing::JsonTree* section = sections->Find(m.key);
     ASSERT_NE(section, nullptr) << m.key;
     ASSERT_EQ(section->keys, std::vector<std::string>{"unavailable"}) << m.key;
-    const fuzzing::Json& unavailable = section->items[0];
+    const fuzzing::JsonTree& unavailable = section->items[0];
     ASSERT_EQ(unavailable.keys, (std::vector<std::string>{"file", "path", "reason"})) << m.key;
     EXPECT_EQ(unavailable.items[0].text, m.file);
     EXPECT_EQ(unavailable.items[1].text, a.string() + "/" + m.file);
     EXPECT_EQ(unavailable.items[2].text, "No such file or directory");
   }
-  const fuzzing::Json* completed = document.Find("completed");
+  const fuzzing::JsonTree* completed = document.Find("completed");
   ASSERT_NE(completed, nullptr);
-  EXPECT_EQ(completed->type, fuzzing::Json::Type::String);
-  const fuzzing::Json* stopped = document.Find("stopped");
-  EXPECT_TRUE(stopped == nullptr || stopped->type == fuzzing::Json::Type::Null);
+  EXPECT_EQ(completed->type, fuzzing::JsonTree::Type::String);
+  const fuzzing::JsonTree* stopped = document.Find("stopped");
+  EXPECT_TRUE(stopped == nullptr || stopped->type == fuzzing::JsonTree::Type::Null);
 }
 
 // Several boards and -q: the summary alone on standard error with the stop

@@ -136,11 +136,19 @@ TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
             .append(150, '\x82')
             .substr(0, 255),
         no_overlay, no_temp},
-       std::string("/")
-           .append(75, 'x')
-           .append(Repeated("\xC3\xA9", 150))
-           .substr(0, 255)
-           .append("\\")},
+       // The directory is found with the whole value, past 255 bytes.
+       std::string("/").append(75, 'x').append(Repeated("\xC3\xA9", 150)).append("\\")},
+      // The head lines mask what the listing masks, before the cut.
+      {{"RA=https://sysop:hunter2@bbs/main", "RAOVR=C:\\OVL;Password=x",
+        "RATEMP=" + std::string(240, 't') + " ghp_abcdefgh"},
+       {" ■ Checking Environment Variables", " ■ - RA Environment Variable Located",
+        " ■ - RA Overlay Environment Variable Located", " ■ - RA Temp Environment Variable Located",
+        " ■ Environment Variable Check Complete"},
+       {"         RA Environment Variable : https://********@bbs/main",
+        "      RAOVR Environment Variable : C:\\OVL;Password=********",
+        ("     RATEMP Environment Variable : " + std::string(240, 't') + " ********")
+            .substr(0, 255)},
+       "https://sysop:hunter2@bbs/main\\"},
   };
   for (const ProbeCase& c : cases) {
     testing::MemoryHost host;

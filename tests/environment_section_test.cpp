@@ -145,26 +145,39 @@ TEST(EnvironmentListing, MasksSecretsByTheirShape) {
 
 TEST(EnvironmentListing, KeepsLookalikeValues) {
   ExpectListings({
-      {"PROFILE=https://example.org/users/@sysop", "PROFILE=https://example.org/users/@sysop"},
-      {"SEARCH=http://h/?q=@x", "SEARCH=http://h/?q=@x"},
-      {"FRAGMENT=http://h#@x", "FRAGMENT=http://h#@x"},
       {"MAIL=sysop@example.org", "MAIL=sysop@example.org"},
       {"SITE=https://example.org:8080/x", "SITE=https://example.org:8080/x"},
       {"PAGE=https://h/p?a=1&b=2;c=3", "PAGE=https://h/p?a=1&b=2;c=3"},
       {"X=GHP_abc", "X=GHP_abc"},
       {"X=akia123", "X=akia123"},
       {"X=skip", "X=skip"},
-      {"X=a ghp_abc", "X=a ghp_abc"},
+      {"X=ask-me", "X=ask-me"},
+      {"X=npm-run", "X=npm-run"},
+      {"X=aiza", "X=aiza"},
+      {"LOGIN=sysop:", "LOGIN=sysop:"},
+      {"X=:pw@h", "X=:pw@h"},
+      {"X=u:@h", "X=u:@h"},
+      {"X=bearer", "X=bearer"},
+      {"X=Bearer  two-spaces", "X=Bearer  two-spaces"},
+      {"HOOK=https://hooks.slack.com/", "HOOK=https://hooks.slack.com/"},
+      {"X=https://discord.com/api/webhook/1", "X=https://discord.com/api/webhook/1"},
+      {"X=-----BEGIN", "X=-----BEGIN"},
+      {"OLDPWD=/home/old", "OLDPWD=/home/old"},
+      {"oldpwd=/home/old", "oldpwd=/home/old"},
+      {"PWDX=1", "PWDX=1"},
+      {"PAW=1", "PAW=1"},
   });
 }
 
-TEST(EnvironmentListing, CutsTo255BeforeMasking) {
+TEST(EnvironmentListing, MasksTheWholeStringBeforeTheCut) {
   const std::string fill(240, 'a');
   ExpectListings({
-      // A URL cut before its "@" still hides what the cut leaves of the userinfo.
-      {"X=" + fill + " https://sysop:hunter2@h/", "X=" + fill + " https://********"},
-      {"X=" + fill + ";Password=hunter2", "X=" + fill + ";Password=********"},
-      {"X=" + fill + ";Passwords=x", "X=" + fill + ";Passwords=********"},
+      // A secret that the cut would split is masked whole first.
+      {"X=" + fill + " https://sysop:hunter2@h/", "X=" + fill + " https://****"},
+      {"X=" + fill + ";Password=hunter2", "X=" + fill + ";Password=***"},
+      {"X=" + fill + ";Passwords=x", "X=" + fill + ";Passwords=**"},
+      {"X=" + fill + " ghp_" + std::string(40, 'z'), "X=" + fill + " ********"},
+      {"X=" + std::string(300, 'a') + "-----BEGIN KEY", "X=" + std::string(253, 'a')},
       {"X=" + std::string(250, 'a') + ";Password=x", "X=" + std::string(250, 'a') + ";Pa"},
       {std::string(260, 'N') + "_TOKEN=x", std::string(255, 'N')},
   });
@@ -202,7 +215,74 @@ TEST(EnvironmentListing, KeepsEveryStringOnOneLine) {
        "EVIL=x   Processing Completed At 23:59:59  "},
       {"NOTE=a\nb\rc", "NOTE=a b c"},
       {"X\r\nAPI_KEY=abc", "X  API_KEY=********"},
-      {"URL=http://u:p\r\n@h/", "URL=http://********@h/"},
+      // A URL ends at a CR or LF, before they become spaces.
+      {"URL=http://u:p\r\n@h/", "URL=http://u:p  @h/"},
+      {"URL=http://u:p@h\r\nnext", "URL=http://********@h  next"},
+  });
+}
+
+// Each environment string and the line it is listed as: secrets in every
+// shape that a board's machine may hold them.
+TEST(EnvironmentListing, MasksSecretsInEveryShape) {
+  const std::string pem =
+      "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk\n-----END OPENSSH PRIVATE KEY-----";
+  ExpectListings({
+      // Secret by name: the whole value, also an empty one.
+      {"SMTPPW=hunter2", "SMTPPW=********"},
+      {"dbPwd=hunter2", "dbPwd=********"},
+      {"AWS_CRED=x", "AWS_CRED=********"},
+      {"MY_CREDS=", "MY_CREDS=********"},
+      {"ROOTPW", "********"},
+      {"PWD", "PWD"},
+      {"OLDPWD", "OLDPWD"},
+      // A PEM block, from its start to the end of the value.
+      {"DEPLOY=" + pem, "DEPLOY=********"},
+      {"CERTS=ca.pem " + pem, "CERTS=ca.pem ********"},
+      // URLs: the userinfo up to the last "@", whatever it holds.
+      {"DB=postgres://bob:hun/ter2@db/bbs", "DB=postgres://********@db/bbs"},
+      {"DB=postgres://bob:a#b?c@db/bbs", "DB=postgres://********@db/bbs"},
+      {"PROFILE=https://example.org/users/@sysop", "PROFILE=https://********@sysop"},
+      {"SEARCH=http://h/?q=@x", "SEARCH=http://********@x"},
+      {"TWO=http://a:b@h/ 'ftp://c:d@i/'", "TWO=http://********@h/ 'ftp://********@i/'"},
+      {"NO_USER=http://@h/", "NO_USER=http://@h/"},
+      // Webhook URLs: everything after the authority.
+      {"SLACK=https://hooks.slack.com/services/T0/B0/xyz",
+       "SLACK=https://hooks.slack.com/********"},
+      {"SLACK=https://HOOKS.Slack.COM:443/services/T0",
+       "SLACK=https://HOOKS.Slack.COM:443/********"},
+      {"DISCORD=https://discord.com/api/webhooks/123/abc", "DISCORD=https://discord.com/********"},
+      {"DISCORD=https://u:p@discord.com/api/webhooks/1 end",
+       "DISCORD=https://********@discord.com/******** end"},
+      // Words that start like a token, quoted or among others.
+      {"GH=\"ghp_abcdef\"", "GH=\"********\""},
+      {"STRIPE=sk_live_abc", "STRIPE=********"},
+      {"STRIPE=sk_test_abc rk_live_def rk_test_ghi", "STRIPE=******** ******** ********"},
+      {"NPMRC=//registry/:_authToken=npm_abc", "NPMRC=//registry/:_authToken=********"},
+      {"TWINE=pypi-AgEIcHlwaS5vcmc", "TWINE=********"},
+      {"MAPS=AIzaSyA-123", "MAPS=********"},
+      {"HF=hf_abc", "HF=********"},
+      {"GL=glptt-abc", "GL=********"},
+      {"SLACK_APP=xapp-1-abc", "SLACK_APP=********"},
+      {"OPENAI=sk-proj-abc", "OPENAI=********"},
+      {"X=a ghp_abc b", "X=a ******** b"},
+      {"ARGS=(ghp_a)[glpat-b]{xoxb-c}<AKIA1>|ASIA2",
+       "ARGS=(********)[********]{********}<********>|********"},
+      // "user:password@" without a scheme.
+      {"MONGO=admin:pw@mongo:27017", "MONGO=********@mongo:27017"},
+      {"MIRROR=a:b:c@d@h", "MIRROR=********@d@h"},
+      {"HOSTS=x admin:pw@db y", "HOSTS=x ********@db y"},
+      // The word after Bearer or Basic and one space.
+      {"HEADER=Authorization: Bearer abc.def", "HEADER=Authorization: Bearer ********"},
+      {"HEADER=basic dXNlcjpwdw==", "HEADER=basic ********=="},
+      {"CURL=-H \"BEARER xyz\" -v", "CURL=-H \"BEARER ********\" -v"},
+      // NAME=VALUE pieces, split at ; & ? , spaces and tabs.
+      {"JAVA_OPTS=-Dx=1 -Ddb.password=hunter2", "JAVA_OPTS=-Dx=1 -Ddb.password=********"},
+      {"PG_CONN=host=db user=x password=hunter2", "PG_CONN=host=db user=x password=********"},
+      {"opts=a=1,password=hunter2", "opts=a=1,password=********"},
+      {"ARGS=a=1\tpwd=hunter2", "ARGS=a=1\tpwd=********"},
+      {"ARGS=oldpwd=x", "ARGS=oldpwd=********"},
+      {"ARGS=x;token=;y", "ARGS=x;token=********;y"},
+      {"ARGS=smtppw=x", "ARGS=smtppw=********"},
   });
 }
 

@@ -346,7 +346,7 @@ void ExpectReportPrefix(const Outcome& run, const Outcome& clean, const std::str
 // ---------------------------------------------------------------------------
 // The JSON report after a fault.
 
-using fuzzing::Json;
+using Json = fuzzing::JsonTree;
 
 // The same fault as `injection` in a JSON run.
 Injection AsJson(Injection injection) {

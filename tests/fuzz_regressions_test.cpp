@@ -97,5 +97,41 @@ TEST(FuzzInput, ShortAndEmptyInputsAreWholeRuns) {
   EXPECT_EQ(run.outcome.exit_code, 100);
 }
 
+// The fuzz checks' JSON reader: strict, and its document found by key.
+TEST(FuzzJsonReader, ReadsStrictJsonAndFindsValuesByKey) {
+  struct Case {
+    std::string_view text;
+    bool accepted;
+  } const cases[] = {
+      {R"({"a": [1, {"b": "x\"y"}, []], "c": {}, "d": null})", true},
+      {R"({"a": 1, "a": 2})", false},
+      {R"([1, 2,])", false},
+      {"[\"\xC3\"]", false},
+      {R"({"a": 01})", false},
+      {R"("\u00e9")", false},
+      {R"([true, false, -1.5e3])", true},
+  };
+  for (const Case& c : cases) {
+    fuzzing::JsonDocument document;
+    fuzzing::StrictJsonReader reader(c.text);
+    EXPECT_EQ(reader.Read(document), c.accepted) << c.text << " " << reader.error();
+  }
+  fuzzing::JsonDocument document;
+  fuzzing::StrictJsonReader reader(R"({"a": [1, {"b": "x\"y", "k\u0041": true}], "c": {"d": 2}})");
+  ASSERT_TRUE(reader.Read(document)) << reader.error();
+  const fuzzing::Json* a = document.Find("a");
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->count, 2u);
+  const fuzzing::Json& object = document.Item(*a, 1);
+  ASSERT_NE(object.Find("b"), nullptr);
+  EXPECT_EQ(object.Find("b")->text, "x\"y");
+  ASSERT_NE(object.Find("kA"), nullptr);
+  EXPECT_TRUE(object.Find("kA")->boolean);
+  EXPECT_EQ(document.Item(*a, 0).text, "1");
+  ASSERT_NE(document.Find("c"), nullptr);
+  EXPECT_EQ(document.Find("c")->Find("d")->text, "2");
+  EXPECT_EQ(document.Find("e"), nullptr);
+}
+
 }  // namespace
 }  // namespace quillmark

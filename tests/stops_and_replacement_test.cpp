@@ -396,6 +396,7 @@ TEST_F(StopsAndReplacement, MemoryRunningOutAnywhereIsTheOutOfMemoryStop) {
     ASSERT_EQ(result.exit_code, 203) << result.output << result.errors;
     EXPECT_NE(result.output.find("Runtime error 203 at 0000:0000."), std::string::npos)
         << result.output;
+    EXPECT_EQ(result.errors, "quillmark: out of memory\n");
     EXPECT_EQ(OtherEntries(work_.path(), "RACONFIG.TXT"), std::vector<std::string>{});
   }
 }

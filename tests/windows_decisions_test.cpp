@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
 #include "platform/console_modes.h"
+#include "platform/host.h"
 #include "platform/io_error_numbers.h"
 #include "platform/utf16.h"
+#include "platform/windows_names.h"
 
 namespace quillmark {
 namespace {
@@ -173,6 +174,52 @@ TEST(WindowsText, EnvironmentBlockKeepsOrderAndDriveEntries) {
   EXPECT_EQ(EnvironmentFromBlock(block), expected);
   EXPECT_TRUE(EnvironmentFromBlock(u"").empty());
   EXPECT_TRUE(EnvironmentFromBlock(nullptr).empty());
+}
+
+TEST(WindowsNames, DeviceNamesInAnyCaseFolderOrExtension) {
+  struct Case {
+    const char* path;
+    bool device;
+  } const cases[] = {
+      {"NUL", true},
+      {"nul", true},
+      {"Con", true},
+      {"PRN", true},
+      {"aux", true},
+      {"COM1", true},
+      {"com9", true},
+      {"LPT1", true},
+      {"lpt9", true},
+      {"NUL.txt", true},
+      {"con.tar.gz", true},
+      {"C:\\out\\NUL", true},
+      {"out/aux.txt", true},
+      {"C:nul", true},
+      {"NUL .txt", true},
+      {"COM0", false},
+      {"COM10", false},
+      {"LPT", false},
+      {"NULL", false},
+      {"CONSOLE.TXT", false},
+      {"RACONFIG.TXT", false},
+      {"NUL\\report.txt", false},
+      {"", false},
+      {"xcon", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!WindowsDeviceName(c.path).empty(), c.device) << c.path;
+  }
+}
+
+TEST(WindowsNames, TheDeviceIsNamedAlone) {
+  EXPECT_EQ(WindowsDeviceName("C:\\out\\nul.txt"), "NUL");
+  EXPECT_EQ(WindowsDeviceName("sub/Com3 .log"), "COM3");
+  EXPECT_EQ(WindowsDeviceName("report.txt"), "");
+}
+
+TEST(WindowsNames, PathsUseBackslashesThroughout) {
+  EXPECT_EQ(WithBackslashes("/bbs/main\\Config.Ra"), "\\bbs\\main\\Config.Ra");
+  EXPECT_EQ(WithBackslashes("C:\\RA\\CONFIG.RA"), "C:\\RA\\CONFIG.RA");
 }
 
 }  // namespace

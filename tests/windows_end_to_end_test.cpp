@@ -176,9 +176,9 @@ TEST(WindowsEndToEnd, AStopNamesTheFileAndTheReasonOnStandardError) {
          fs::remove(files);
          fs::create_directory(files);
        },
-       6, "quillmark: " + files + ": not a regular file\n"},
+       6, "quillmark: " + files + ": " + in_words(ERROR_ACCESS_DENIED) + "\n"},
       {"the report a directory", [&] { fs::create_directory(report); }, 1,
-       "quillmark: RACONFIG.TXT: Is a directory\n"},
+       "quillmark: RACONFIG.TXT: " + in_words(ERROR_ACCESS_DENIED) + "\n"},
       {"the report read-only",
        [&] {
          board::WriteFileBytes(report, std::vector<std::uint8_t>{'o', 'l', 'd'});
@@ -225,6 +225,51 @@ TEST(WindowsEndToEnd, BoardsBelowAnOutputDirectoryStartWithTheirDrive) {
     files += entry.is_regular_file() ? 1 : 0;
   }
   EXPECT_EQ(files, 1u);
+}
+
+// The Windows rows of the shared-places table: a device name takes the
+// report directly, the stop line's path uses "\\" throughout and its reason
+// is the system's own, a read-only board's folder is removed after the test.
+TEST(WindowsEndToEnd, SafeInSharedPlaces) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const std::string board_dir = Utf8(run.BoardDir());
+  // CON too is opened directly, as CONOUT$; the tests' program has no
+  // console for it to reach, so it is not among them.
+  for (const char* device : {"NUL", "nul", "NUL.txt", "nul.TXT", "sub\\NUL", "Sub/Nul.Log"}) {
+    SCOPED_TRACE(device);
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {"-o", device}, {"RA=" + board_dir}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(fs::is_empty(run.WorkDir()));
+  }
+  {
+    // RA written with "/": the stop line's path is the system's own, all "\\".
+    std::string forward = board_dir;
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    fs::remove(run.BoardFile("Config.Ra"));
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {}, {"RA=" + forward}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_EQ(result.errors, "quillmark: " + board_dir +
+                                 "\\CONFIG.RA: " + WindowsErrorText(ERROR_FILE_NOT_FOUND) + "\n");
+    EXPECT_EQ(result.errors.find('/'), std::string::npos) << result.errors;
+  }
+  {
+    // A folder holding read-only files goes with the test's temporary folder.
+    fs::path kept;
+    {
+      testing::TempDir dir;
+      kept = dir.path();
+      board::SampleBoard().WriteTo(dir.path());
+      for (const auto& entry : fs::directory_iterator(dir.path())) {
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+      }
+      fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::remove);
+    }
+    EXPECT_FALSE(fs::exists(kept));
+  }
 }
 
 }  // namespace

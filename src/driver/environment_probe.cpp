@@ -3,15 +3,22 @@
 #include <iterator>
 
 #include "driver/environment_text.h"
+#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
 
-// The value as its line shows it: in code page 437, cut to 255 characters,
-// on one line.
+// The value converted and its secrets masked, as the listing below masks
+// the same value.
+std::string MaskedValue(std::string_view value) {
+  return MaskSecretsInValue(Cp437FromHostText(value));
+}
+
+// The value as its line shows it: converted, masked, cut to 255 characters
+// and on one line.
 std::string ValueText(std::string_view value) {
-  std::string text = EnvironmentReportText(value);
-  KeepOnOneLine(text);
+  std::string text = MaskedValue(value);
+  CutForReport(text);
   return text;
 }
 
@@ -80,8 +87,9 @@ EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& bo
       ra = value;
     }
   }
-  // The directory is found with the value's own bytes, not the report's text.
-  probe.system_path = SystemPathFrom(std::string_view(ra).substr(0, MaxEnvironmentText));
+  // The directory is found with the value's own bytes, whole, not the
+  // report's text.
+  probe.system_path = SystemPathFrom(ra);
   run.ScreenLine(" \xFE Environment Variable Check Complete");
   return probe;
 }

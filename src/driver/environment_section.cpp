@@ -6,10 +6,9 @@
 namespace quillmark {
 
 std::string EnvironmentListingText(std::string_view entry) {
-  const std::string converted = Cp437FromHostText(entry);
-  const std::string_view cut = std::string_view(converted).substr(0, MaxEnvironmentText);
-  std::string text = MaskEnvironmentSecrets(cut, converted);
-  KeepOnOneLine(text);
+  // Masked whole, before the cut, so that no cut splits a secret's shape.
+  std::string text = MaskEnvironmentSecrets(Cp437FromHostText(entry));
+  CutForReport(text);
   return text;
 }
 

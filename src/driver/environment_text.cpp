@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
 #include "platform/host.h"
 
 namespace quillmark {
@@ -12,30 +11,44 @@ namespace {
 constexpr std::string_view kMask = "********";
 
 constexpr std::array<std::string_view, 16> kSecretNameParts = {
-    "API",    "TOKEN",   "KEY",     "SECRET",  "PASS",   "SIGNATURE", "CREDENTIAL", "AUTH",
-    "COOKIE", "SESSION", "PRIVATE", "WEBHOOK", "BEARER", "JWT",       "DSN",        "PSK"};
+    "API",    "TOKEN",   "KEY",     "SECRET",  "PASS",   "SIGNATURE", "CRED", "AUTH",
+    "COOKIE", "SESSION", "PRIVATE", "WEBHOOK", "BEARER", "JWT",       "DSN",  "PSK"};
 
 constexpr std::array<std::string_view, 3> kSecretNameWords = {"PW", "PWD", "PAT"};
 
-constexpr std::array<std::string_view, 16> kTokenPrefixes = {
-    "ghp_",  "gho_",  "ghu_",  "ghs_",  "ghr_", "github_pat_", "glpat-", "xoxb-",
-    "xoxp-", "xoxa-", "xoxr-", "xoxs-", "sk-",  "AKIA",        "ASIA",   "eyJ"};
+constexpr std::array<std::string_view, 26> kTokenPrefixes = {
+    "ghp_",   "gho_",     "ghu_",     "ghs_",     "ghr_",     "github_pat_", "glpat-",
+    "glptt-", "xoxb-",    "xoxp-",    "xoxa-",    "xoxr-",    "xoxs-",       "xapp-",
+    "sk-",    "sk_live_", "sk_test_", "rk_live_", "rk_test_", "npm_",        "pypi-",
+    "AIza",   "hf_",      "AKIA",     "ASIA",     "eyJ"};
 
-constexpr std::string_view kPieceSeparators = ";&?";
+// Where a URL ends, besides the start of the next one.
+constexpr std::string_view kUrlEnds = " \t\r\n\"'";
+constexpr std::string_view kHostEnds = ":/?#";
 constexpr std::string_view kAuthorityEnds = "/?#";
+constexpr std::string_view kWordDelimiters = " \t\r\n\"',;&?=()[]{}<>|";
+constexpr std::string_view kPieceSeparators = ";&?, \t";
 
 bool IsAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string AsciiUpper(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  std::ranges::transform(upper, upper.begin(), [](char c) { return AsciiUpper(c); });
   return upper;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
+  return text.size() == upper.size() &&
+         std::ranges::equal(text, upper, [](char a, char b) { return AsciiUpper(a) == b; });
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view upper) {
+  return text.size() >= upper.size() &&
+         EqualsIgnoringCase(text.substr(text.size() - upper.size()), upper);
 }
 
 bool HasSecretWord(std::string_view upper) {
@@ -56,40 +69,103 @@ bool HasSecretWord(std::string_view upper) {
 // such as "=C:=C:\RA" is named "=C:"); npos when the text is all name.
 std::size_t NameEnd(std::string_view text) { return text.find('=', 1); }
 
-bool StartsLikeAToken(std::string_view value) {
-  return std::ranges::any_of(
-      kTokenPrefixes, [value](std::string_view prefix) { return value.starts_with(prefix); });
+// From the first "-----BEGIN " to the end: a key or certificate whole.
+void MaskPemBlock(std::string& value) {
+  const std::size_t begin = value.find("-----BEGIN ");
+  if (begin != std::string::npos) {
+    value.resize(begin);
+    value += kMask;
+  }
 }
 
-// `value` with the userinfo of every URL masked. The authority is read from
-// `uncut`, of which `value` is the start.
-std::string MaskUrlUserinfo(std::string_view value, std::string_view uncut) {
+// The userinfo of every URL, up to the URL's last "@" whatever it holds,
+// and the path of a Slack or Discord webhook URL.
+std::string MaskUrls(std::string_view value) {
+  std::size_t scheme_end = value.find("://");
+  if (scheme_end == std::string_view::npos) {
+    return std::string(value);
+  }
   std::string out;
   std::size_t copied = 0;
-  std::size_t search = 0;
-  for (;;) {
-    const std::size_t scheme_end = uncut.find("://", search);
-    if (scheme_end == std::string_view::npos || scheme_end + 3 >= value.size()) {
-      break;
-    }
+  while (scheme_end != std::string_view::npos) {
     const std::size_t start = scheme_end + 3;
-    const std::size_t end = std::min(uncut.find_first_of(kAuthorityEnds, start), uncut.size());
-    const std::size_t at = uncut.substr(start, end - start).rfind('@');
+    const std::size_t next = value.find("://", start);
+    const std::size_t end = std::min({value.find_first_of(kUrlEnds, start), next, value.size()});
+    const std::string_view url = value.substr(start, end - start);
+    out.append(value.substr(copied, start - copied));
+    const std::size_t at = url.rfind('@');
+    std::size_t host_start = 0;
     if (at != std::string_view::npos) {
-      out.append(value.substr(copied, start - copied));
-      out += kMask;
-      copied = std::min(start + at, value.size());
+      if (at > 0) {
+        out += kMask;
+      }
+      out += '@';
+      host_start = at + 1;
     }
-    search = end;
+    const std::string_view rest = url.substr(host_start);
+    const std::string_view host =
+        rest.substr(0, std::min(rest.find_first_of(kHostEnds), rest.size()));
+    const std::size_t authority_end = std::min(rest.find_first_of(kAuthorityEnds), rest.size());
+    const std::string_view path = rest.substr(authority_end);
+    if ((EndsWithIgnoringCase(host, "HOOKS.SLACK.COM") || path.starts_with("/api/webhooks/")) &&
+        path.size() > 1 && path[0] == '/') {
+      out.append(rest.substr(0, authority_end + 1));
+      out += kMask;
+    } else {
+      out.append(rest);
+    }
+    copied = end;
+    scheme_end = next;
   }
   out.append(value.substr(copied));
   return out;
 }
 
-// Each NAME=VALUE piece between ";", "&" and "?" whose name looks secret has
-// its value masked.
+bool StartsLikeAToken(std::string_view word) {
+  return std::ranges::any_of(kTokenPrefixes,
+                             [word](std::string_view prefix) { return word.starts_with(prefix); });
+}
+
+// Words that start like a token, "user:password@" before a host, and the
+// word after "Bearer " or "Basic ". Each word is looked at once: a word
+// masked whole needs no look for a password in it.
+std::string MaskWords(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  std::size_t at = 0;
+  bool after_scheme_word = false;  // the last word was Bearer or Basic and one space follows
+  for (;;) {
+    const std::size_t end = std::min(value.find_first_of(kWordDelimiters, at), value.size());
+    const std::string_view word = value.substr(at, end - at);
+    if (!word.empty() && (after_scheme_word || StartsLikeAToken(word))) {
+      out += kMask;
+    } else {
+      const std::size_t at_sign = word.find('@');
+      const std::size_t colon = word.substr(0, at_sign).find(':');
+      if (at_sign != std::string_view::npos && colon != std::string_view::npos && colon > 0 &&
+          colon + 1 < at_sign && word.find("://") == std::string_view::npos) {
+        out += kMask;
+        out.append(word.substr(at_sign));
+      } else {
+        out.append(word);
+      }
+    }
+    if (end == value.size()) {
+      break;
+    }
+    after_scheme_word = value[end] == ' ' &&
+                        (EqualsIgnoringCase(word, "BEARER") || EqualsIgnoringCase(word, "BASIC"));
+    out += value[end];
+    at = end + 1;
+  }
+  return out;
+}
+
+// Each NAME=VALUE piece between ";", "&", "?", ",", spaces and tabs whose
+// name looks secret has its value masked.
 std::string MaskSecretPieces(std::string_view value) {
   std::string out;
+  out.reserve(value.size());
   std::size_t at = 0;
   for (;;) {
     const std::size_t end = std::min(value.find_first_of(kPieceSeparators, at), value.size());
@@ -112,39 +188,42 @@ std::string MaskSecretPieces(std::string_view value) {
 
 }  // namespace
 
-std::string EnvironmentReportText(std::string_view host_text) {
-  std::string text = Cp437FromHostText(host_text);
-  if (text.size() > MaxEnvironmentText) {
-    text.resize(MaxEnvironmentText);
-  }
-  return text;
-}
-
 bool NameLooksSecret(std::string_view name, bool is_variable_name) {
   const std::string upper = AsciiUpper(name);
-  if (is_variable_name && upper == "PWD") {
+  if (is_variable_name && (upper == "PWD" || upper == "OLDPWD")) {
     return false;
   }
   return std::ranges::any_of(
              kSecretNameParts,
              [&upper](std::string_view part) { return upper.find(part) != std::string::npos; }) ||
-         HasSecretWord(upper);
+         HasSecretWord(upper) || upper.ends_with("PW") || upper.ends_with("PWD");
 }
 
-std::string MaskEnvironmentSecrets(std::string_view text, std::string_view uncut) {
+std::string MaskSecretsInValue(std::string_view value) {
+  std::string text(value);
+  MaskPemBlock(text);
+  return MaskSecretPieces(MaskWords(MaskUrls(text)));
+}
+
+std::string MaskEnvironmentSecrets(std::string_view text) {
   const std::size_t name_end = NameEnd(text);
   if (name_end == std::string_view::npos) {
     return NameLooksSecret(text, true) ? std::string(kMask) : std::string(text);
   }
   std::string masked(text.substr(0, name_end + 1));
-  const std::string_view value = text.substr(name_end + 1);
-  const std::string_view uncut_value = uncut.substr(name_end + 1);
-  if (NameLooksSecret(text.substr(0, name_end), true) || StartsLikeAToken(uncut_value)) {
+  if (NameLooksSecret(text.substr(0, name_end), true)) {
     masked += kMask;
   } else {
-    masked += MaskSecretPieces(MaskUrlUserinfo(value, uncut_value));
+    masked += MaskSecretsInValue(text.substr(name_end + 1));
   }
   return masked;
+}
+
+void CutForReport(std::string& text) {
+  if (text.size() > MaxEnvironmentText) {
+    text.resize(MaxEnvironmentText);
+  }
+  KeepOnOneLine(text);
 }
 
 void KeepOnOneLine(std::string& text) {

@@ -15,6 +15,9 @@
 namespace quillmark {
 namespace {
 
+// Made before it is needed: memory that has run out cannot build it.
+constexpr std::string_view kOutOfMemoryErrorLine = "quillmark: out of memory\n";
+
 int Program(Host& host, int argc, char** argv) {
   const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
   const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
@@ -30,7 +33,19 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
-  const RunOutcome outcome = RunBoards(host, command);
+  CommandLine run_command = command;
+  // A report path that is standard output under another name (/dev/stdout,
+  // or the file standard output goes to) is "-", so that the screen's lines
+  // never land in the middle of the report.
+  if (run_command.output_dir.empty()) {
+    ReportOptions& options = run_command.options;
+    const std::string_view report_name =
+        options.output.empty() ? DefaultReportName(options.format) : options.output;
+    if (report_name != "-" && host.NamesStandardOutput(report_name)) {
+      options.output.assign(1, '-');
+    }
+  }
+  const RunOutcome outcome = RunBoards(host, run_command);
   if (outcome.signal_number != 0) {
     EndBySignal(outcome.signal_number);
   }
@@ -44,6 +59,7 @@ int OutOfMemoryExit() {
       RuntimeErrorLine(RunStop{StopKind::OutOfMemory, exit_code::OutOfMemory});
   WriteProcessStandardOutput(line.view());
   WriteProcessStandardOutput("\n");
+  WriteProcessStandardError(kOutOfMemoryErrorLine);
   return exit_code::OutOfMemory;
 }
 

@@ -138,6 +138,10 @@ class Host {
   // Whether standard error is a terminal, which may take a progress line
   // redrawn in place.
   virtual bool StandardErrorIsTerminal() { return false; }
+  // Whether the report name `name` is standard output under another name
+  // (/dev/stdout, /proc/self/fd/1, the file standard output goes to): then
+  // the report is written as to "-".
+  virtual bool NamesStandardOutput(std::string_view /*name*/) { return false; }
   // Standard output as the report's file, for a report written to "-".
   virtual OpenResult<OutputFile> StandardOutputFile() { return {nullptr, io_error::InvalidHandle}; }
 };

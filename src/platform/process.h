@@ -18,6 +18,7 @@ std::unique_ptr<Host> MakeSystemHost();
 // Writes to the process's standard output without a host and without
 // allocating: the last words of a run that could not get that far.
 int WriteProcessStandardOutput(std::string_view bytes);
+int WriteProcessStandardError(std::string_view bytes);
 
 // The arguments after the program's name, as the host's file names take
 // them (on Windows UTF-8 from the wide command line, not the ANSI one).

@@ -26,7 +26,12 @@ class ReportWriter {
   // `path` names the file on standard error when a write or close fails.
   void Open(std::unique_ptr<OutputFile> file, std::string path = {});
 
-  void Text(std::string_view text) { buffer_.insert(buffer_.end(), text.begin(), text.end()); }
+  void Text(std::string_view text) {
+    // As bytes of the buffer's own type: one copy of the block, not a loop
+    // of single bytes.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    buffer_.insert(buffer_.end(), bytes, bytes + text.size());
+  }
   void Char(char c) { buffer_.push_back(static_cast<std::uint8_t>(c)); }
   // Decimal, right-aligned in `width` columns when a width is given.
   void Unsigned(std::uint64_t value, std::size_t width = 0) { Number(DecimalText(value), width); }

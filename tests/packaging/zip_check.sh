@@ -53,6 +53,14 @@ if [[ -f $manual ]]; then
   fi
 fi
 
+for text in README.md LICENSE.txt report-json.md report.schema.json; do
+  file=$work/unpacked/$folder/$text
+  if [[ -f $file ]] && LC_ALL=C grep -q $'[^\r]$' "$file"; then
+    echo "$text has a line without CR LF"
+    status=1
+  fi
+done
+
 if ((status == 0)); then
   echo "ZIP as expected: $folder.zip"
 fi

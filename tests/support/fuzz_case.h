@@ -282,7 +282,8 @@ inline FuzzCase DecodeCase(std::span<const std::uint8_t> input) {
     std::size_t at = 0;
     const std::string_view bytes = detail::Find(remaining, kPartSeparator, at);
     if ((header[0] & (1u << part)) == 0) {
-      result.files[part] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+      const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+      result.files[part] = std::vector<std::uint8_t>(first, first + bytes.size());
     }
     ++part;
     if (at == std::string_view::npos) {
@@ -402,7 +403,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
     });
     result.outcome = RunReport(host, console, {format, ""});
   }
-  result.report = host.report();
+  result.report = host.TakeReport();
   result.report_created = host.report_created();
   result.file_operations = host.operation_count();
   return result;
@@ -585,7 +586,9 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   }
   const std::string_view bytes(reinterpret_cast<const char*>(json_run.report.data()),
                                json_run.report.size());
-  Json document;
+  // Local, not kept from run to run: a run that frees all it allocated
+  // spares the fuzzer a leak check.
+  JsonDocument document;
   StrictJsonReader reader(bytes);
   if (!reader.Read(document)) {
     fail("not strict JSON: " + reader.error());
@@ -613,7 +616,7 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
     const std::string_view text(reinterpret_cast<const char*>(text_run.report.data()),
                                 text_run.report.size());
     if (bytes.find("\u266A\u25D9") == std::string_view::npos) {
-      const std::string differences = CompareLabelledSections(text, document);
+      const std::string differences = CompareLabelledSections(text, document.root());
       if (!differences.empty()) {
         fail("disagrees with the text report:\n" + differences);
       }

@@ -3,8 +3,11 @@
 // It shares nothing with the JSON renderer but the code page 437 table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,17 +18,71 @@
 
 namespace quillmark::fuzzing {
 
+class JsonDocument;
+
+// One value of a read document. Strings, keys and numbers are views into
+// the document's text (or into the document, for a string with escapes);
+// an array's elements and an object's values are the document's nodes.
 struct Json {
   enum class Type { Null, Boolean, Number, String, Array, Object };
   Type type = Type::Null;
   bool boolean = false;
+  std::string_view text;  // a number's literal or a string's UTF-8
+  const JsonDocument* document = nullptr;
+  std::uint32_t first = 0;  // where its elements or members start among the document's
+  std::uint32_t count = 0;  // how many elements or members it has
+
+  const Json* Find(std::string_view key) const;
+};
+
+// A document as the strict reader leaves it: every value in one list, the
+// elements of each container side by side in another, so that reading a
+// report makes a few allocations rather than one or more per value.
+class JsonDocument {
+ public:
+  const Json& root() const { return nodes_.front(); }
+  const Json* Find(std::string_view key) const { return root().Find(key); }
+  // The i-th element or member of `container`, and a member's key.
+  const Json& Item(const Json& container, std::size_t i) const {
+    return nodes_[children_[container.first + i]];
+  }
+  std::string_view Key(const Json& container, std::size_t i) const {
+    return keys_[container.first + i];
+  }
+
+ private:
+  friend class StrictJsonReader;
+  std::vector<Json> nodes_;
+  std::vector<std::uint32_t> children_;
+  std::vector<std::string_view> keys_;  // beside children_; empty views for array elements
+  std::deque<std::string> decoded_;     // strings that held escapes, decoded
+};
+
+inline const Json* Json::Find(std::string_view key) const {
+  if (type != Type::Object) {
+    return nullptr;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (document->Key(*this, i) == key) {
+      return &document->Item(*this, i);
+    }
+  }
+  return nullptr;
+}
+
+// A document as an owning tree, for tests that walk and compare whole
+// documents freely; the fuzzer keeps to the flat document.
+struct JsonTree {
+  using Type = Json::Type;
+  Type type = Type::Null;
+  bool boolean = false;
   std::string text;  // a number's literal or a string's UTF-8
   // An array's elements, or an object's values.
-  std::vector<Json> items;
+  std::vector<JsonTree> items;
   // An object's keys, one per value.
   std::vector<std::string> keys;
 
-  const Json* Find(std::string_view key) const {
+  const JsonTree* Find(std::string_view key) const {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (keys[i] == key) {
         return &items[i];
@@ -41,24 +98,58 @@ class StrictJsonReader {
  public:
   explicit StrictJsonReader(std::string_view text) : text_(text) {}
 
-  // The document, or an empty optional with error() set.
-  bool Read(Json& out) {
+  // The document, or false with error() set.
+  bool Read(JsonDocument& out) {
+    document_ = &out;
+    out.nodes_.clear();
+    out.children_.clear();
+    out.keys_.clear();
+    out.decoded_.clear();
+    out.nodes_.reserve(text_.size() / 16 + 1);
+    out.nodes_.emplace_back();
     SkipSpace();
-    if (!Value(out, 0)) {
+    if (!Value(0, 0)) {
       return false;
     }
     SkipSpace();
+    for (Json& node : out.nodes_) {
+      node.document = &out;
+    }
     return at_ == text_.size() || Fail("text after the document");
+  }
+  // The same as a tree.
+  bool Read(JsonTree& out) {
+    JsonDocument document;
+    if (!Read(document)) {
+      return false;
+    }
+    out = TreeOf(document, document.root());
+    return true;
   }
   const std::string& error() const { return error_; }
 
  private:
+  static JsonTree TreeOf(const JsonDocument& document, const Json& value) {
+    JsonTree tree;
+    tree.type = value.type;
+    tree.boolean = value.boolean;
+    tree.text = std::string(value.text);
+    for (std::uint32_t i = 0; i < value.count; ++i) {
+      tree.items.push_back(TreeOf(document, document.Item(value, i)));
+      if (value.type == Json::Type::Object) {
+        tree.keys.emplace_back(document.Key(value, i));
+      }
+    }
+    return tree;
+  }
+
   bool Fail(const std::string& what) {
     if (error_.empty()) {
       error_ = what + " at byte " + std::to_string(at_);
     }
     return false;
   }
+  Json& Node(std::uint32_t index) { return document_->nodes_[index]; }
   void SkipSpace() {
     while (at_ < text_.size() &&
            (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
@@ -73,7 +164,7 @@ class StrictJsonReader {
     return true;
   }
   static bool Digit(char c) { return c >= '0' && c <= '9'; }
-  bool Number(Json& out) {
+  bool Number(std::uint32_t node) {
     const std::size_t start = at_;
     if (at_ < text_.size() && text_[at_] == '-') ++at_;
     if (at_ >= text_.size() || !Digit(text_[at_])) return Fail("bad number");
@@ -93,11 +184,12 @@ class StrictJsonReader {
       if (at_ >= text_.size() || !Digit(text_[at_])) return Fail("bad exponent");
       while (at_ < text_.size() && Digit(text_[at_])) ++at_;
     }
-    out.type = Json::Type::Number;
-    out.text = std::string(text_.substr(start, at_ - start));
+    Node(node).type = Json::Type::Number;
+    Node(node).text = text_.substr(start, at_ - start);
     return true;
   }
-  bool Utf8(std::string& out) {
+  // The length of the well-formed UTF-8 sequence at `at_`, or 0.
+  std::size_t Utf8Length() {
     const auto lead = static_cast<unsigned char>(text_[at_]);
     std::size_t length = 0;
     if (lead >= 0xC2 && lead <= 0xDF)
@@ -107,61 +199,70 @@ class StrictJsonReader {
     else if (lead >= 0xF0 && lead <= 0xF4)
       length = 4;
     else
-      return Fail("bad UTF-8");
-    if (at_ + length > text_.size()) return Fail("cut UTF-8");
+      return Fail("bad UTF-8"), 0;
+    if (at_ + length > text_.size()) return Fail("cut UTF-8"), 0;
     for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text_[at_ + k]) & 0xC0) != 0x80) return Fail("bad UTF-8");
+      if ((static_cast<unsigned char>(text_[at_ + k]) & 0xC0) != 0x80) return Fail("bad UTF-8"), 0;
     }
-    out.append(text_.substr(at_, length));
-    at_ += length;
-    return true;
+    return length;
   }
-  bool String(std::string& out) {
+  // A string's UTF-8: a view of the text itself when it holds no escape,
+  // else its decoded copy in the document.
+  bool String(std::string_view& out) {
     ++at_;  // the opening quote
+    const std::size_t start = at_;
+    std::string* decoded = nullptr;
     while (true) {
       if (at_ >= text_.size()) return Fail("unterminated string");
       const auto c = static_cast<unsigned char>(text_[at_]);
       if (c == '"') {
+        out = decoded != nullptr ? std::string_view(*decoded) : text_.substr(start, at_ - start);
         ++at_;
         return true;
       }
       if (c < 0x20) return Fail("raw control character in a string");
       if (c >= 0x80) {
-        if (!Utf8(out)) return false;
+        const std::size_t length = Utf8Length();
+        if (length == 0) return false;
+        if (decoded != nullptr) decoded->append(text_.substr(at_, length));
+        at_ += length;
         continue;
       }
       if (c != '\\') {
-        out += static_cast<char>(c);
+        if (decoded != nullptr) *decoded += static_cast<char>(c);
         ++at_;
         continue;
+      }
+      if (decoded == nullptr) {
+        decoded = &document_->decoded_.emplace_back(text_.substr(start, at_ - start));
       }
       if (at_ + 1 >= text_.size()) return Fail("cut escape");
       const char e = text_[at_ + 1];
       at_ += 2;
       switch (e) {
         case '"':
-          out += '"';
+          *decoded += '"';
           break;
         case '\\':
-          out += '\\';
+          *decoded += '\\';
           break;
         case '/':
-          out += '/';
+          *decoded += '/';
           break;
         case 'b':
-          out += '\b';
+          *decoded += '\b';
           break;
         case 'f':
-          out += '\f';
+          *decoded += '\f';
           break;
         case 'n':
-          out += '\n';
+          *decoded += '\n';
           break;
         case 'r':
-          out += '\r';
+          *decoded += '\r';
           break;
         case 't':
-          out += '\t';
+          *decoded += '\t';
           break;
         case 'u': {
           if (at_ + 4 > text_.size()) return Fail("cut \\u escape");
@@ -180,7 +281,7 @@ class StrictJsonReader {
           }
           at_ += 4;
           if (point >= 0x80) return Fail("\\u escape where UTF-8 would do");
-          out += static_cast<char>(point);
+          *decoded += static_cast<char>(point);
           break;
         }
         default:
@@ -188,35 +289,73 @@ class StrictJsonReader {
       }
     }
   }
-  bool Value(Json& out, int depth) {
+  // The elements or members read so far at each depth: a container's list
+  // goes into the document side by side once it is complete.
+  struct Pending {
+    std::vector<std::uint32_t> children;
+    std::vector<std::string_view> keys;
+  };
+  Pending& PendingAt(int depth) {
+    if (pending_.size() <= static_cast<std::size_t>(depth)) {
+      pending_.resize(static_cast<std::size_t>(depth) + 1);
+    }
+    Pending& pending = pending_[static_cast<std::size_t>(depth)];
+    pending.children.clear();
+    pending.keys.clear();
+    return pending;
+  }
+  void Complete(std::uint32_t node, const Pending& pending) {
+    Json& container = Node(node);
+    container.first = static_cast<std::uint32_t>(document_->children_.size());
+    container.count = static_cast<std::uint32_t>(pending.children.size());
+    document_->children_.insert(document_->children_.end(), pending.children.begin(),
+                                pending.children.end());
+    if (pending.keys.empty()) {
+      document_->keys_.resize(document_->children_.size());
+    } else {
+      document_->keys_.insert(document_->keys_.end(), pending.keys.begin(), pending.keys.end());
+    }
+  }
+  std::uint32_t NewNode() {
+    document_->nodes_.emplace_back();
+    return static_cast<std::uint32_t>(document_->nodes_.size() - 1);
+  }
+  bool Value(std::uint32_t node, int depth) {
     if (depth > 32) return Fail("nested too deep");
     if (at_ >= text_.size()) return Fail("no value");
     switch (text_[at_]) {
       case 'n':
-        out.type = Json::Type::Null;
+        Node(node).type = Json::Type::Null;
         return Literal("null");
       case 't':
-        out.type = Json::Type::Boolean;
-        out.boolean = true;
+        Node(node).type = Json::Type::Boolean;
+        Node(node).boolean = true;
         return Literal("true");
       case 'f':
-        out.type = Json::Type::Boolean;
+        Node(node).type = Json::Type::Boolean;
         return Literal("false");
-      case '"':
-        out.type = Json::Type::String;
-        return String(out.text);
+      case '"': {
+        Node(node).type = Json::Type::String;
+        std::string_view text;
+        if (!String(text)) return false;
+        Node(node).text = text;
+        return true;
+      }
       case '[': {
-        out.type = Json::Type::Array;
+        Node(node).type = Json::Type::Array;
         ++at_;
         SkipSpace();
+        Pending& pending = PendingAt(depth);
         if (at_ < text_.size() && text_[at_] == ']') {
           ++at_;
+          Complete(node, pending);
           return true;
         }
         while (true) {
-          out.items.emplace_back();
+          const std::uint32_t item = NewNode();
+          pending.children.push_back(item);
           SkipSpace();
-          if (!Value(out.items.back(), depth + 1)) return false;
+          if (!Value(item, depth + 1)) return false;
           SkipSpace();
           if (at_ < text_.size() && text_[at_] == ',') {
             ++at_;
@@ -224,32 +363,38 @@ class StrictJsonReader {
           }
           if (at_ < text_.size() && text_[at_] == ']') {
             ++at_;
+            Complete(node, pending);
             return true;
           }
           return Fail("expected , or ]");
         }
       }
       case '{': {
-        out.type = Json::Type::Object;
+        Node(node).type = Json::Type::Object;
         ++at_;
         SkipSpace();
+        Pending& pending = PendingAt(depth);
         if (at_ < text_.size() && text_[at_] == '}') {
           ++at_;
+          Complete(node, pending);
           return true;
         }
         while (true) {
           SkipSpace();
           if (at_ >= text_.size() || text_[at_] != '"') return Fail("expected a key");
-          std::string key;
+          std::string_view key;
           if (!String(key)) return false;
-          if (out.Find(key) != nullptr) return Fail("duplicate key " + key);
+          if (std::find(pending.keys.begin(), pending.keys.end(), key) != pending.keys.end()) {
+            return Fail("duplicate key " + std::string(key));
+          }
           SkipSpace();
           if (at_ >= text_.size() || text_[at_] != ':') return Fail("expected :");
           ++at_;
           SkipSpace();
-          out.keys.push_back(std::move(key));
-          out.items.emplace_back();
-          if (!Value(out.items.back(), depth + 1)) return false;
+          const std::uint32_t member = NewNode();
+          pending.keys.push_back(key);
+          pending.children.push_back(member);
+          if (!Value(member, depth + 1)) return false;
           SkipSpace();
           if (at_ < text_.size() && text_[at_] == ',') {
             ++at_;
@@ -257,19 +402,24 @@ class StrictJsonReader {
           }
           if (at_ < text_.size() && text_[at_] == '}') {
             ++at_;
+            Complete(node, pending);
             return true;
           }
           return Fail("expected , or }");
         }
       }
       default:
-        return Number(out);
+        return Number(node);
     }
   }
 
   std::string_view text_;
   std::size_t at_ = 0;
   std::string error_;
+  JsonDocument* document_ = nullptr;
+  // A deque: a deeper level added while a shallower one is read leaves the
+  // shallower one's list where it is.
+  std::deque<Pending> pending_;
 };
 
 inline std::string SnakeCase(std::string_view words) {
@@ -329,7 +479,7 @@ inline bool ShowsJson(const Json& value, std::string_view shown) {
     }
     case Json::Type::Object: {
       if (const Json* unknown = value.Find("unknown"); unknown != nullptr) {
-        return value.keys.size() == 1 && utf8 == "Unknown (" + unknown->text + ")";
+        return value.count == 1 && utf8 == "Unknown (" + std::string(unknown->text) + ")";
       }
       static constexpr std::string_view kColours[] = {
           "Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
@@ -338,7 +488,7 @@ inline bool ShowsJson(const Json& value, std::string_view shown) {
       const Json* colour = value.Find("colour");
       const Json* code = value.Find("code");
       const Json* blinking = value.Find("blinking");
-      if (colour == nullptr || code == nullptr || blinking == nullptr || value.keys.size() != 3) {
+      if (colour == nullptr || code == nullptr || blinking == nullptr || value.count != 3) {
         return false;
       }
       constexpr std::string_view kBlink = " * Blinking * ";
@@ -414,8 +564,9 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
         std::string shown;
         for (int position = 1; position <= 8; ++position) {
           bool set_here = false;
-          for (const Json& flag : flags->items) {
-            set_here = set_here || flag.text == std::string{set} + std::to_string(position);
+          for (std::uint32_t i = 0; i < flags->count; ++i) {
+            set_here = set_here || flags->document->Item(*flags, i).text ==
+                                       std::string{set} + std::to_string(position);
           }
           shown += set_here ? 'X' : '-';
         }

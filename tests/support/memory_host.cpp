@@ -52,7 +52,9 @@ class MemoryOutputFile final : public OutputFile {
     if (const int error = host_.Operation(FileOperation::Write, name_, true); error != 0) {
       return error;
     }
-    bytes_.insert(bytes_.end(), data.begin(), data.end());
+    // From pointers of the vector's own type: one memmove, not a loop of
+    // checked byte stores.
+    bytes_.insert(bytes_.end(), data.data(), data.data() + data.size());
     return io_error::None;
   }
   int Close() override { return host_.Operation(FileOperation::Close, name_, true); }
@@ -102,6 +104,8 @@ OpenResult<OutputFile> MemoryHost::CreateOutput(std::string_view name) {
     return {nullptr, error};
   }
   report_.clear();
+  // Room for a whole report of the sample board at once.
+  report_.reserve(std::size_t{1} << 16);
   report_created_ = true;
   return {std::make_unique<MemoryOutputFile>(*this, std::string(name), report_), io_error::None};
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -63,6 +64,8 @@ class MemoryHost final : public Host {
   std::size_t operation_count() const { return operations_; }
   const std::vector<OperationRecord>& operation_log() const { return log_; }
   const std::vector<std::uint8_t>& report() const { return report_; }
+  // The report's bytes, taken out of the host.
+  std::vector<std::uint8_t> TakeReport() { return std::move(report_); }
   bool report_created() const { return report_created_; }
   // The DOS paths the run asked to open, in order.
   const std::vector<std::string>& opened() const { return opened_; }

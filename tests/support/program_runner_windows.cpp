@@ -173,7 +173,16 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+  // A read-only file or folder is not removed on Windows: make each one
+  // writable first.
   std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  for (auto entry = std::filesystem::recursive_directory_iterator(path_, ignored);
+       entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored)) {
+    std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
   std::filesystem::remove_all(path_, ignored);
 }
 

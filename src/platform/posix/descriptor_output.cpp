@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/posix/errno_codes.h"
 #include "platform/host.h"
+#include "platform/posix/errno_codes.h"
 #include "platform/posix/signals.h"
 
 namespace quillmark {

@@ -85,18 +85,25 @@ class PosixInputFileImpl final : public InputFile {
 
 class PosixOutputFileImpl final : public OutputFile {
  public:
-  explicit PosixOutputFileImpl(int descriptor) : descriptor_(descriptor) {}
+  PosixOutputFileImpl(int descriptor, bool ends_on_broken_pipe)
+      : descriptor_(descriptor), ends_on_broken_pipe_(ends_on_broken_pipe) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return errno_.Note(WriteAllToDescriptor(
+    const int error = WriteAllToDescriptor(
         descriptor_.get(),
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (error != io_error::None && ends_on_broken_pipe_ && errno == EPIPE) {
+      // The reader of the report has all it wanted (`| head`).
+      EndByBrokenPipe();
+    }
+    return errno_.Note(error);
   }
   int Close() override { return errno_.Note(descriptor_.Close()); }
   std::string LastErrorText() const override { return errno_.Text(); }
 
  private:
   Descriptor descriptor_;
+  bool ends_on_broken_pipe_;
   ErrnoNote errno_;
 };
 
@@ -154,8 +161,8 @@ std::unique_ptr<InputFile> PosixInputFile(int descriptor) {
   return std::make_unique<PosixInputFileImpl>(descriptor);
 }
 
-std::unique_ptr<OutputFile> PosixOutputFile(int descriptor) {
-  return std::make_unique<PosixOutputFileImpl>(descriptor);
+std::unique_ptr<OutputFile> PosixOutputFile(int descriptor, bool ends_on_broken_pipe) {
+  return std::make_unique<PosixOutputFileImpl>(descriptor, ends_on_broken_pipe);
 }
 
 std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,

@@ -11,8 +11,10 @@ namespace quillmark {
 // Takes over `descriptor`, open for reading: records are handed out from
 // large chunks, so a file of a few hundred records costs a few reads.
 std::unique_ptr<InputFile> PosixInputFile(int descriptor);
-// Takes over `descriptor`, open for writing.
-std::unique_ptr<OutputFile> PosixOutputFile(int descriptor);
+// Takes over `descriptor`, open for writing. With `ends_on_broken_pipe` (the
+// report on standard output), a reader that has gone ends the process
+// quietly by SIGPIPE.
+std::unique_ptr<OutputFile> PosixOutputFile(int descriptor, bool ends_on_broken_pipe = false);
 // Takes over `descriptor`, open for writing the file `temporary`; Close
 // renames it over `target`.
 std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,

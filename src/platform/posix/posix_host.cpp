@@ -5,12 +5,14 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "platform/posix/descriptor_output.h"
 #include "platform/posix/dos_path.h"
@@ -87,15 +89,29 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
 
 namespace {
 
-// Opens `path` for writing as it stands: a symbolic link, a FIFO or a
-// device is written through.
-OpenResult<OutputFile> OpenInPlace(const std::string& path) {
-  const int descriptor =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+constexpr std::string_view kForeignLinkReason =
+    "refusing to follow a link that another user owns in a shared directory";
+// Links followed one by one before the chain counts as a loop (Linux's
+// own limit).
+constexpr int kMaxLinks = 40;
+// The letters of a temporary name besides the report's own: ".", ".XXXXXX".
+constexpr std::size_t kTemporaryExtra = 8;
+
+OpenResult<OutputFile> Failure(int system_error, const std::string& path) {
+  return {nullptr, IoErrorFromErrno(system_error), path, ErrnoText(system_error)};
+}
+
+// Opens the existing `path` (no link: its last part was looked at with
+// lstat) for writing as it stands: a FIFO or a device is written through, a
+// report that may be written but not replaced is written over in place.
+// Without O_CREAT, which fs.protected_regular refuses for another user's
+// file in a sticky directory even where it may be written.
+OpenResult<OutputFile> OpenInPlace(const std::string& path, bool truncate) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | (truncate ? O_TRUNC : 0) | O_NOFOLLOW |
+                                                  O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
     // A FIFO without a reader gives ENXIO here instead of stalling the run.
-    const int error = errno;
-    return {nullptr, IoErrorFromErrno(error), path, ErrnoText(error)};
+    return Failure(errno, path);
   }
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags >= 0) {
@@ -123,43 +139,148 @@ std::string TemporarySuffix(unsigned attempt) {
   return suffix;
 }
 
+// "dir/name" as its directory ("dir/", or "" for the current one) and its
+// last part.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return {std::string(), path};
+  }
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The kernel's protected-links rule, decided before any open so that the
+// refusal reads the same where the kernel enforces it and where it does
+// not: a link is followed when the user running owns it, when its
+// directory is not both sticky and world-writable, or when the link and
+// its directory have one owner.
+bool MayFollowLink(const struct stat& link, const std::string& directory) {
+  if (link.st_uid == ::geteuid()) {
+    return true;
+  }
+  struct stat parent {};
+  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) {
+    return true;  // the open that follows gives the system's reason
+  }
+  const bool shared = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
+  return !shared || parent.st_uid == link.st_uid;
+}
+
+// Whether the old report at `path` may be written but not replaced: in a
+// sticky directory only its owner, the directory's owner or a privileged
+// user may rename over another user's file.
+bool OnlyWritableInPlace(const struct stat& file, const std::string& directory) {
+  const uid_t user = ::geteuid();
+  if (user == 0 || file.st_uid == user) {
+    return false;
+  }
+  struct stat parent {};
+  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) {
+    return false;
+  }
+  return (parent.st_mode & S_ISVTX) != 0 && parent.st_uid != user;
+}
+
+// The temporary file's name beside `target`: ".NAME.XXXXXX", with NAME cut
+// so that the whole fits the file system's name limit.
+std::string TemporaryName(const std::string& directory, const std::string& base, unsigned attempt) {
+  const long limit = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+  const std::size_t name_max = limit > 0 ? static_cast<std::size_t>(limit) : 255;
+  const std::size_t room = name_max > kTemporaryExtra ? name_max - kTemporaryExtra : 0;
+  std::string temporary = directory;
+  temporary += '.';
+  temporary.append(base, 0, std::min(base.size(), room));
+  temporary += '.';
+  temporary += TemporarySuffix(attempt);
+  return temporary;
+}
+
+// The new file takes the old one's permission bits, and its owner and
+// group where the user may set them.
+void KeepModeAndOwner(int descriptor, const struct stat& old) {
+  // Each where the user may: a failure leaves the new file its own.
+  [[maybe_unused]] const bool owner_kept =
+      ::fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
+      ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
+  [[maybe_unused]] const bool mode_kept = ::fchmod(descriptor, old.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
+bool PosixHost::NamesStandardOutput(std::string_view name) {
+  if (standard_output_closed_) {
+    return false;
+  }
+  struct stat output {};
+  struct stat named {};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(std::string(name).c_str(), &named) == 0 &&
+         output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+}
+
 OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
-  const std::string path(name);
+  const std::string given(name);
+  std::string path = given;
   struct stat info {};
-  const bool exists = ::lstat(path.c_str(), &info) == 0;
+  bool exists = false;
+  // A chain of links is followed link by link, each under the rule.
+  for (int links = 0;; ++links) {
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) {
+        return Failure(errno, path);
+      }
+      break;  // created beside where it will stand
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      exists = true;
+      break;
+    }
+    if (links == kMaxLinks) {
+      return Failure(ELOOP, given);
+    }
+    const std::string directory = SplitPath(path).first;
+    if (!MayFollowLink(info, directory)) {
+      return {nullptr, io_error::AccessDenied, given, std::string(kForeignLinkReason)};
+    }
+    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) {
+      return Failure(errno, path);
+    }
+    if (static_cast<std::size_t>(length) >= target.size()) {
+      continue;  // changed while read: look again
+    }
+    target.resize(static_cast<std::size_t>(length));
+    path = target.starts_with('/') ? target : directory + target;
+  }
+  const auto [directory, base] = SplitPath(path);
   if (exists) {
     if (S_ISDIR(info.st_mode)) {
-      return {nullptr, io_error::AccessDenied, path, ErrnoText(EISDIR)};
+      return Failure(EISDIR, given);
     }
     if (!S_ISREG(info.st_mode)) {
-      return OpenInPlace(path);
+      return OpenInPlace(path, true);
     }
     // The report replaces it only where it could have been written over.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-      const int error = errno;
-      return {nullptr, IoErrorFromErrno(error), path, ErrnoText(error)};
+      return Failure(errno, given);
+    }
+    if (OnlyWritableInPlace(info, directory)) {
+      return OpenInPlace(path, true);
     }
   }
   // Beside the target, so that the rename stays on one file system.
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  int error = io_error::GeneralFailure;
   int system_error = EEXIST;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = directory;
-    temporary += '.';
-    temporary += base;
-    temporary += '.';
-    temporary += TemporarySuffix(attempt);
-    // The mode a created file gets: 0666 less the umask.
+    std::string temporary = TemporaryName(directory, base, attempt);
+    // A new report gets the mode a created file gets: 0666 less the umask.
     const int descriptor =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor >= 0) {
+      if (exists) {
+        KeepModeAndOwner(descriptor, info);
+      }
       try {
-        return {PosixReplacingOutputFile(descriptor, temporary, path), io_error::None, path};
+        return {PosixReplacingOutputFile(descriptor, temporary, path), io_error::None, given};
       } catch (...) {
         // No memory for the file object: nothing of this run may stay.
         ::close(descriptor);
@@ -169,16 +290,15 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     }
     if (errno != EEXIST) {
       system_error = errno;
-      error = IoErrorFromErrno(system_error);
       break;
     }
   }
   // A directory that takes no new file, with a report in it that may be
   // written: that report is written over in place, as before.
-  if (exists && error == io_error::AccessDenied) {
-    return OpenInPlace(path);
+  if (exists && (system_error == EACCES || system_error == EPERM || system_error == EROFS)) {
+    return OpenInPlace(path, true);
   }
-  return {nullptr, error, path, ErrnoText(system_error)};
+  return Failure(system_error, given);
 }
 
 VersionNumber ParseReleaseVersion(std::string_view release) {
@@ -322,6 +442,10 @@ int WriteProcessStandardOutput(std::string_view bytes) {
   return WriteAllToDescriptor(STDOUT_FILENO, bytes);
 }
 
+int WriteProcessStandardError(std::string_view bytes) {
+  return WriteAllToDescriptor(STDERR_FILENO, bytes);
+}
+
 int PosixHost::WriteStandardError(std::string_view bytes) {
   return WriteAllToDescriptor(STDERR_FILENO, bytes);
 }
@@ -336,7 +460,7 @@ OpenResult<OutputFile> PosixHost::StandardOutputFile() {
     const int error = errno;
     return {nullptr, IoErrorFromErrno(error), "standard output", ErrnoText(error)};
   }
-  return {PosixOutputFile(descriptor), io_error::None};
+  return {PosixOutputFile(descriptor, true), io_error::None};
 }
 
 }  // namespace quillmark

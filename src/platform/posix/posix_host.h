@@ -19,6 +19,7 @@ class PosixHost final : public Host {
   HostTime Time() override;
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
   OpenResult<OutputFile> CreateOutput(std::string_view name) override;
+  bool NamesStandardOutput(std::string_view name) override;
   VersionNumber SystemVersion() override;
   std::optional<VersionNumber> ShellVersion() override { return std::nullopt; }
   DesqviewInfo ProbeDesqview() override { return {}; }

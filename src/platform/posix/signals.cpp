@@ -43,6 +43,10 @@ std::atomic<bool> temporary_armed{false};
 // the terminal back. Static: the run's stack is what may be gone.
 alignas(16) char alternate_stack[std::size_t{64} * 1024];
 
+// Whether SIGPIPE was ignored when the process started: then a reader that
+// leaves ends the run with exit 141 rather than by the signal.
+bool pipe_ignored_at_start = false;
+
 volatile std::sig_atomic_t stop_arrived = 0;
 volatile std::sig_atomic_t break_requested = 0;
 // The first SIGTERM or SIGHUP, or 0.
@@ -307,8 +311,25 @@ void EmergencyTerminalRestore() noexcept {
   }
 }
 
+namespace {
+
+bool IgnoredNow(int signal_number) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
+
+}  // namespace
+
 void InstallRunSignalHandlers() {
-  GuardAll(OnStopSignal, kStopSignals, false);
+  // A signal ignored at the start (nohup, trap '' INT) stays ignored: the
+  // user protected the run from it.
+  for (const int signal_number : kStopSignals) {
+    if (!IgnoredNow(signal_number)) {
+      Guard(signal_number, OnStopSignal, false);
+    }
+  }
+  pipe_ignored_at_start = IgnoredNow(SIGPIPE);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = SIG_IGN;
@@ -317,6 +338,17 @@ void InstallRunSignalHandlers() {
   sigaction(SIGXFSZ, &action, nullptr);
   // A shell that started the run with SIGTSTP ignored keeps it ignored.
   Guard(SIGTSTP, OnSuspendSignal, true);
+  // Headless too: a fault or an ending signal removes the temporary file.
+  InstallGuards();
+}
+
+void EndByBrokenPipe() {
+  RemoveTemporaryFileNow();
+  EmergencyTerminalRestore();
+  if (!pipe_ignored_at_start) {
+    RaiseWithDefaultAction(SIGPIPE);
+  }
+  _exit(128 + SIGPIPE);
 }
 
 bool TakeBreakRequest() {

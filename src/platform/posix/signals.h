@@ -44,7 +44,8 @@ void RemoveTemporaryFileNow() noexcept;
 
 // InstallRunSignalHandlers (declared with the process): SIGINT becomes a
 // break request; SIGTERM and SIGHUP are recorded so the run can save its
-// work, restore the terminal and then end by the same signal. SIGPIPE and
+// work, restore the terminal and then end by the same signal; one of them
+// ignored at the start stays ignored. The guards are installed. SIGPIPE and
 // SIGXFSZ are ignored, so a closed pipe or a file-size limit is an ordinary
 // write error. SIGTSTP gives the terminal back before the process stops and
 // takes it again on SIGCONT. The guards run on a stack of their own.
@@ -52,6 +53,9 @@ void RemoveTemporaryFileNow() noexcept;
 bool TakeBreakRequest();
 // The pending SIGTERM or SIGHUP, or 0.
 int PendingTerminationSignal();
+// The reader of the report on standard output has gone: ends the process
+// quietly by SIGPIPE, or with exit 141 where SIGPIPE was ignored at start.
+[[noreturn]] void EndByBrokenPipe();
 // Ends the process by `signal_number` with its default action.
 [[noreturn]] void RaiseWithDefaultAction(int signal_number);
 

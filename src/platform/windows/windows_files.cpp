@@ -8,9 +8,14 @@
 #include "platform/chunked_records.h"
 #include "platform/io_error_numbers.h"
 #include "platform/utf16.h"
+#include "platform/windows_names.h"
 
 namespace quillmark {
 namespace {
+
+// The exit status of a run whose report reader left: 128 + SIGPIPE, as on
+// POSIX where SIGPIPE is ignored.
+constexpr UINT kBrokenPipeExit = 141;
 
 std::wstring WidePath(std::string_view utf8) {
   const std::u16string wide = Utf16FromUtf8(utf8);
@@ -120,17 +125,27 @@ class WindowsInputFile final : public InputFile {
 
 class WindowsOutputFile final : public OutputFile {
  public:
-  explicit WindowsOutputFile(HANDLE handle) : handle_(handle) {}
+  explicit WindowsOutputFile(HANDLE handle, bool ends_on_broken_pipe = false)
+      : handle_(handle), ends_on_broken_pipe_(ends_on_broken_pipe) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
-    return last_error_.Noting(
-        WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const int error =
+        WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const DWORD code = GetLastError();
+    if (error != io_error::None && ends_on_broken_pipe_ &&
+        (code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE)) {
+      // The reader of the report has all it wanted: the run ends quietly,
+      // with the status a POSIX shell shows for such an ending.
+      ExitProcess(kBrokenPipeExit);
+    }
+    return last_error_.Noting(error);
   }
   int Close() override { return last_error_.Noting(handle_.Close()); }
   std::string LastErrorText() const override { return last_error_.Text(); }
 
  private:
   Handle handle_;
+  bool ends_on_broken_pipe_;
   LastWindowsError last_error_;
 };
 
@@ -169,6 +184,7 @@ class ReplacingOutputFile final : public OutputFile {
     }
     return error;
   }
+  std::string LastErrorText() const override { return last_error_.Text(); }
 
  private:
   Handle handle_;
@@ -177,6 +193,9 @@ class ReplacingOutputFile final : public OutputFile {
   bool closed_ = false;
   LastWindowsError last_error_;
 };
+
+// The longest name of a file in a folder, in UTF-16 units.
+constexpr std::size_t kNameMax = 255;
 
 // Six letters or digits that differ from run to run and from try to try.
 std::wstring TemporarySuffix(unsigned attempt) {
@@ -229,35 +248,49 @@ int WriteAllToHandle(HANDLE handle, std::string_view bytes) {
   return WriteAllToFile(handle, bytes.data(), bytes.size());
 }
 
-OpenResult<InputFile> OpenWindowsInput(std::string_view path) {
+OpenResult<InputFile> OpenWindowsInput(std::string_view given) {
+  // The stop line names it as Windows writes paths.
+  const std::string path = WithBackslashes(given);
   const std::wstring wide = WidePath(path);
   const HANDLE handle =
       CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    // A directory is refused as access denied; say what it is instead.
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return {nullptr, io_error::AccessDenied, std::string(path), "not a regular file"};
-    }
-    return {nullptr, IoErrorFromWindowsError(code), std::string(path), WindowsErrorText(code)};
+    // A directory is refused as access denied, in the system's words.
+    return {nullptr, IoErrorFromWindowsError(code), path, WindowsErrorText(code)};
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CloseHandle(handle);
-    return {nullptr, io_error::AccessDenied, std::string(path), "not a regular file"};
+    // Not a file of records: refused as the system refuses a directory.
+    return {nullptr, io_error::AccessDenied, path, WindowsErrorText(ERROR_ACCESS_DENIED)};
   }
-  return {std::make_unique<WindowsInputFile>(handle), io_error::None, std::string(path)};
+  return {std::make_unique<WindowsInputFile>(handle), io_error::None, path};
 }
 
 OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
   const std::wstring target = WidePath(path);
+  if (const std::string device = WindowsDeviceName(path); !device.empty()) {
+    // A device (NUL, CON, a port) takes the report as it is written: there
+    // is no file to replace. It is opened by its own name, whatever folder
+    // was named with it; the console's output is CONOUT$.
+    const std::wstring device_path =
+        device == "CON" ? std::wstring(L"CONOUT$") : L"\\\\.\\" + WidePath(device);
+    const HANDLE handle =
+        CreateFileW(device_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      return {nullptr, IoErrorFromWindowsError(code), std::string(path), WindowsErrorText(code)};
+    }
+    return {std::make_unique<WindowsOutputFile>(handle), io_error::None, std::string(path)};
+  }
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return {nullptr, io_error::AccessDenied, std::string(path), "Is a directory"};
+    return {nullptr, io_error::AccessDenied, std::string(path),
+            WindowsErrorText(ERROR_ACCESS_DENIED)};
   }
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     // The report replaces only a file that could have been written over.
@@ -271,7 +304,9 @@ OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
   const std::wstring base = separator == std::wstring::npos ? target : target.substr(separator + 1);
   DWORD system_error = ERROR_FILE_EXISTS;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::wstring temporary = directory + L"." + base + L"." + TemporarySuffix(attempt);
+    // ".NAME.XXXXXX", NAME cut so that the whole fits a name's 255 characters.
+    std::wstring temporary =
+        directory + L"." + base.substr(0, kNameMax - 8) + L"." + TemporarySuffix(attempt);
     const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
@@ -289,7 +324,7 @@ OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
 }
 
 std::unique_ptr<OutputFile> WindowsHandleOutput(HANDLE handle) {
-  return std::make_unique<WindowsOutputFile>(handle);
+  return std::make_unique<WindowsOutputFile>(handle, true);
 }
 
 }  // namespace quillmark

@@ -18,7 +18,8 @@ OpenResult<InputFile> OpenWindowsInput(std::string_view path);
 // The report at `path` (UTF-8): written to a temporary file beside it and
 // moved over it when closed.
 OpenResult<OutputFile> CreateWindowsOutput(std::string_view path);
-// Takes over `handle`, open for writing, written in place.
+// Takes over `handle` (standard output), open for writing, written in
+// place; a reader that has gone ends the process quietly with exit 141.
 std::unique_ptr<OutputFile> WindowsHandleOutput(HANDLE handle);
 
 // Writes all of `bytes` (UTF-8) to `handle`: as wide characters to a

@@ -3,9 +3,9 @@
 #include <shellapi.h>
 
 #include "platform/process.h"
+#include "platform/utf16.h"
 #include "platform/windows/windows_files.h"
 #include "platform/windows/windows_host.h"
-#include "platform/utf16.h"
 
 namespace quillmark {
 
@@ -13,6 +13,10 @@ std::unique_ptr<Host> MakeSystemHost() { return std::make_unique<WindowsHost>();
 
 int WriteProcessStandardOutput(std::string_view bytes) {
   return WriteAllToHandle(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
+
+int WriteProcessStandardError(std::string_view bytes) {
+  return WriteAllToHandle(GetStdHandle(STD_ERROR_HANDLE), bytes);
 }
 
 std::vector<std::string> ProcessArguments(int argc, char** argv) {
