@@ -102,6 +102,7 @@ class AllocationFailingConsole final : public Console {
     Tick();
     inner_.Pause(milliseconds);
   }
+  void Present() override { inner_.Present(); }
   void Finish(bool stopped, std::string_view runtime_error_line) override {
     inner_.Finish(stopped, runtime_error_line);
   }
@@ -409,8 +410,10 @@ TEST(ScreenFault, AFailedScreenWriteEndsTheScreenOutputAndNotTheReport) {
   board::Board board = board::SampleBoard();
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0);
+  // The lines go out in a few writes: when the log panel opens, before each
+  // of the five board files, when the panels close.
   const std::size_t m = clean.sink_calls;
-  ASSERT_GT(m, 20u);
+  ASSERT_EQ(m, 7u);
   for (std::size_t j = 0; j < m; ++j) {
     std::string before;
     for (std::size_t i = 0; i < j; ++i) {
