@@ -32,12 +32,21 @@ ShortText FromTable(const std::array<std::string_view, N>& table, std::uint8_t c
   return code < N ? ShortText(table[code]) : UnknownValueText(code);
 }
 
-ShortText BitsText(std::uint8_t bits, int count) {
-  ShortText text;
-  for (int i = 0; i < count; ++i) {
-    text.Append((bits >> i) & 1 ? "X" : "-");
+// "X" or "-" for each bit of a byte, the lowest bit first, made once at
+// compile time: a flag set is shown thousands of times on a large board.
+constexpr std::array<std::array<char, 8>, 256> kBitTexts = [] {
+  std::array<std::array<char, 8>, 256> texts{};
+  for (std::size_t bits = 0; bits < texts.size(); ++bits) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      texts[bits][i] = (bits >> i) & 1 ? 'X' : '-';
+    }
   }
-  return text;
+  return texts;
+}();
+
+// The first `count` bits of `bits`.
+ShortText BitsText(std::uint8_t bits, std::size_t count) {
+  return ShortText(std::string_view(kBitTexts[bits].data(), count));
 }
 
 }  // namespace
