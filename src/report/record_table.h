@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "report/record_fields.h"
 
@@ -13,27 +13,31 @@ namespace quillmark {
 
 class RecordTable {
  public:
+  // The bytes are not cleared: the loader reads every record over them
+  // before the table is used, or the run stops.
   RecordTable(std::size_t count, std::size_t size)
-      : count_(count), size_(size), bytes_(count * size) {}
+      : count_(count),
+        size_(size),
+        bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(count * size)) {}
 
   std::size_t count() const { return count_; }
 
   // Record `number`, which must lie in 1..count.
   std::span<std::uint8_t> RecordBytes(std::size_t number) {
-    return std::span<std::uint8_t>(bytes_).subspan((number - 1) * size_, size_);
+    return std::span<std::uint8_t>(bytes_.get() + (number - 1) * size_, size_);
   }
   // An empty view for a number outside 1..count.
   RecordView Record(std::size_t number) const {
     if (number < 1 || number > count_) {
       return {};
     }
-    return RecordView(std::span<const std::uint8_t>(bytes_).subspan((number - 1) * size_, size_));
+    return RecordView(std::span<const std::uint8_t>(bytes_.get() + (number - 1) * size_, size_));
   }
 
  private:
   std::size_t count_;
   std::size_t size_;
-  std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<std::uint8_t[]> bytes_;
 };
 
 }  // namespace quillmark
