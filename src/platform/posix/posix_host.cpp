@@ -1,6 +1,7 @@
 #include "platform/posix/posix_host.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -14,8 +15,8 @@
 #include "platform/posix/errno_codes.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_terminal.h"
-#include "platform/process.h"
 #include "platform/posix/signals.h"
+#include "platform/process.h"
 
 // POSIX leaves this declaration to the program; glibc also makes one.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
@@ -36,8 +37,13 @@ PosixHost::PosixHost() {
   // A closed standard descriptor would be handed to the next file opened, and
   // the screen's lines would land in the report: hold its place with
   // /dev/null, and count a closed standard output as one that fails.
+  // One poll asks after all three: a closed descriptor answers POLLNVAL.
+  pollfd standards[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  const bool polled = ::poll(standards, 3, 0) >= 0;
   for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard) {
-    if (::fcntl(standard, F_GETFD) == -1 && errno == EBADF) {
+    const bool closed = polled ? (standards[standard].revents & POLLNVAL) != 0
+                               : ::fcntl(standard, F_GETFD) == -1 && errno == EBADF;
+    if (closed) {
       const int placeholder = ::open("/dev/null", standard == STDIN_FILENO ? O_RDONLY : O_WRONLY);
       if (placeholder >= 0 && placeholder != standard) {
         ::close(placeholder);
