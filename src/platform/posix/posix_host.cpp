@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "platform/posix/descriptor_output.h"
 #include "platform/posix/dos_path.h"
@@ -24,11 +26,25 @@ extern char** environ;  // NOLINT(readability-redundant-declaration)
 namespace quillmark {
 namespace {
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+// Zone files are a few kilobytes; a larger one is left to the C library.
+constexpr std::size_t kLargestZoneFile = 64 * 1024;
+
+// The whole of /etc/localtime in one read, or nothing.
+std::vector<std::uint8_t> ReadLocalZoneFile() {
+  const int descriptor = ::open("/etc/localtime", O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) {
+    return {};
+  }
+  // Not cleared first: only what the read gives is kept.
+  const std::unique_ptr<std::uint8_t[]> buffer =
+      std::make_unique_for_overwrite<std::uint8_t[]>(kLargestZoneFile);
+  // A read short of the buffer has met the end of a regular file.
+  const ssize_t got = ::read(descriptor, buffer.get(), kLargestZoneFile);
+  ::close(descriptor);
+  if (got <= 0 || static_cast<std::size_t>(got) >= kLargestZoneFile) {
+    return {};
+  }
+  return std::vector<std::uint8_t>(buffer.get(), buffer.get() + got);
 }
 
 }  // namespace
@@ -56,14 +72,35 @@ PosixHost::PosixHost() {
   }
 }
 
+CivilTime PosixHost::LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  // The C library reads the same file in seven calls, and TZ is its own.
+  if (!zone_file_read_) {
+    zone_file_read_ = true;
+    if (std::getenv("TZ") == nullptr) {
+      zone_file_ = ReadLocalZoneFile();
+    }
+  }
+  if (!zone_file_.empty()) {
+    if (const std::optional<std::int32_t> offset = ZoneFileOffset(zone_file_, now)) {
+      return CivilFromSeconds(static_cast<std::int64_t>(now) + *offset);
+    }
+    zone_file_.clear();
+  }
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
 HostDate PosixHost::Date() {
-  const std::tm local = LocalNow();
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const CivilTime local = LocalNow();
+  return {local.year, local.month, local.day};
 }
 
 HostTime PosixHost::Time() {
-  const std::tm local = LocalNow();
-  return {local.tm_hour, local.tm_min, local.tm_sec, 0};
+  const CivilTime local = LocalNow();
+  return {local.hour, local.minute, local.second, 0};
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
