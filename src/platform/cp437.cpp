@@ -48,11 +48,35 @@ char PrintableCp437Byte(char32_t point) {
   return '?';
 }
 
+// The printable ASCII bytes are their own code points.
+constexpr bool PrintableAsciiIsItself() {
+  for (std::size_t b = 0x20; b < 0x7F; ++b) {
+    if (kCodePoints[b] != b) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(PrintableAsciiIsItself());
+
+bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
 }  // namespace
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  for (const char c : cp437) {
-    AppendUtf8(out, kCodePoints[static_cast<unsigned char>(c)]);
+  // Runs of printable ASCII, most of any text, go across in one append.
+  std::size_t at = 0;
+  while (at < cp437.size()) {
+    std::size_t plain = at;
+    while (plain < cp437.size() && IsPrintableAscii(cp437[plain])) {
+      ++plain;
+    }
+    out.append(cp437.data() + at, plain - at);
+    if (plain == cp437.size()) {
+      break;
+    }
+    AppendUtf8(out, kCodePoints[static_cast<unsigned char>(cp437[plain])]);
+    at = plain + 1;
   }
 }
 
