@@ -339,7 +339,9 @@ TEST_P(FileFaultTest, EveryOperationFailingGivesItsExitCodeAndKeepsTheReport) {
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0) << clean.screen;
   const std::size_t n = clean.operations.size();
-  ASSERT_GT(n, 400u);  // create, the five files' opens, reads and closes, the report's writes
+  // Create, the five files' opens, reads (each file's records in one) and
+  // closes, the report's writes and its close.
+  ASSERT_GE(n, 17u);
   ASSERT_EQ(clean.operations.front().kind, FileOperation::Create);
 
   // The longest report kept so far by a stop at an input file.
