@@ -51,6 +51,16 @@ void ReportWriter::BlankNuls() {
 void ReportWriter::Number(const DecimalText& number, std::size_t width) {
   const std::string_view digits = number.view();
   const std::size_t pad = width > digits.size() ? width - digits.size() : 0;
+  // Fixed sizes, copied with a few moves where the exact sizes would be two
+  // library calls; the bytes after the number are written over next.
+  constexpr std::size_t kPadRoom = 16;
+  if (pad <= kPadRoom && capacity_ - size_ >= kPadRoom + DecimalText::kReadable) {
+    std::uint8_t* const at = buffer_.get() + size_;
+    std::memset(at, ' ', kPadRoom);
+    std::memcpy(at + pad, number.data(), DecimalText::kReadable);
+    size_ += pad + digits.size();
+    return;
+  }
   if (capacity_ - size_ < pad + digits.size()) {
     Grow(pad + digits.size());
   }
