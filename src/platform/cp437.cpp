@@ -45,23 +45,26 @@ struct PointByte {
   std::uint8_t byte;
 };
 
-constexpr std::array<PointByte, 255> kBytesByPoint = [] {
+constexpr std::array<PointByte, 255> MakeBytesByPoint() {
   std::array<PointByte, 255> table{};
   for (std::size_t b = 1; b < kCodePoints.size(); ++b) {
-    table[b - 1] = {kCodePoints[b], static_cast<std::uint8_t>(b)};
+    table[b - 1].point = kCodePoints[b];
+    table[b - 1].byte = static_cast<std::uint8_t>(b);
   }
   std::sort(table.begin(), table.end(), [](const PointByte& a, const PointByte& b) {
     return a.point != b.point ? a.point < b.point : a.byte < b.byte;
   });
   return table;
-}();
+}
+
+constexpr std::array<PointByte, 255> kBytesByPoint = MakeBytesByPoint();
 
 // The lowest byte from `lowest` up whose glyph is `point`, or "?".
 char ByteOfPoint(char32_t point, std::uint8_t lowest) {
   if (point > 0xFFFF) {
     return '?';
   }
-  auto at = std::lower_bound(
+  const PointByte* at = std::lower_bound(
       kBytesByPoint.begin(), kBytesByPoint.end(), point,
       [](const PointByte& entry, char32_t wanted) { return entry.point < wanted; });
   for (; at != kBytesByPoint.end() && at->point == point; ++at) {
@@ -82,7 +85,7 @@ struct EncodedGlyph {
   std::uint8_t size;
 };
 
-constexpr std::array<EncodedGlyph, 256> kGlyphs = [] {
+constexpr std::array<EncodedGlyph, 256> MakeGlyphs() {
   std::array<EncodedGlyph, 256> table{};
   for (std::size_t b = 0; b < table.size(); ++b) {
     const char32_t point = kCodePoints[b];
@@ -100,7 +103,9 @@ constexpr std::array<EncodedGlyph, 256> kGlyphs = [] {
     }
   }
   return table;
-}();
+}
+
+constexpr std::array<EncodedGlyph, 256> kGlyphs = MakeGlyphs();
 
 // The printable ASCII bytes are their own code points.
 constexpr bool PrintableAsciiIsItself() {

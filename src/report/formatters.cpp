@@ -34,7 +34,7 @@ ShortText FromTable(const std::array<std::string_view, N>& table, std::uint8_t c
 
 // "X" or "-" for each bit of a byte, the lowest bit first, made once at
 // compile time: a flag set is shown thousands of times on a large board.
-constexpr std::array<std::array<char, 8>, 256> kBitTexts = [] {
+constexpr std::array<std::array<char, 8>, 256> MakeBitTexts() {
   std::array<std::array<char, 8>, 256> texts{};
   for (std::size_t bits = 0; bits < texts.size(); ++bits) {
     for (std::size_t i = 0; i < 8; ++i) {
@@ -42,11 +42,13 @@ constexpr std::array<std::array<char, 8>, 256> kBitTexts = [] {
     }
   }
   return texts;
-}();
+}
+
+constexpr std::array<std::array<char, 8>, 256> kBitTexts = MakeBitTexts();
 
 // The first `count` bits of `bits`.
 ShortText BitsText(std::uint8_t bits, std::size_t count) {
-  return ShortText(std::string_view(kBitTexts[bits].data(), count));
+  return {std::string_view(kBitTexts[bits].data(), count)};
 }
 
 }  // namespace

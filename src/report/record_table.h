@@ -23,11 +23,11 @@ class RecordTable {
   std::size_t count() const { return count_; }
 
   // Every record, one after the other, for the loader to read into at once.
-  std::span<std::uint8_t> Bytes() { return std::span<std::uint8_t>(bytes_.get(), count_ * size_); }
+  std::span<std::uint8_t> Bytes() { return {bytes_.get(), count_ * size_}; }
 
   // Record `number`, which must lie in 1..count.
   std::span<std::uint8_t> RecordBytes(std::size_t number) {
-    return std::span<std::uint8_t>(bytes_.get() + (number - 1) * size_, size_);
+    return {bytes_.get() + (number - 1) * size_, size_};
   }
   // An empty view for a number outside 1..count.
   RecordView Record(std::size_t number) const {

@@ -6,6 +6,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,7 @@ namespace quillmark {
 namespace {
 
 // Zone files are a few kilobytes; a larger one is left to the C library.
-constexpr std::size_t kLargestZoneFile = 64 * 1024;
+constexpr std::size_t kLargestZoneFile = std::size_t{64} * 1024;
 
 // The whole of /etc/localtime in one read, or nothing.
 std::vector<std::uint8_t> ReadLocalZoneFile() {
@@ -44,7 +45,9 @@ std::vector<std::uint8_t> ReadLocalZoneFile() {
   if (got <= 0 || static_cast<std::size_t>(got) >= kLargestZoneFile) {
     return {};
   }
-  return std::vector<std::uint8_t>(buffer.get(), buffer.get() + got);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(got));
+  std::copy_n(buffer.get(), bytes.size(), bytes.begin());
+  return bytes;
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ std::int64_t ChangeInstant(const ChangeDay& change, std::int64_t year, std::int3
     const std::int64_t first = DaysFromCivil(year, change.month, 1);
     // 1970-01-01 was a Thursday (day 4, Sunday being 0).
     const std::int64_t first_weekday = ((first + 4) % 7 + 7) % 7;
-    day = first + (change.weekday - first_weekday + 7) % 7 + 7 * (change.week - 1);
+    day = first + (change.weekday - first_weekday + 7) % 7 +
+          7 * static_cast<std::int64_t>(change.week - 1);
     const std::int64_t last = first + DaysInMonth(year, change.month) - 1;
     while (day > last) {
       day -= 7;
