@@ -6,8 +6,12 @@ of case names; all of them when empty. PROFILES=DIR keeps the callgrind
 profiles in DIR, one per case, for callgrind_annotate.
 """
 
+import fcntl
 import json
 import os
+import select
+import struct
+import termios
 import statistics
 import subprocess
 import sys
@@ -17,6 +21,11 @@ ROUNDS = 6
 WARMUP = 20
 MEMORY_TARGET_KIB = 2 * 1024
 FILLER_COUNT = 10_000
+# The sample board's run on a terminal pauses nine times 100 ms while the
+# credits rise and 500 ms before the environment section.
+SAMPLE_PAUSES = 1.4
+INTERACTIVE_RUNS = 10
+INTERACTIVE_TARGET = 0.002
 
 
 def filler_environment():
@@ -94,6 +103,44 @@ def timed(program, floor, output, env, runs):
     return pooled("quillmark"), pooled("floor")
 
 
+def on_terminal(command, env):
+    """Wall seconds of one run on an 80 x 25 pseudo-terminal, its output read
+    as a terminal would take it."""
+    leader, follower = os.openpty()
+    fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    start = time.monotonic()
+    pid = os.posix_spawn(command[0], command, env, setsid=True,
+                         file_actions=[(os.POSIX_SPAWN_DUP2, follower, 0),
+                                       (os.POSIX_SPAWN_DUP2, follower, 1),
+                                       (os.POSIX_SPAWN_DUP2, follower, 2)])
+    os.close(follower)
+    while select.select([leader], [], [], 10)[0]:
+        try:
+            if not os.read(leader, 65536):
+                break
+        except OSError:  # the last holder of the terminal has gone
+            break
+    _, status = os.waitpid(pid, 0)
+    elapsed = time.monotonic() - start
+    os.close(leader)
+    if status != 0:
+        sys.exit(f"run.sh: the run on a terminal failed ({status})")
+    return elapsed
+
+
+def interactive(program_path, floor_path, build):
+    env = {"RA": os.path.join(build, "sample-board"), "TERM": "xterm-256color"}
+    beyond = [on_terminal([program_path], env) - SAMPLE_PAUSES for _ in range(INTERACTIVE_RUNS)]
+    floor = [on_terminal([floor_path, "40000"], env) for _ in range(INTERACTIVE_RUNS)]
+    median = statistics.median(beyond)
+    verdict = "met" if median <= INTERACTIVE_TARGET else "missed: time"
+    print(f"{'sample-terminal':<20} beyond its {SAMPLE_PAUSES:.1f} s of pauses: median "
+          f"{median * 1e3:.2f} ms (min {min(beyond) * 1e3:.2f}), the floor's whole run "
+          f"{statistics.median(floor) * 1e3:.2f} ms; target at most "
+          f"{INTERACTIVE_TARGET * 1e3:.0f} ms  {verdict}", flush=True)
+    return verdict == "met"
+
+
 def main():
     build, runs = sys.argv[1], int(sys.argv[2])
     wanted = sys.argv[3].split() if len(sys.argv) > 3 else []
@@ -147,6 +194,8 @@ def main():
               f"{ratio_target:>6.2f} {program_instructions:>10,} {floor_instructions:>9,} "
               f"{instruction_text:>9} {peak:>6} KiB  "
               f"{'met' if not missed else 'missed: ' + ', '.join(missed)}", flush=True)
+    if not wanted or "sample-terminal" in wanted:
+        missed_any = not interactive(program_path, floor_path, build) or missed_any
     with open("/proc/loadavg") as load:
         print(f"load average after: {' '.join(load.read().split()[:3])}")
     print("ratio: median wall time against the floor's; (cpu): user + system time; the "

@@ -16,7 +16,9 @@
 # load on the machine falls on both alike. The time verdict takes the worse
 # of two ratios, the median wall time and the CPU time (user + system): load
 # on the machine stretches the wall time of both commands alike and so
-# hides a difference that the CPU time still shows.
+# hides a difference that the CPU time still shows. Last, sample-terminal:
+# the sample board on an 80 x 25 pseudo-terminal, ten runs, the median time
+# beyond its 1.4 s of pauses.
 #
 # Instructions are counted by valgrind's callgrind under `env -i` with only
 # RA set (and the extra strings in the environment case), standard output to
@@ -26,7 +28,8 @@
 # when a target is missed: a text case at most 1.10 times the floor, a JSON
 # case 1.20, the large environment 1.20; at most 400 k instructions for the
 # sample board's text, 2.0 M for the maximal board's text and 3.0 M for its
-# JSON; at most 2 MiB peak memory in every case.
+# JSON; at most 2 MiB peak memory in every case; at most 2 ms beyond the
+# pauses on a terminal.
 set -eu
 
 runs=${1:-300}
