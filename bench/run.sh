@@ -7,6 +7,7 @@
 #
 # Usage: bench/run.sh [RUNS]      (from any directory; RUNS defaults to 300)
 #        CASES='sample-text maximal-json' bench/run.sh   (some cases only)
+#        BENCH_DIR=DIR bench/run.sh   (write the reports in DIR, not /dev/shm)
 #
 # The cases: the sample and the maximal board, text and JSON, with standard
 # output to /dev/null (a script's or a cron job's run with its output
@@ -53,7 +54,13 @@ cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_B
   -DQUILLMARK_TESTS=OFF >/dev/null
 cmake --build "$build" --target quillmark quillmark_floor maximal_board sample_board >/dev/null
 
-work=$(mktemp -d)
+# The reports are written in memory (/dev/shm), where neither the file
+# system's journal nor other programs' disk traffic times the runs.
+bench_dir=${BENCH_DIR:-/dev/shm}
+if [ ! -d "$bench_dir" ] || [ ! -w "$bench_dir" ]; then
+  bench_dir=${TMPDIR:-/tmp}
+fi
+work=$(mktemp -d "$bench_dir/quillmark-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
 exec python3 "$root/bench/floor_compare.py" "$build" "$runs" "${CASES:-}"
