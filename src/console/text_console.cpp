@@ -74,7 +74,8 @@ void TextConsole::ScrollWindowUp() {
   if (window_.right < window_.left) {
     return;
   }
-  const auto width = static_cast<std::size_t>(window_.right - window_.left + 1);
+  const int columns = window_.right - window_.left + 1;
+  const auto width = static_cast<std::size_t>(columns);
   for (int y = window_.top; y < window_.bottom; ++y) {
     std::copy_n(&screen_.At(window_.left, y + 1), width, &screen_.At(window_.left, y));
   }
