@@ -1,6 +1,9 @@
 /* The least a report run can cost: read the five board files from the
-   directory named by RA, then write COUNT bytes to RACONFIG.TXT in the
-   current directory with one write. Usage: RA=DIR quillmark_floor COUNT */
+   directory named by RA, then write COUNT bytes, prepared with one memset,
+   to NAME (RACONFIG.TXT by default) in the current directory with one
+   write. Built as the program is (static and position-independent), so
+   that both pay the same start-up.
+   Usage: RA=DIR quillmark_floor COUNT [NAME] */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,11 +14,11 @@ int main(int argc, char** argv) {
   static const char* const names[] = {"CONFIG.RA", "MESSAGES.RA", "FILES.RA", "PROTOCOL.RA",
                                       "EVENTS.RA"};
   static char input[64 * 1024];
-  static char output[1024 * 1024];
   const char* directory = getenv("RA");
-  const long count = argc == 2 ? atol(argv[1]) : -1;
-  if (directory == NULL || count < 0 || count > (long)sizeof output) {
-    fprintf(stderr, "usage: RA=DIRECTORY quillmark_floor BYTES\n");
+  const long count = argc == 2 || argc == 3 ? atol(argv[1]) : -1;
+  const char* report_name = argc == 3 ? argv[2] : "RACONFIG.TXT";
+  if (directory == NULL || count < 0 || count > 64L * 1024 * 1024) {
+    fprintf(stderr, "usage: RA=DIRECTORY quillmark_floor BYTES [NAME]\n");
     return 2;
   }
   for (int i = 0; i < 5; ++i) {
@@ -28,11 +31,19 @@ int main(int argc, char** argv) {
     }
     close(input_file);
   }
-  memset(output, ' ', (size_t)count);
-  const int report = open("RACONFIG.TXT", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (report < 0 || write(report, output, (size_t)count) != count || close(report) != 0) {
-    perror("RACONFIG.TXT");
+  /* The report's bytes in memory, as the program holds them before its
+     one write: memset, not a loop of stores. */
+  char* output = malloc((size_t)count + 1);
+  if (output == NULL) {
+    perror("malloc");
     return 1;
   }
+  memset(output, ' ', (size_t)count);
+  const int report = open(report_name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (report < 0 || write(report, output, (size_t)count) != count || close(report) != 0) {
+    perror(report_name);
+    return 1;
+  }
+  free(output);
   return 0;
 }

@@ -161,6 +161,7 @@ TEST(ProbeEnvironment, ScreenLinesReportLinesAndSystemPath) {
     console.OpenLogPanel();
     quillmark::Run run(host, console);
     const EnvironmentProbe probe = ProbeEnvironment(run);
+    console.Finish(false, {});  // the lines gathered so far go out
     std::string expected_screen = "\n";
     for (const std::string& line : c.screen) {
       expected_screen += line + "\n";

@@ -112,6 +112,7 @@ class AllocationFailingConsole final : public Console {
     Tick();
     inner_.Pause(milliseconds);
   }
+  void Present() override { inner_.Present(); }
   void Finish(bool stopped, std::string_view runtime_error_line) override {
     inner_.Finish(stopped, runtime_error_line);
   }
@@ -534,7 +535,9 @@ TEST_P(FileFaultTest, EveryOperationFailingGivesItsExitCodeAndKeepsTheReport) {
   const Outcome clean = RunBoard(board);
   ASSERT_EQ(clean.outcome.exit_code, 0) << clean.screen;
   const std::size_t n = clean.operations.size();
-  ASSERT_GT(n, 400u);  // create, the five files' opens, reads and closes, the report's writes
+  // Create, the five files' opens, reads (each file's records in one) and
+  // closes, the report's writes and its close.
+  ASSERT_GE(n, 17u);
   ASSERT_EQ(clean.operations.front().kind, FileOperation::Create);
   const Outcome json_clean = RunBoard(board, AsJson({}));
   ASSERT_EQ(json_clean.outcome.exit_code, 0) << json_clean.screen;
@@ -692,8 +695,10 @@ TEST(ScreenFault, AFailedScreenWriteEndsTheScreenOutputAndNotTheReport) {
   const Outcome json_clean = RunBoard(board, AsJson({}));
   ASSERT_EQ(json_clean.outcome.exit_code, 0);
   ASSERT_EQ(json_clean.screen_writes, clean.screen_writes);
+  // The lines go out in a few writes: when the log panel opens, before each
+  // of the five board files, when the panels close.
   const std::size_t m = clean.sink_calls;
-  ASSERT_GT(m, 20u);
+  ASSERT_EQ(m, 7u);
   for (std::size_t j = 0; j < m; ++j) {
     std::string before;
     for (std::size_t i = 0; i < j; ++i) {

@@ -176,6 +176,7 @@ class PressBreakOnCloseConsole final : public Console {
   void WriteLineEnd() override { inner_.WriteLineEnd(); }
   void ClearWindow() override { inner_.ClearWindow(); }
   void Pause(unsigned milliseconds) override { inner_.Pause(milliseconds); }
+  void Present() override { inner_.Present(); }
   void Finish(bool stopped, std::string_view line) override { inner_.Finish(stopped, line); }
 
  private:

@@ -1,11 +1,15 @@
 #include "console/terminal_renderer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
+
+static_assert(sizeof(Cell) == 2, "a row of cells is compared as bytes");
 
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kLeave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -13,11 +17,14 @@ constexpr std::string_view kRedraw = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
-void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+void AppendNumber(std::string& out, int value) {
+  char digits[12];
+  char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
+}
 
 void AppendGlyph(std::string& out, std::uint8_t character) {
-  const char byte = static_cast<char>(character);
-  AppendCp437AsUtf8(out, std::string_view(&byte, 1));
+  AppendCp437ByteAsUtf8(out, static_cast<char>(character));
 }
 
 bool BlankCharacter(std::uint8_t character) {
@@ -135,6 +142,12 @@ void TerminalRenderer::Render(const TextScreen& screen, TerminalSize size, std::
   const int rows = std::min(size.rows, kScreenRows);
   const int columns = std::min(size.columns, kScreenColumns);
   for (int row = 0; row < rows; ++row) {
+    // Most rows of a frame have not changed at all: one comparison skips
+    // them (cells that are the same bytes always look the same).
+    if (columns > 0 && std::memcmp(&screen.At(1, row + 1), &shown_.At(1, row + 1),
+                                   sizeof(Cell) * static_cast<std::size_t>(columns)) == 0) {
+      continue;
+    }
     for (int column = 0; column < columns; ++column) {
       const Cell& cell = screen.At(column + 1, row + 1);
       Cell& shown = shown_.At(column + 1, row + 1);

@@ -1,5 +1,8 @@
 #include "console/text_console.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace quillmark {
 
 TextConsole::TextConsole(const TextScreen& screen, int cursor_column, int cursor_row)
@@ -67,14 +70,16 @@ void TextConsole::NextRow() {
 }
 
 void TextConsole::ScrollWindowUp() {
+  // A window's row is one run of cells: moved and cleared whole.
+  if (window_.right < window_.left) {
+    return;
+  }
+  const int columns = window_.right - window_.left + 1;
+  const auto width = static_cast<std::size_t>(columns);
   for (int y = window_.top; y < window_.bottom; ++y) {
-    for (int x = window_.left; x <= window_.right; ++x) {
-      screen_.At(x, y) = screen_.At(x, y + 1);
-    }
+    std::copy_n(&screen_.At(window_.left, y + 1), width, &screen_.At(window_.left, y));
   }
-  for (int x = window_.left; x <= window_.right; ++x) {
-    screen_.At(x, window_.bottom) = Cell{' ', attribute_};
-  }
+  std::fill_n(&screen_.At(window_.left, window_.bottom), width, Cell{' ', attribute_});
 }
 
 }  // namespace quillmark

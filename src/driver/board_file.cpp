@@ -103,15 +103,15 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
   }
   InputFile& file = *opened.file;
   RecordTable table = RecordTable::ToBeRead(board_file.record_count, board_file.record_size);
-  for (std::size_t number = 1; number <= table.count(); ++number) {
-    if (const int error = file.ReadRecord(table.RecordBytes(number)); error != io_error::None) {
-      std::string reason;
-      if (error == io_error::ShortRead) {
-        reason = ShortFileReason(file.BytesRead(),
-                                 std::uint64_t{board_file.record_count} * board_file.record_size);
-      }
-      StopOnFileError(file, error, board_file.site, io_site::Read, path, std::move(reason));
+  // All the records in one call: the host reads them straight into the
+  // table, in as few reads as the system needs.
+  if (const int error = file.ReadRecord(table.Bytes()); error != io_error::None) {
+    std::string reason;
+    if (error == io_error::ShortRead) {
+      reason = ShortFileReason(file.BytesRead(),
+                               std::uint64_t{board_file.record_count} * board_file.record_size);
     }
+    StopOnFileError(file, error, board_file.site, io_site::Read, path, std::move(reason));
   }
   if (const int error = file.Close(); error != io_error::None) {
     StopOnFileError(file, error, board_file.site, io_site::Close, std::move(path), {});

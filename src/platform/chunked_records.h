@@ -17,6 +17,8 @@ namespace quillmark {
 class ChunkedRecords {
  public:
   static constexpr std::size_t kChunkSize = std::size_t{32} * 1024;
+  // From this many bytes still wanted, a read goes straight into the record.
+  static constexpr std::size_t kDirectSize = std::size_t{4} * 1024;
 
   // Fills `record` whole. `read_chunk(chunk, got)` reads into `chunk`, sets
   // `got` (0 at the end of the file) and returns 0 or an I/O error number.
@@ -29,10 +31,20 @@ class ChunkedRecords {
         if (at_end_) {
           return io_error::ShortRead;
         }
+        // A large record (a whole file's records at once) is read straight
+        // into place, without the chunk's copy.
+        const bool direct = record.size() - filled >= kDirectSize;
         std::size_t got = 0;
-        if (const int error = read_chunk(std::span<std::uint8_t>(chunk_), got);
+        if (const int error =
+                read_chunk(direct ? record.subspan(filled) : std::span<std::uint8_t>(chunk_), got);
             error != io_error::None) {
           return error;
+        }
+        if (direct) {
+          filled += got;
+          bytes_read_ += got;
+          at_end_ = got == 0;
+          continue;
         }
         next_ = 0;
         end_ = got;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/utf8.h"
@@ -37,22 +38,109 @@ constexpr std::array<char16_t, 256> kCodePoints = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Only the bytes from 0x80 up: the glyphs of the control bytes would bring
-// line breaks and other control codes into the report's text.
-char PrintableCp437Byte(char32_t point) {
-  for (std::size_t b = 0x80; b < kCodePoints.size(); ++b) {
-    if (kCodePoints[b] == point) {
-      return static_cast<char>(b);
+// Every byte from 1 up by its code point, for the way back from Unicode.
+// Byte 0 shares its glyph (a space) with byte 0x20.
+struct PointByte {
+  char16_t point;
+  std::uint8_t byte;
+};
+
+constexpr std::array<PointByte, 255> MakeBytesByPoint() {
+  std::array<PointByte, 255> table{};
+  for (std::size_t b = 1; b < kCodePoints.size(); ++b) {
+    table[b - 1].point = kCodePoints[b];
+    table[b - 1].byte = static_cast<std::uint8_t>(b);
+  }
+  std::sort(table.begin(), table.end(), [](const PointByte& a, const PointByte& b) {
+    return a.point != b.point ? a.point < b.point : a.byte < b.byte;
+  });
+  return table;
+}
+
+constexpr std::array<PointByte, 255> kBytesByPoint = MakeBytesByPoint();
+
+// The lowest byte from `lowest` up whose glyph is `point`, or "?".
+char ByteOfPoint(char32_t point, std::uint8_t lowest) {
+  if (point > 0xFFFF) {
+    return '?';
+  }
+  const PointByte* at = std::lower_bound(
+      kBytesByPoint.begin(), kBytesByPoint.end(), point,
+      [](const PointByte& entry, char32_t wanted) { return entry.point < wanted; });
+  for (; at != kBytesByPoint.end() && at->point == point; ++at) {
+    if (at->byte >= lowest) {
+      return static_cast<char>(at->byte);
     }
   }
   return '?';
 }
 
+// Only the bytes from 0x80 up: the glyphs of the control bytes would bring
+// line breaks and other control codes into the report's text.
+char PrintableCp437Byte(char32_t point) { return ByteOfPoint(point, 0x80); }
+
+// The UTF-8 bytes of every code page 437 byte, made at compile time.
+struct EncodedGlyph {
+  std::array<char, 3> bytes;
+  std::uint8_t size;
+};
+
+constexpr std::array<EncodedGlyph, 256> MakeGlyphs() {
+  std::array<EncodedGlyph, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    const char32_t point = kCodePoints[b];
+    EncodedGlyph& glyph = table[b];
+    if (point < 0x80) {
+      glyph = {{static_cast<char>(point), 0, 0}, 1};
+    } else if (point < 0x800) {
+      glyph = {
+          {static_cast<char>(0xC0 | (point >> 6)), static_cast<char>(0x80 | (point & 0x3F)), 0}, 2};
+    } else {
+      glyph = {
+          {static_cast<char>(0xE0 | (point >> 12)), static_cast<char>(0x80 | ((point >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (point & 0x3F))},
+          3};
+    }
+  }
+  return table;
+}
+
+constexpr std::array<EncodedGlyph, 256> kGlyphs = MakeGlyphs();
+
+// The printable ASCII bytes are their own code points.
+constexpr bool PrintableAsciiIsItself() {
+  for (std::size_t b = 0x20; b < 0x7F; ++b) {
+    if (kCodePoints[b] != b) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(PrintableAsciiIsItself());
+
+bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
 }  // namespace
 
+void AppendCp437ByteAsUtf8(std::string& out, char byte) {
+  const EncodedGlyph& glyph = kGlyphs[static_cast<unsigned char>(byte)];
+  out.append(glyph.bytes.data(), glyph.size);
+}
+
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  for (const char c : cp437) {
-    AppendUtf8(out, kCodePoints[static_cast<unsigned char>(c)]);
+  // Runs of printable ASCII, most of any text, go across in one append.
+  std::size_t at = 0;
+  while (at < cp437.size()) {
+    std::size_t plain = at;
+    while (plain < cp437.size() && IsPrintableAscii(cp437[plain])) {
+      ++plain;
+    }
+    out.append(cp437.data() + at, plain - at);
+    if (plain == cp437.size()) {
+      break;
+    }
+    AppendCp437ByteAsUtf8(out, cp437[plain]);
+    at = plain + 1;
   }
 }
 
@@ -60,17 +148,10 @@ std::string Cp437FromUtf8(std::string_view utf8) {
   std::string out;
   std::size_t at = 0;
   while (at < utf8.size()) {
-    char byte = '?';
-    if (const std::optional<char32_t> point = DecodeUtf8(utf8, at)) {
-      // From 1: byte 0 shares its glyph (a space) with byte 0x20.
-      for (std::size_t b = 1; b < kCodePoints.size(); ++b) {
-        if (kCodePoints[b] == *point) {
-          byte = static_cast<char>(b);
-          break;
-        }
-      }
-    }
-    out += byte;
+    const std::optional<char32_t> point = DecodeUtf8(utf8, at);
+    out += !point                            ? '?'
+           : *point >= 0x20 && *point < 0x7F ? static_cast<char>(*point)
+                                             : ByteOfPoint(*point, 1);
   }
   return out;
 }

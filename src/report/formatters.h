@@ -3,6 +3,7 @@
 // the bracketed other choices (see text_forms.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,11 +25,9 @@ class ShortText {
   constexpr ShortText(const char* text) : ShortText(std::string_view(text)) {}  // NOLINT
 
   constexpr void Append(std::string_view text) {
-    for (const char c : text) {
-      if (size_ < kCapacity) {
-        data_[size_++] = c;
-      }
-    }
+    const std::size_t count = std::min(text.size(), kCapacity - size_);
+    std::copy_n(text.data(), count, data_.data() + size_);
+    size_ += count;
   }
   constexpr std::string_view view() const { return {data_.data(), size_}; }
   constexpr operator std::string_view() const { return view(); }  // NOLINT

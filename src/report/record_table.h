@@ -25,6 +25,9 @@ class RecordTable {
 
   std::size_t count() const { return count_; }
 
+  // Every record, one after the other, for the loader to read into at once.
+  std::span<std::uint8_t> Bytes() { return {bytes_.get(), count_ * size_}; }
+
   // Record `number`, which must lie in 1..count.
   std::span<std::uint8_t> RecordBytes(std::size_t number) {
     return {bytes_.get() + (number - 1) * size_, size_};

@@ -1,6 +1,8 @@
 #include "report/report_writer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "report/run_stop.h"
 
@@ -21,13 +23,24 @@ void ReportWriter::StopOnError(int error, unsigned operation, std::string reason
 void ReportWriter::Open(std::unique_ptr<OutputFile> file, std::string path) {
   file_ = std::move(file);
   path_ = std::move(path);
-  buffer_.clear();
-  buffer_.reserve(kBlockSize + 1024);
+  size_ = 0;
+  if (capacity_ < kBlockSize + 1024) {
+    buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize + 1024);
+    capacity_ = kBlockSize + 1024;
+  }
+}
+
+void ReportWriter::Grow(std::size_t more) {
+  const std::size_t capacity = std::max({capacity_ * 2, size_ + more, std::size_t{4096}});
+  std::unique_ptr<std::uint8_t[]> grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  std::copy_n(buffer_.get(), size_, grown.get());
+  buffer_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 void ReportWriter::BlankNuls() {
-  std::uint8_t* const end = buffer_.data() + buffer_.size();
-  for (std::uint8_t* at = buffer_.data();
+  std::uint8_t* const end = buffer_.get() + size_;
+  for (std::uint8_t* at = buffer_.get();
        (at = static_cast<std::uint8_t*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)))) !=
        nullptr;
        ++at) {
@@ -37,37 +50,46 @@ void ReportWriter::BlankNuls() {
 
 void ReportWriter::Number(const DecimalText& number, std::size_t width) {
   const std::string_view digits = number.view();
-  for (std::size_t pad = digits.size(); pad < width; ++pad) {
-    buffer_.push_back(' ');
+  const std::size_t pad = width > digits.size() ? width - digits.size() : 0;
+  // Fixed sizes, copied with a few moves where the exact sizes would be two
+  // library calls; the bytes after the number are written over next.
+  constexpr std::size_t kPadRoom = 16;
+  if (pad <= kPadRoom && capacity_ - size_ >= kPadRoom + DecimalText::kReadable) {
+    std::uint8_t* const at = buffer_.get() + size_;
+    std::memset(at, ' ', kPadRoom);
+    std::memcpy(at + pad, number.data(), DecimalText::kReadable);
+    size_ += pad + digits.size();
+    return;
   }
-  Text(digits);
+  if (capacity_ - size_ < pad + digits.size()) {
+    Grow(pad + digits.size());
+  }
+  std::uint8_t* const at = buffer_.get() + size_;
+  std::fill_n(at, pad, ' ');
+  std::copy(digits.begin(), digits.end(), at + pad);
+  size_ += pad + digits.size();
 }
 
 void ReportWriter::Heading(std::string_view title) {
   Line(title);
-  Char(' ');
-  for (std::size_t i = 1; i < title.size(); ++i) {
-    Char('=');
+  const std::size_t underline = std::max<std::size_t>(title.size(), 1);
+  if (capacity_ - size_ < underline) {
+    Grow(underline);
   }
+  buffer_[size_] = ' ';
+  std::fill_n(buffer_.get() + size_ + 1, underline - 1, '=');
+  size_ += underline;
   EndLine();
   EmptyLine();
 }
 
-void ReportWriter::EndLine() {
-  buffer_.push_back('\r');
-  buffer_.push_back('\n');
-  if (buffer_.size() >= kBlockSize) {
-    Flush();
-  }
-}
-
 void ReportWriter::Flush() {
-  if (file_ == nullptr || buffer_.empty()) {
+  if (file_ == nullptr || size_ == 0) {
     return;
   }
   BlankNuls();
-  const int error = file_->Write(buffer_);
-  buffer_.clear();
+  const int error = file_->Write(std::span<const std::uint8_t>(buffer_.get(), size_));
+  size_ = 0;
   if (error != io_error::None) {
     StopOnError(error, io_site::Write, file_->LastErrorText());
   }
@@ -88,14 +110,14 @@ void ReportWriter::Close() {
 
 void ReportWriter::SaveAfterStop() noexcept {
   if (file_ == nullptr) {
-    buffer_.clear();
+    size_ = 0;
     return;
   }
-  if (!buffer_.empty()) {
+  if (size_ != 0) {
     BlankNuls();
-    file_->Write(buffer_);
+    file_->Write(std::span<const std::uint8_t>(buffer_.get(), size_));
   }
-  buffer_.clear();
+  size_ = 0;
   // The report written so far takes the place of the old one.
   file_->Close();
   file_.reset();

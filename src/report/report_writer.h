@@ -5,12 +5,12 @@
 // blank a DOS screen showed for it, so the report stays text.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/host.h"
 #include "report/decimal.h"
@@ -27,18 +27,35 @@ class ReportWriter {
   void Open(std::unique_ptr<OutputFile> file, std::string path = {});
 
   void Text(std::string_view text) {
-    // As bytes of the buffer's own type: one copy of the block, not a loop
-    // of single bytes.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    buffer_.insert(buffer_.end(), bytes, bytes + text.size());
+    if (capacity_ - size_ < text.size()) {
+      Grow(text.size());
+    }
+    // std::copy, not memcpy: an empty text may meet a buffer not yet made.
+    std::copy(text.begin(), text.end(), reinterpret_cast<char*>(buffer_.get()) + size_);
+    size_ += text.size();
   }
-  void Char(char c) { buffer_.push_back(static_cast<std::uint8_t>(c)); }
+  void Char(char c) {
+    if (size_ == capacity_) {
+      Grow(1);
+    }
+    buffer_[size_++] = static_cast<std::uint8_t>(c);
+  }
   // Decimal, right-aligned in `width` columns when a width is given.
   void Unsigned(std::uint64_t value, std::size_t width = 0) { Number(DecimalText(value), width); }
   void Signed(std::int64_t value, std::size_t width = 0) {
     Number(DecimalText::Signed(value), width);
   }
-  void EndLine();
+  void EndLine() {
+    if (capacity_ - size_ < 2) {
+      Grow(2);
+    }
+    buffer_[size_] = '\r';
+    buffer_[size_ + 1] = '\n';
+    size_ += 2;
+    if (size_ >= kBlockSize) {
+      Flush();
+    }
+  }
   void Line(std::string_view text) {
     Text(text);
     EndLine();
@@ -53,7 +70,7 @@ class ReportWriter {
   void Flush();
   // Flushes once a whole block is buffered, for writers without line ends.
   void FlushWhenFull() {
-    if (buffer_.size() >= kBlockSize) {
+    if (size_ >= kBlockSize) {
       Flush();
     }
   }
@@ -67,6 +84,8 @@ class ReportWriter {
 
  private:
   void Number(const DecimalText& number, std::size_t width);
+  // Room for `more` bytes after what is buffered, keeping it.
+  void Grow(std::size_t more);
   // The buffer's NUL bytes become spaces: once per block, on the way out,
   // which costs far less than a look at every piece of text.
   void BlankNuls();
@@ -75,7 +94,10 @@ class ReportWriter {
 
   std::unique_ptr<OutputFile> file_;
   std::string path_;
-  std::vector<std::uint8_t> buffer_;
+  // A plain buffer, never cleared: every byte before size_ was written.
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace quillmark

@@ -87,6 +87,26 @@ bool HasDriveLetter(std::string_view dos_path) {
 
 // Resolves the components of `rest` below `path`.
 std::string ResolveBelow(std::string path, std::string_view rest) {
+  // A path of several components usually stands on disk as it is written:
+  // one look-up for the whole of it, instead of one a component. If the
+  // whole exists, each component exists as written, which is what the
+  // components' own look-ups would choose.
+  if (rest.find_first_of("\\/") != std::string_view::npos) {
+    std::string whole = path;
+    int components = 0;
+    for (std::string_view left = rest; !left.empty();) {
+      const std::size_t cut = left.find_first_of("\\/");
+      const std::string_view component = left.substr(0, cut);
+      left = cut == std::string_view::npos ? std::string_view{} : left.substr(cut + 1);
+      if (!component.empty()) {
+        whole = Joined(whole, component);
+        ++components;
+      }
+    }
+    if (components > 1 && Exists(whole)) {
+      return whole;
+    }
+  }
   while (!rest.empty()) {
     const std::size_t cut = rest.find_first_of("\\/");
     const std::string_view component = rest.substr(0, cut);

@@ -1,6 +1,7 @@
 #include "platform/posix/posix_host.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -28,11 +29,27 @@ extern char** environ;  // NOLINT(readability-redundant-declaration)
 namespace quillmark {
 namespace {
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+// Zone files are a few kilobytes; a larger one is left to the C library.
+constexpr std::size_t kLargestZoneFile = std::size_t{64} * 1024;
+
+// The whole of /etc/localtime in one read, or nothing.
+std::vector<std::uint8_t> ReadLocalZoneFile() {
+  const int descriptor = ::open("/etc/localtime", O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) {
+    return {};
+  }
+  // Not cleared first: only what the read gives is kept.
+  const std::unique_ptr<std::uint8_t[]> buffer =
+      std::make_unique_for_overwrite<std::uint8_t[]>(kLargestZoneFile);
+  // A read short of the buffer has met the end of a regular file.
+  const ssize_t got = ::read(descriptor, buffer.get(), kLargestZoneFile);
+  ::close(descriptor);
+  if (got <= 0 || static_cast<std::size_t>(got) >= kLargestZoneFile) {
+    return {};
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(got));
+  std::copy_n(buffer.get(), bytes.size(), bytes.begin());
+  return bytes;
 }
 
 }  // namespace
@@ -41,8 +58,13 @@ PosixHost::PosixHost() {
   // A closed standard descriptor would be handed to the next file opened, and
   // the screen's lines would land in the report: hold its place with
   // /dev/null, and count a closed standard output as one that fails.
+  // One poll asks after all three: a closed descriptor answers POLLNVAL.
+  pollfd standards[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  const bool polled = ::poll(standards, 3, 0) >= 0;
   for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard) {
-    if (::fcntl(standard, F_GETFD) == -1 && errno == EBADF) {
+    const bool closed = polled ? (standards[standard].revents & POLLNVAL) != 0
+                               : ::fcntl(standard, F_GETFD) == -1 && errno == EBADF;
+    if (closed) {
       const int placeholder = ::open("/dev/null", standard == STDIN_FILENO ? O_RDONLY : O_WRONLY);
       if (placeholder >= 0 && placeholder != standard) {
         ::close(placeholder);
@@ -55,14 +77,42 @@ PosixHost::PosixHost() {
   }
 }
 
+CivilTime PosixHost::LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  // The C library reads the same file in seven calls, and TZ is its own.
+  if (!zone_file_read_) {
+    zone_file_read_ = true;
+    if (std::getenv("TZ") == nullptr) {
+      zone_file_ = ReadLocalZoneFile();
+    }
+  }
+  if (!zone_file_.empty()) {
+    if (const std::optional<std::int32_t> offset = ZoneFileOffset(zone_file_, now)) {
+      CivilTime local = CivilFromSeconds(static_cast<std::int64_t>(now) + *offset);
+      local.utc_offset = *offset;
+      return local;
+    }
+    zone_file_.clear();
+  }
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<std::int32_t>(local.tm_gmtoff)};
+}
+
 HostDate PosixHost::Date() {
-  const std::tm local = LocalNow();
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const CivilTime local = LocalNow();
+  return {local.year, local.month, local.day};
 }
 
 HostTime PosixHost::Time() {
-  const std::tm local = LocalNow();
-  return {local.tm_hour, local.tm_min, local.tm_sec, 0, static_cast<int>(local.tm_gmtoff / 60)};
+  const CivilTime local = LocalNow();
+  return {local.hour, local.minute, local.second, 0, local.utc_offset / 60};
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {

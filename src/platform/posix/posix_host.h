@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/posix/dos_path.h"
+#include "platform/posix/zone_file.h"
 
 namespace quillmark {
 
@@ -35,8 +36,14 @@ class PosixHost final : public Host {
   OpenResult<OutputFile> StandardOutputFile() override;
 
  private:
+  // Local time by the zone file when TZ is unset, else by the C library.
+  CivilTime LocalNow();
+
   std::vector<std::string> environment_;
   bool standard_output_closed_ = false;
+  // /etc/localtime, read once: empty when the C library decides.
+  std::vector<std::uint8_t> zone_file_;
+  bool zone_file_read_ = false;
   DosPathResolver resolver_;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/posix/posix_terminal.h"
 
 #include <sys/ioctl.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +52,12 @@ TerminalSize PosixTerminal::Size() {
 }
 
 void PosixTerminal::Sleep(unsigned milliseconds) {
+#ifdef PR_SET_TIMERSLACK
+  // A pause ends when it is due: the default slack of 50 us a sleep, taken
+  // by every pause of the panels, adds up to the run's own work.
+  static const bool tight = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  static_cast<void>(tight);
+#endif
   timespec wanted{static_cast<std::time_t>(milliseconds / 1000),
                   static_cast<long>(milliseconds % 1000) * 1000000L};
   timespec left{};
