@@ -9,6 +9,16 @@
 
 #include "fuzz_case.h"
 
+// A smaller quarantine than the default 256 MiB: each run frees several
+// report-sized buffers, and with the default every one of them is fresh
+// memory the kernel must map and zero, which cost a third of a run's time.
+// 32 MiB still holds the freed memory of several whole runs, so a use after
+// free within a run is caught as before. Shorter allocation stacks: the
+// frames past the eighth name the driver and libFuzzer.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32:malloc_context_size=8";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string problems = quillmark::fuzzing::RunAndCheck(std::span(data, size));
   if (!problems.empty()) {

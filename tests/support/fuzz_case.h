@@ -164,14 +164,19 @@ inline bool IsPlainUtf8(std::string_view text) {
 
 // Terminal output that can only draw: UTF-8 text without control characters
 // but line feeds, and escape sequences only as complete CSI sequences
-// (ESC "[", parameter bytes, intermediate bytes, a final byte).
+// (ESC "[", parameter bytes, intermediate bytes, a final byte). The text
+// between two sequences is checked where it lies, each piece whole: a
+// character cut by a sequence is no drawing either.
 inline bool IsDrawingOnly(std::string_view bytes) {
-  std::string text;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    if (bytes[i] != '\x1b') {
-      text += bytes[i++];
-      continue;
+    const std::size_t escape = std::min(bytes.find('\x1b', i), bytes.size());
+    if (!IsPlainUtf8(bytes.substr(i, escape - i))) {
+      return false;
+    }
+    i = escape;
+    if (i == bytes.size()) {
+      break;
     }
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
       return false;
@@ -184,7 +189,7 @@ inline bool IsDrawingOnly(std::string_view bytes) {
     }
     ++i;
   }
-  return IsPlainUtf8(text);
+  return true;
 }
 
 // The screen device of the panel console in a fuzz run: renders every frame

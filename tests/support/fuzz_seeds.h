@@ -2,8 +2,17 @@
 // (the sample, every byte zero, every byte 0xFF, and the maximal board when
 // QUILLMARK_FUZZ_MAXIMAL_SEED is defined and its library linked), and a few
 // variants of the sample that reach each way a run can stop.
+//
+// The 0xFF and maximal boards keep only a few of their areas in use: every
+// area of those boards is alike, and 400 full area blocks cost ten times the
+// run of the sample, time the fuzzer spends better on other inputs. Their
+// configuration, protocols and events stay whole; mutations (CopyPart among
+// them) bring more areas back into use.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +35,19 @@ inline FuzzCase CaseOfBoard(board::Board& board) {
   return c;
 }
 
+// Areas 1, 2 and the last stay as they are; every other area record is
+// zeroed, an unused area.
+inline void KeepFewAreas(board::Board& board) {
+  const auto keep_few = [](std::vector<std::uint8_t>& records, std::size_t count,
+                           std::size_t size) {
+    for (std::size_t number = 3; number < count; ++number) {
+      std::fill_n(records.begin() + static_cast<std::ptrdiff_t>((number - 1) * size), size, 0);
+    }
+  };
+  keep_few(board.messages_bytes(), board::kMessageAreaCount, board::kMessageAreaRecordSize);
+  keep_few(board.files_bytes(), board::kFileAreaCount, board::kFileAreaRecordSize);
+}
+
 struct NamedCase {
   std::string name;
   FuzzCase c;
@@ -46,9 +68,11 @@ inline std::vector<NamedCase> SeedCases() {
   board::Board zero_board(0x00);
   seeds.push_back({"all-zero", CaseOfBoard(zero_board)});
   board::Board ff_board(0xFF);
+  KeepFewAreas(ff_board);
   seeds.push_back({"all-ff", CaseOfBoard(ff_board)});
 #ifdef QUILLMARK_FUZZ_MAXIMAL_SEED
   board::Board maximal_board = board::MaximalBoard();
+  KeepFewAreas(maximal_board);
   seeds.push_back({"maximal", CaseOfBoard(maximal_board)});
 #endif
 

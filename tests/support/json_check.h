@@ -63,7 +63,8 @@ inline const Json* Json::Find(std::string_view key) const {
     return nullptr;
   }
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (document->Key(*this, i) == key) {
+    const std::string_view member = document->Key(*this, i);
+    if (member.size() == key.size() && (key.empty() || member[0] == key[0]) && member == key) {
       return &document->Item(*this, i);
     }
   }
@@ -151,10 +152,10 @@ class StrictJsonReader {
   }
   Json& Node(std::uint32_t index) { return document_->nodes_[index]; }
   void SkipSpace() {
-    while (at_ < text_.size() &&
-           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
-      ++at_;
-    }
+    const char* p = text_.data() + at_;
+    const char* const end = text_.data() + text_.size();
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    at_ = static_cast<std::size_t>(p - text_.data());
   }
   bool Literal(std::string_view word) {
     if (text_.substr(at_, word.size()) != word) {
@@ -213,6 +214,17 @@ class StrictJsonReader {
     const std::size_t start = at_;
     std::string* decoded = nullptr;
     while (true) {
+      // The run of plain ASCII up to the next byte that needs a look.
+      const char* p = text_.data() + at_;
+      const char* const end = text_.data() + text_.size();
+      const char* const run = p;
+      while (p != end) {
+        const auto b = static_cast<unsigned char>(*p);
+        if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+        ++p;
+      }
+      if (decoded != nullptr) decoded->append(run, p);
+      at_ = static_cast<std::size_t>(p - text_.data());
       if (at_ >= text_.size()) return Fail("unterminated string");
       const auto c = static_cast<unsigned char>(text_[at_]);
       if (c == '"') {
@@ -226,11 +238,6 @@ class StrictJsonReader {
         if (length == 0) return false;
         if (decoded != nullptr) decoded->append(text_.substr(at_, length));
         at_ += length;
-        continue;
-      }
-      if (c != '\\') {
-        if (decoded != nullptr) *decoded += static_cast<char>(c);
-        ++at_;
         continue;
       }
       if (decoded == nullptr) {
@@ -316,6 +323,16 @@ class StrictJsonReader {
       document_->keys_.insert(document_->keys_.end(), pending.keys.begin(), pending.keys.end());
     }
   }
+  // Lengths and first bytes first: most keys differ in one of them, which
+  // spares a memcmp per pair of keys.
+  static bool HasKey(const std::vector<std::string_view>& keys, std::string_view key) {
+    for (const std::string_view other : keys) {
+      if (other.size() == key.size() && (key.empty() || other[0] == key[0]) && other == key) {
+        return true;
+      }
+    }
+    return false;
+  }
   std::uint32_t NewNode() {
     document_->nodes_.emplace_back();
     return static_cast<std::uint32_t>(document_->nodes_.size() - 1);
@@ -384,7 +401,7 @@ class StrictJsonReader {
           if (at_ >= text_.size() || text_[at_] != '"') return Fail("expected a key");
           std::string_view key;
           if (!String(key)) return false;
-          if (std::find(pending.keys.begin(), pending.keys.end(), key) != pending.keys.end()) {
+          if (HasKey(pending.keys, key)) {
             return Fail("duplicate key " + std::string(key));
           }
           SkipSpace();
@@ -465,7 +482,11 @@ inline std::string LineKey(std::string_view label) {
 
 // Whether the text report's value bytes `shown` say what `value` says.
 inline bool ShowsJson(const Json& value, std::string_view shown) {
-  const std::string utf8 = Cp437ToUtf8(shown);
+  // Printable ASCII is its own UTF-8; only other bytes need converting.
+  const bool ascii =
+      std::all_of(shown.begin(), shown.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  const std::string converted = ascii ? std::string() : Cp437ToUtf8(shown);
+  const std::string_view utf8 = ascii ? shown : std::string_view(converted);
   switch (value.type) {
     case Json::Type::Boolean:
       return utf8 == (value.boolean ? "Yes [ No ]" : "No [ Yes ]");
@@ -493,8 +514,8 @@ inline bool ShowsJson(const Json& value, std::string_view shown) {
       }
       constexpr std::string_view kBlink = " * Blinking * ";
       const bool blinks = utf8.ends_with(kBlink);
-      std::string name = blinks ? utf8.substr(0, utf8.size() - kBlink.size()) : utf8;
-      while (!name.empty() && name.back() == ' ') name.pop_back();
+      std::string_view name = blinks ? utf8.substr(0, utf8.size() - kBlink.size()) : utf8;
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
       bool code_is_name = false;
       for (std::size_t i = 0; i < std::size(kColours); ++i) {
         code_is_name = code_is_name || (kColours[i] == name && code->text == std::to_string(i));
