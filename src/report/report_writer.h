@@ -56,6 +56,20 @@ class ReportWriter {
       Flush();
     }
   }
+  // Room for at most `most` bytes written straight into the buffer, then
+  // Commit with how many were: for lines laid out whole, in a few moves.
+  char* Reserve(std::size_t most) {
+    if (capacity_ - size_ < most) {
+      Grow(most);
+    }
+    return reinterpret_cast<char*>(buffer_.get()) + size_;
+  }
+  void Commit(std::size_t used) {
+    size_ += used;
+    if (size_ >= kBlockSize) {
+      Flush();
+    }
+  }
   void Line(std::string_view text) {
     Text(text);
     EndLine();
