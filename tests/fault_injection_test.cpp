@@ -413,9 +413,9 @@ Json CleanJson(const Outcome& clean) {
 // The JSON report of a stopped run that could still write: a valid document
 // that holds the complete run's first members up to the stop (those of the
 // report head that were written), the sections finished so far (the last
-// one perhaps cut short, but closed), a "stopped" member with the exit code
-// and the runtime-error line (null after a stop that has none) and
-// "completed": null. Empty when it is, else what is wrong.
+// one perhaps cut short, but closed), a "stopped" member that gives the
+// reason and the runtime-error line (null after a stop that has none), the
+// exit code and "completed": null. Empty when it is, else what is wrong.
 std::string StoppedJsonProblem(std::string_view report, const Json& clean, int exit_code,
                                const std::optional<std::string>& runtime_error) {
   std::string error;
@@ -426,10 +426,10 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
   if (document.type != Json::Type::Object) {
     return "not an object";
   }
-  const std::size_t head = document.keys.size() >= 3 ? document.keys.size() - 3 : 0;
+  const std::size_t head = document.keys.size() >= 4 ? document.keys.size() - 4 : 0;
   std::vector<std::string> keys(clean.keys.begin(),
                                 clean.keys.begin() + std::min(head, clean.keys.size()));
-  keys.insert(keys.end(), {"sections", "stopped", "completed"});
+  keys.insert(keys.end(), {"sections", "stopped", "exit_code", "completed"});
   if (document.keys != keys || std::find(clean.keys.begin(), clean.keys.end(), "sections") <
                                    clean.keys.begin() + static_cast<std::ptrdiff_t>(head)) {
     std::string got;
@@ -451,19 +451,24 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
     return "the sections are not those of the complete report up to the stop";
   }
   const Json& stopped = document.items[head + 1];
-  const Json* code = stopped.Find("exit_code");
+  const Json& code = document.items[head + 2];
   const Json* line = stopped.Find("runtime_error");
-  if (stopped.keys.size() != 2 || code == nullptr || line == nullptr) {
-    return "\"stopped\" is not {exit_code, runtime_error}";
+  const Json* reason = stopped.Find("reason");
+  const std::vector<std::string> stop_keys = {"file", "path", "reason", "message", "runtime_error"};
+  if (stopped.keys != stop_keys || line == nullptr || reason == nullptr) {
+    return "\"stopped\" is not {file, path, reason, message, runtime_error}";
   }
-  if (code->type != Json::Type::Number || code->text != std::to_string(exit_code)) {
-    return "\"stopped\" has exit code " + code->text;
+  if (reason->type != Json::Type::String || reason->text.empty()) {
+    return "\"stopped\" gives no reason";
+  }
+  if (code.type != Json::Type::Number || code.text != std::to_string(exit_code)) {
+    return "\"exit_code\" is " + code.text;
   }
   if (runtime_error ? line->type != Json::Type::String || line->text != *runtime_error
                     : line->type != Json::Type::Null) {
     return "\"stopped\" has runtime error \"" + line->text + "\"";
   }
-  if (document.items[head + 2].type != Json::Type::Null) {
+  if (document.items[head + 3].type != Json::Type::Null) {
     return "\"completed\" is not null";
   }
   return "";

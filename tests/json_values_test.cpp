@@ -57,16 +57,16 @@ Rendered Render(const Value& value) {
   ReportWriter writer;
   writer.Open(host.CreateOutput("JSON").file);
   JsonRenderer json(writer);
-  json.Start({1994, 1, 25}, {14, 30, 0, 0});
+  json.Start({1994, 1, 25}, {14, 30, 0, 0}, "C:\\BOARD");
   SectionDocument section;
   section.Start({" S", "s"});
   section.Field("value", "", value);
   json.Section(section);
-  json.Complete({1994, 1, 25}, {14, 30, 0, 0});
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
   const std::string document = Flattened(std::string(host.report().begin(), host.report().end()));
   const std::string start = "\"s\": {\"value\": ";
   const std::size_t at = document.find(start);
-  const std::size_t end = document.find("}},\"completed\"");
+  const std::size_t end = document.find("}},\"stopped\"");
   if (at != std::string::npos && end != std::string::npos) {
     result.json = document.substr(at + start.size(), end - at - start.size());
   } else {
@@ -104,13 +104,22 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
       {Value::Coded(ValueKind::YesNoAsk, 2), "Ask [ No/Yes ]", "\"Ask\""},
       {Value::Coded(ValueKind::YesNoAsk, 3), "Unknown (3)", "{\"unknown\": 3}"},
       {Value::Coded(ValueKind::Colour, 11), "Light Cyan   ",
-       "{\"colour\": \"Light Cyan\",\"blinking\": false}"},
+       "{\"colour\": \"Light Cyan\",\"code\": 11,\"blinking\": false}"},
       {Value::Coded(ValueKind::Colour, 0x8E), "Yellow        * Blinking * ",
-       "{\"colour\": \"Yellow\",\"blinking\": true}"},
+       "{\"colour\": \"Yellow\",\"code\": 14,\"blinking\": true}"},
+      {Value::Coded(ValueKind::Colour, 0), "Black        ",
+       "{\"colour\": \"Black\",\"code\": 0,\"blinking\": false}"},
       {Value::Coded(ValueKind::Colour, 16), "Unknown (16)", "{\"unknown\": 16}"},
       {Value::Coded(ValueKind::Colour, 144), "Unknown (144)", "{\"unknown\": 144}"},
-      {Value::Coded(ValueKind::Flags, 0x81), "X------X", "\"X------X\""},
-      {Value::Coded(ValueKind::Days, 0x41), "X-----X", "\"X-----X\""},
+      // The set ones, in the text's column order.
+      {Value::Coded(ValueKind::Flags, 0x81), "X------X", "[\"A1\",\"A8\"]"},
+      {Value::Coded(ValueKind::Flags, 0), "--------", "[]"},
+      {Value::Coded(ValueKind::Days, 0x41), "X-----X", "[\"Sun\",\"Sat\"]"},
+      {Value::Coded(ValueKind::Days, 0x7F), "XXXXXXX",
+       "[\"Sun\",\"Mon\",\"Tue\",\"Wed\",\"Thu\",\"Fri\",\"Sat\"]"},
+      {Value::Access(10, {0x05, 0x00, 0x80, 0x01}), "10",
+       "{\"level\": 10,\"flags\": [\"A1\",\"A3\",\"C8\",\"D1\"]}"},
+      {Value::Access(65535, {0, 0, 0, 0}), "65535", "{\"level\": 65535,\"flags\": []}"},
       {Value::Coded(ValueKind::MailType, 0), "Local    [ Netmail/Echomail ]", "\"Local\""},
       {Value::Coded(ValueKind::MailType, 3), "Unknown (3)", "{\"unknown\": 3}"},
       {Value::Coded(ValueKind::MessageStatus, 0), "Priv & Pub [ Private/Public/RO ]",
@@ -128,9 +137,11 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
        "\"Real Names Only\""},
       {Value::Coded(ValueKind::UserNames, 2), "Pick An Alias [ Real Names Only/Handles Only]",
        "\"Pick An Alias\""},
-      {Value::Address({2, 254, 100, 0}), "2:254/100.0", "\"2:254/100.0\""},
+      {Value::Address({2, 254, 100, 0}), "2:254/100.0",
+       "{\"zone\": 2,\"net\": 254,\"node\": 100,\"point\": 0,\"text\": \"2:254/100.0\"}"},
       {Value::Address({65535, 65535, 65535, 65535}), "65535:65535/65535.65535",
-       "\"65535:65535/65535.65535\""},
+       "{\"zone\": 65535,\"net\": 65535,\"node\": 65535,\"point\": 65535,"
+       "\"text\": \"65535:65535/65535.65535\"}"},
       {Value::Version(6, 8), "6.8", "\"6.8\""},
       {Value::Unknown(12), "Unknown (12)", "{\"unknown\": 12}"},
   };
@@ -165,7 +176,7 @@ TEST(JsonReport, TextFormsStartWithTheChoiceWord) {
 }
 
 // Every labelled section keys its values as the JSON report does: plain
-// snake-case keys, each once in its section.
+// snake-case keys that never begin with a digit, each once in its section.
 TEST(JsonReport, SectionTablesKeyEveryValueOnce) {
   const LabelledSection* sections[] = {&kModemSetupSection,
                                        &kModemInitialisationSection,
@@ -191,6 +202,7 @@ TEST(JsonReport, SectionTablesKeyEveryValueOnce) {
     for (const Item& item : document.items()) {
       EXPECT_TRUE(keys.insert(item.key).second) << item.key;
       EXPECT_FALSE(item.key.empty());
+      EXPECT_FALSE(!item.key.empty() && item.key[0] >= '0' && item.key[0] <= '9') << item.key;
       for (const char c : item.key) {
         EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') << item.key;
       }
@@ -198,8 +210,49 @@ TEST(JsonReport, SectionTablesKeyEveryValueOnce) {
   }
 }
 
-TEST(JsonReport, LocalTime) {
-  EXPECT_EQ(IsoLocalTime({1994, 1, 5}, {9, 5, 7, 0}), "1994-01-05T09:05:07");
+// Local time with its offset from UTC, east positive, half and quarter
+// hours too.
+// The compact layout, one document a line for JSON Lines: the indented
+// document's members with "," and ":" as separators and no whitespace
+// outside strings.
+TEST(JsonReport, CompactLayoutIsOneLineWithoutWhitespace) {
+  const auto render = [](JsonLayout layout) {
+    testing::MemoryHost host;
+    ReportWriter writer;
+    writer.Open(host.CreateOutput("JSON").file);
+    JsonRenderer json(writer, layout);
+    json.Start({1994, 1, 25}, {14, 30, 0, 0, 60}, "C:\\A B");
+    SectionDocument section;
+    section.Start({" S", "s"});
+    section.Field("text", "", Value::Text("a: b, c"));
+    section.Field("days", "", Value::Coded(ValueKind::Days, 0x41));
+    section.Field("none", "", Value::Coded(ValueKind::Flags, 0));
+    section.Field("access", "", Value::Access(5, {1, 0, 0, 0}));
+    json.Section(section);
+    json.Complete({1994, 1, 25}, {14, 30, 1, 0, 60}, 0);
+    return std::string(host.report().begin(), host.report().end());
+  };
+  EXPECT_EQ(render(JsonLayout::Compact),
+            "{\"generator\":\"Quillmark 1.00\",\"format_version\":2,\"board\":\"C:\\\\A B\","
+            "\"started\":\"1994-01-25T14:30:00+01:00\",\"sections\":{\"s\":{\"text\":\"a: b, c\","
+            "\"days\":[\"Sun\",\"Sat\"],\"none\":[],\"access\":{\"level\":5,\"flags\":[\"A1\"]}}},"
+            "\"stopped\":null,\"exit_code\":0,\"completed\":\"1994-01-25T14:30:01+01:00\"}\n");
+  const std::string indented = render(JsonLayout::Indented);
+  EXPECT_NE(indented.find("{\n  \"generator\": \"Quillmark 1.00\",\n"), std::string::npos);
+}
+
+TEST(JsonReport, LocalTimeWithItsOffset) {
+  struct Case {
+    int offset_minutes;
+    std::string_view stamp;
+  };
+  const Case cases[] = {{0, "1994-01-05T09:05:07+00:00"},      {60, "1994-01-05T09:05:07+01:00"},
+                        {330, "1994-01-05T09:05:07+05:30"},    {345, "1994-01-05T09:05:07+05:45"},
+                        {-600, "1994-01-05T09:05:07-10:00"},   {-210, "1994-01-05T09:05:07-03:30"},
+                        {14 * 60, "1994-01-05T09:05:07+14:00"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsoLocalTime({1994, 1, 5}, {9, 5, 7, 0, c.offset_minutes}), c.stamp);
+  }
 }
 
 }  // namespace

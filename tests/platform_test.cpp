@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/posix/dos_path.h"
@@ -121,3 +124,26 @@ TEST_F(DosPathTest, MakeDirectoriesMakesEveryMissingParent) {
 
 }  // namespace
 }  // namespace quillmark
+
+// The local time's offset from UTC follows TZ, half hours and the far west
+// included (POSIX writes the offset west positive).
+TEST(PosixHostTime, CarriesTheOffsetFromUtc) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved != nullptr ? saved : "";
+  const struct {
+    const char* tz;
+    int minutes;
+  } cases[] = {{"UTC0", 0}, {"IST-5:30", 330}, {"HST10", -600}, {"NPT-5:45", 345}};
+  for (const auto& c : cases) {
+    ::setenv("TZ", c.tz, 1);
+    ::tzset();
+    quillmark::PosixHost host;
+    EXPECT_EQ(host.Time().utc_offset_minutes, c.minutes) << c.tz;
+  }
+  if (saved != nullptr) {
+    ::setenv("TZ", before.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+}

@@ -60,9 +60,9 @@ Rendered Render(const SectionDocument& document) {
   ReportWriter writer;
   writer.Open(host.CreateOutput("JSON").file);
   JsonRenderer json(writer);
-  json.Start({1994, 1, 25}, {14, 30, 0, 0});
+  json.Start({1994, 1, 25}, {14, 30, 0, 0}, "C:\\BOARD");
   json.Section(document);
-  json.Complete({1994, 1, 25}, {14, 30, 0, 0});
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
   rendered.json.assign(host.report().begin(), host.report().end());
   return rendered;
 }
@@ -108,10 +108,10 @@ TEST(SectionDocuments, MessageAreaInUseAndUnused) {
 
   EXPECT_EQ(KeyOutline(document),
             "{ number in_use } "
-            "{ number in_use message_area_name type_of_mail messages_status user_names "
-            "days_to_keep_old_msgs days_to_keep_rcv_d_msgs maximum_number_of_msgs "
+            "{ number in_use name type_of_mail messages_status user_names "
+            "days_to_keep_old_msgs days_to_keep_received_msgs maximum_number_of_msgs "
             "append_echomail_info allow_combined_access allow_file_attaches aka_address "
-            "origin_line read_security write_security sysop_security } "
+            "aka_index origin_line read_security write_security sysop_security } "
             "{ number in_use } ");
   const Rendered rendered = Render(document);
   const std::string flags = "--------";
@@ -149,7 +149,14 @@ TEST(SectionDocuments, MessageAreaInUseAndUnused) {
                 " * Message Area   3 *  - [ Unused ]\r\n"
                 "\r\n");
   EXPECT_NE(rendered.json.find("\"read_security\": {\n          \"level\": 10,\n"
-                               "          \"flags\": {\n            \"a\": \"X------X\","),
+                               "          \"flags\": [\n            \"A1\",\n"
+                               "            \"A8\"\n          ]\n        },"),
+            std::string::npos)
+      << rendered.json;
+  EXPECT_NE(rendered.json.find("\"aka_address\": {\n          \"zone\": 2,\n          \"net\": 0,\n"
+                               "          \"node\": 0,\n          \"point\": 0,\n"
+                               "          \"text\": \"2:0/0.0\"\n        },\n"
+                               "        \"aka_index\": 0,\n"),
             std::string::npos)
       << rendered.json;
   EXPECT_NE(rendered.json.find("\"user_names\": \"Handles Only\""), std::string::npos);
@@ -168,7 +175,8 @@ TEST(SectionDocuments, AkaOutsideTheAddressTableIsUnknown) {
   BuildMessageAreasSection(document, config, areas);
   const Rendered rendered = Render(document);
   EXPECT_NE(rendered.text.find(" AKA Address             : Unknown (10)\r\n"), std::string::npos);
-  EXPECT_NE(rendered.json.find("\"aka_address\": {\n          \"unknown\": 10\n"),
+  EXPECT_NE(rendered.json.find("\"aka_address\": {\n          \"unknown\": 10\n        },\n"
+                               "        \"aka_index\": 10,\n"),
             std::string::npos)
       << rendered.json;
 }
@@ -192,7 +200,8 @@ TEST(SectionDocuments, EventLineAndItsMembers) {
             " Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS\r\n\r\n"
             "   1        03:30  Enabled         99       Yes [ No ]     X-----X  \r\n\r\n");
   EXPECT_NE(rendered.json.find("\"status\": \"Enabled\",\n        \"errorlevel\": 99,\n"
-                               "        \"forced\": true,\n        \"days\": \"X-----X\""),
+                               "        \"forced\": true,\n        \"days\": [\n"
+                               "          \"Sun\",\n          \"Sat\"\n        ],"),
             std::string::npos)
       << rendered.json;
 }
@@ -209,7 +218,7 @@ TEST(SectionDocuments, FileAreaHasTwoAccessColumnsAndTwoEmptyLines) {
   SectionDocument document;
   BuildFileAreasSection(document, areas);
   EXPECT_EQ(KeyOutline(document),
-            "{ number in_use file_area_name file_path security private_files_security } ");
+            "{ number in_use name file_path security private_files_security } ");
   const std::string flags = "--------";
   EXPECT_EQ(Render(document).text,
             " FILES / FILE AREAS\r\n ==================\r\n\r\n"
@@ -249,6 +258,73 @@ TEST(SectionDocuments, BlankRowsStartParagraphsOfTheTextOnly) {
   EXPECT_NE(rendered.json.find("\"renumber_threshold\": 0,\n      \"ext_editor\": \"\""),
             std::string::npos)
       << rendered.json;
+}
+
+// The new-user defaults' security is one value, level and flag sets: five
+// lines of the text report, one {"level", "flags"} member of the JSON.
+TEST(SectionDocuments, NewUserSecurityIsOneAccessValue) {
+  namespace f = config_field;
+  board::Board b;
+  b.Config().Set(f::NewUserSecurity, 10);
+  b.Config().Set(f::NewUserFlags[0], 0x05);
+  b.Config().Set(f::NewUserFlags[3], 0x80);
+  const ConfigRecord config = ConfigOf(b);
+  SectionDocument document;
+  BuildLabelledSection(document, config.View(), kNewUserDefaultsSection);
+  ASSERT_FALSE(document.items().empty());
+  EXPECT_EQ(document.items()[0].key, "security");
+  EXPECT_EQ(document.items()[1].key, "netmail_credit");
+  const Rendered rendered = Render(document);
+  EXPECT_NE(rendered.text.find("=========\r\n\r\n"
+                               " Security                        : 10\r\n"
+                               " A Flag                          : X-X-----\r\n"
+                               " B Flag                          : --------\r\n"
+                               " C Flag                          : --------\r\n"
+                               " D Flag                          : -------X\r\n"
+                               " Netmail Credit                  : 0\r\n"),
+            std::string::npos)
+      << rendered.text;
+  EXPECT_NE(rendered.json.find("\"security\": {\n        \"level\": 10,\n        \"flags\": [\n"
+                               "          \"A1\",\n          \"A3\",\n          \"D8\"\n"
+                               "        ]\n      },\n      \"netmail_credit\": 0,"),
+            std::string::npos)
+      << rendered.json;
+}
+
+// The address menu and the ALT keys are lists of numbered entries: numbered
+// as the text report numbers them, 0 to 9 and 1 to 10.
+TEST(SectionDocuments, AddressesAndAltKeysAreNumberedEntries) {
+  namespace f = config_field;
+  board::Board b;
+  b.Config().Set(WordField{f::AddressTableOffset + 9 * f::network_address::Size}, 21);
+  b.Config().Set(f::AltFunctionKeys[9], "Ten");
+  const ConfigRecord config = ConfigOf(b);
+  SectionDocument addresses;
+  BuildAddressesSection(addresses, config);
+  std::string outline;
+  for (int k = 0; k < 10; ++k) {
+    outline += "{ number address } ";
+  }
+  EXPECT_EQ(KeyOutline(addresses), outline);
+  const Rendered shown_addresses = Render(addresses);
+  EXPECT_NE(shown_addresses.text.find("               ( 9 )            : 21:0/0.0\r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(
+      shown_addresses.json.find("\"number\": 9,\n        \"address\": {\n          \"zone\": 21,"),
+      std::string::npos)
+      << shown_addresses.json;
+
+  SectionDocument keys;
+  BuildAltFunctionKeysSection(keys, config);
+  outline.clear();
+  for (int k = 0; k < 10; ++k) {
+    outline += "{ number text } ";
+  }
+  EXPECT_EQ(KeyOutline(keys), outline);
+  const Rendered shown_keys = Render(keys);
+  EXPECT_NE(shown_keys.text.find("  9 : \r\n 10 : Ten\r\n\r\n"), std::string::npos);
+  EXPECT_NE(shown_keys.json.find("\"number\": 10,\n        \"text\": \"Ten\""), std::string::npos)
+      << shown_keys.json;
 }
 
 }  // namespace

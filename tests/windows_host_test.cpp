@@ -45,6 +45,9 @@ TEST(WindowsHost, ClockAndVersionAreTheMachines) {
   const HostTime time = host.Time();
   EXPECT_LT(time.hour, 24);
   EXPECT_LT(time.hundredths, 100);
+  // The offsets in use run from UTC-12:00 to UTC+14:00.
+  EXPECT_GE(time.utc_offset_minutes, -12 * 60);
+  EXPECT_LE(time.utc_offset_minutes, 14 * 60);
   // Windows 7 is 6.1, Windows 10 and 11 are 10.0.
   EXPECT_GE(host.SystemVersion().major, 6u);
   EXPECT_FALSE(host.ShellVersion().has_value());

@@ -10,7 +10,7 @@ namespace {
 namespace f = file_area_field;
 
 constexpr Row kAreaRows[] = {
-    {"file_area_name", " File Area Name : ", Text(f::FileAreaName)},
+    {"name", " File Area Name : ", Text(f::FileAreaName)},
     {"file_path", " File Path      : ", Text(f::FileAreaPath)},
 };
 

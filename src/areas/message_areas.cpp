@@ -19,7 +19,7 @@ std::uint8_t UserNamesCode(std::uint8_t attributes) {
 }
 
 constexpr Row kAreaHeadRows[] = {
-    {"message_area_name", " Message Area Name       : ", Text(f::MessageAreaName)},
+    {"name", " Message Area Name       : ", Text(f::MessageAreaName)},
     {"type_of_mail", " Type Of Mail            : ", Coded(ValueKind::MailType, f::MailType)},
     {"messages_status",
      " Messages Status         : ", Coded(ValueKind::MessageStatus, f::MessageStatus)},
@@ -27,7 +27,7 @@ constexpr Row kAreaHeadRows[] = {
 
 constexpr Row kAreaOptionRows[] = {
     {"days_to_keep_old_msgs", " Days To Keep Old Msgs   : ", Number(f::DaysToKeepOld)},
-    {"days_to_keep_rcv_d_msgs", " Days To Keep Rcv'd Msgs : ", Number(f::DaysToKeepReceived)},
+    {"days_to_keep_received_msgs", " Days To Keep Rcv'd Msgs : ", Number(f::DaysToKeepReceived)},
     {"maximum_number_of_msgs", " Maximum Number Of Msgs  : ", Number(f::MaximumMessages)},
     {"append_echomail_info", " Append Echomail Info    : ",
      Bit(f::MessageAreaAttributes, f::attribute::AppendEchomailInfo)},
@@ -58,6 +58,9 @@ void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView a
             Value::Coded(ValueKind::UserNames, UserNamesCode(area[f::MessageAreaAttributes])));
   AddRows(out, area, kAreaOptionRows);
   out.Field("aka_address", " AKA Address             : ", AkaAddress(config, area[f::AkaIndex]));
+  // Which entry of the table: two equal entries give equal addresses. No
+  // line of its own in the text report.
+  out.Field("aka_index", Value::Unsigned(area[f::AkaIndex]));
   out.Field("origin_line", " Origin Line : ", Value::Text(area[f::AreaOriginLine]));
   AddAccessColumns(out, kAccessColumns, area);
 }

@@ -47,7 +47,7 @@ constexpr Row kInternalProtocolsRows[] = {
     {"xmodem_1k_g", " Xmodem/1K-g           : ", ProtocolStatus(f::Xmodem1KgStatus)},
     {"ymodem", " Ymodem                : ", ProtocolStatus(f::YmodemStatus)},
     {"ymodem_g", " Ymodem-g              : ", ProtocolStatus(f::YmodemgStatus)},
-    {"z_modem", " Z-Modem               : ", ProtocolStatus(f::ZmodemStatus)},
+    {"zmodem", " Z-Modem               : ", ProtocolStatus(f::ZmodemStatus)},
 };
 
 }  // namespace

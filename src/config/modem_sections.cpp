@@ -40,13 +40,13 @@ constexpr Row kModemInitialisationRows[] = {
 // Entry 0 is the local logon, then one entry per speed.
 constexpr Row kModemErrorLevelsRows[] = {
     {"local_exit", " Local   Exit         : ", Number(f::ExitErrorLevels[0])},
-    {"300bps_exit", " 300bps  Exit         : ", Number(f::ExitErrorLevels[1])},
-    {"1200bps_exit", " 1200bps Exit         : ", Number(f::ExitErrorLevels[2])},
-    {"2400bps_exit", " 2400bps Exit         : ", Number(f::ExitErrorLevels[3])},
-    {"4800bps_exit", " 4800bps Exit         : ", Number(f::ExitErrorLevels[4])},
-    {"9600bps_exit", " 9600bps Exit         : ", Number(f::ExitErrorLevels[5])},
-    {"19kbps_exit", " 19kbps  Exit         : ", Number(f::ExitErrorLevels[6])},
-    {"38kbps_exit", " 38kbps  Exit         : ", Number(f::ExitErrorLevels[7])},
+    {"exit_300bps", " 300bps  Exit         : ", Number(f::ExitErrorLevels[1])},
+    {"exit_1200bps", " 1200bps Exit         : ", Number(f::ExitErrorLevels[2])},
+    {"exit_2400bps", " 2400bps Exit         : ", Number(f::ExitErrorLevels[3])},
+    {"exit_4800bps", " 4800bps Exit         : ", Number(f::ExitErrorLevels[4])},
+    {"exit_9600bps", " 9600bps Exit         : ", Number(f::ExitErrorLevels[5])},
+    {"exit_19kbps", " 19kbps  Exit         : ", Number(f::ExitErrorLevels[6])},
+    {"exit_38kbps", " 38kbps  Exit         : ", Number(f::ExitErrorLevels[7])},
 };
 static_assert(f::ExitErrorLevels.count == 8);
 

@@ -7,11 +7,10 @@ namespace {
 namespace f = config_field;
 
 constexpr Row kNewUserDefaultsRows[] = {
-    {"security", " Security                        : ", Number(f::NewUserSecurity)},
-    {"a_flag", " A Flag                          : ", Flags(f::NewUserFlags[0])},
-    {"b_flag", " B Flag                          : ", Flags(f::NewUserFlags[1])},
-    {"c_flag", " C Flag                          : ", Flags(f::NewUserFlags[2])},
-    {"d_flag", " D Flag                          : ", Flags(f::NewUserFlags[3])},
+    // The level and its four flag sets are one value, as in the areas' access
+    // columns; the text report gives each flag set a line of its own.
+    {"security",
+     " Security                        : ", Access(f::NewUserSecurity, f::NewUserFlags)},
     {"netmail_credit", " Netmail Credit                  : ", Number(f::NewUserNetmailCredit)},
     {"group_number", " Group Number                    : ", Number(f::NewUserGroup)},
     {"ansi_graphics", " ANSI Graphics                   : ", YesNoAsk(f::NewUserAnsiGraphics)},

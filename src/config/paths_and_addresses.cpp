@@ -28,11 +28,15 @@ constexpr SectionFrame kAddressesSection{
 constexpr LabelledSection kPathsSection{
     " \xFE - Other/Paths", {" OTHER / PATHS", "other_paths"}, kPathsRows};
 
-// The ten addresses, entry k at index k, empty ones included.
+// The ten addresses, numbered 0 to 9 as the address menu numbers them,
+// empty ones included.
 void BuildAddressesSection(SectionDocument& out, const ConfigRecord& config) {
   out.Start(kAddressesSection.heading);
   for (std::size_t k = 0; k < f::AddressCount; ++k) {
-    out.Field({}, Value::Address(AddressTableEntry(config, k)));
+    out.Group();
+    out.Field("number", Value::Unsigned(k));
+    out.Field("address", Value::Address(AddressTableEntry(config, k)));
+    out.End();
   }
 }
 

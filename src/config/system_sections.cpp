@@ -42,7 +42,7 @@ constexpr Row kSystemRows[] = {
     {"log_style",
      " Log Style                            : ", Coded(ValueKind::LogStyle, f::LogStyle)},
     {"multi_line", " Multi-line                           : ", YesNo(f::MultiLine)},
-    {"environment", " Environment                          : ",
+    {"multitasker", " Environment                          : ",
      Coded(ValueKind::Multitasker, f::MultitaskerEnvironment)},
     {"screen_blanker_secs",
      " Screen Blanker (secs)                : ", Number(f::ScreenBlankerSecs)},
@@ -66,11 +66,14 @@ constexpr SectionFrame kAltFunctionKeysSection{
 constexpr LabelledSection kSystemSection{
     " \xFE - Other/System", {" OTHER / SYSTEM", "other_system"}, kSystemRows};
 
-// The ten keys' texts, key k + 1 at index k, empty ones included.
+// The ten keys' texts, numbered 1 to 10, empty ones included.
 void BuildAltFunctionKeysSection(SectionDocument& out, const ConfigRecord& config) {
   out.Start(kAltFunctionKeysSection.heading);
   for (std::size_t k = 0; k < f::AltFunctionKeys.count; ++k) {
-    out.Field({}, Value::Text(config[f::AltFunctionKeys[k]]));
+    out.Group();
+    out.Field("number", Value::Unsigned(k + 1));
+    out.Field("text", Value::Text(config[f::AltFunctionKeys[k]]));
+    out.End();
   }
 }
 

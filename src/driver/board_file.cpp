@@ -99,7 +99,7 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
     std::string reason =
         opened.reason.empty() ? std::string(IoErrorText(opened.error)) : std::move(opened.reason);
     FatalStop(run, board_file.failure_message, board_file.failure_code, std::move(path),
-              std::move(reason));
+              std::move(reason), board_file.site);
   }
   InputFile& file = *opened.file;
   RecordTable table = RecordTable::ToBeRead(board_file.record_count, board_file.record_size);

@@ -60,6 +60,13 @@ std::string SystemPathFrom(std::string_view ra_value) {
   return path;
 }
 
+std::string BoardText(std::span<const std::string> environment_block,
+                      const std::optional<std::string>& board) {
+  const std::string value =
+      board ? *board : LookupEnvironment(environment_block, kHeadVariables[0].name);
+  return value.empty() ? std::string() : ValueText(value);
+}
+
 EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board) {
   EnvironmentProbe probe;
   const auto block = run.host().EnvironmentBlock();
@@ -67,8 +74,7 @@ EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& bo
   std::string ra;
   for (std::size_t i = 0; i < std::size(kHeadVariables); ++i) {
     const HeadVariable& variable = kHeadVariables[i];
-    const std::string value =
-        i == 0 && board ? *board : LookupEnvironment(block, variable.name);
+    const std::string value = i == 0 && board ? *board : LookupEnvironment(block, variable.name);
     if (value.empty()) {
       if (!variable.missing_screen.empty()) {
         run.ScreenLine(variable.missing_screen);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ struct EnvironmentProbe {
 // that is not set, the line that says so and no value. They refer to
 // `probe`'s values.
 std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
+
+// The board's directory as the RA line shows it: the board named on the
+// command line, else RA's value; empty when neither names one.
+std::string BoardText(std::span<const std::string> environment_block,
+                      const std::optional<std::string>& board = {});
 
 // Looks up RA, RAOVR and RATEMP and tells the screen what it found. A
 // board named on the command line takes the place of RA's value.

@@ -26,7 +26,7 @@ void BuildEnvironmentSection(SectionDocument& out, std::span<const std::string> 
   out.Field("dos_version",
             "  Dos Version : ", Value::Version(system_version.major, system_version.minor));
   if (shell_version) {
-    out.Field("4dos_version",
+    out.Field("version_4dos",
               " 4Dos Version : ", Value::Version(shell_version->major, shell_version->minor));
   }
 }

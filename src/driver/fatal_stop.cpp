@@ -6,7 +6,8 @@
 
 namespace quillmark {
 
-void FatalStop(Run& run, std::string_view message, int code, std::string path, std::string reason) {
+void FatalStop(Run& run, std::string_view message, int code, std::string path, std::string reason,
+               unsigned site) {
   Console& console = run.console();
   console.ClearWindow();
   console.WriteLineEnd();
@@ -16,8 +17,10 @@ void FatalStop(Run& run, std::string_view message, int code, std::string path, s
   console.WriteLineEnd();
   throw RunStop{.kind = StopKind::Fatal,
                 .exit_code = code,
+                .location_segment = site,
                 .path = std::move(path),
-                .reason = std::move(reason)};
+                .reason = std::move(reason),
+                .message = message};
 }
 
 }  // namespace quillmark

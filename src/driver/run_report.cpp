@@ -66,7 +66,7 @@ void OpenReport(Run& run, const ReportOptions& options) {
     std::string reason = report_file.reason.empty() ? std::string(IoErrorText(report_file.error))
                                                     : std::move(report_file.reason);
     FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated, shown_name,
-              std::move(reason));
+              std::move(reason), io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
 }
@@ -229,7 +229,8 @@ void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   ReportRenderer& out = run.out();
 
   const TimeStamp started = TakeTimeStamp(run.host());
-  out.Start(started.host_date, started.host_time);
+  out.Start(started.host_date, started.host_time,
+            BoardText(run.host().EnvironmentBlock(), options.board));
   run.ScreenLine(StampLine(kStartedLabel, started.host_date, started.host_time));
   run.ScreenLine("");
 
@@ -245,7 +246,7 @@ void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   WriteEnvironmentSection(run);
 
   const TimeStamp completed = TakeTimeStamp(run.host());
-  out.Complete(completed.host_date, completed.host_time);
+  out.Complete(completed.host_date, completed.host_time, keep_going.exit_code);
 
   run.ScreenLine("");
   run.ScreenLine(StampLine(kCompletedLabel, completed.host_date, completed.host_time));

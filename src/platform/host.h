@@ -27,6 +27,9 @@ struct HostTime {
   int minute = 0;
   int second = 0;
   int hundredths = 0;
+  // Local time's offset from UTC in minutes, east positive: the JSON report's
+  // stamps carry it.
+  int utc_offset_minutes = 0;
 };
 
 struct VersionNumber {

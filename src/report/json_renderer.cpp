@@ -1,7 +1,10 @@
 #include "report/json_renderer.h"
 
+#include <array>
 #include <cstdio>
+#include <span>
 
+#include "report/decimal.h"
 #include "report/formatters.h"
 #include "report/run_stop.h"
 
@@ -9,15 +12,39 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kGenerator = "Quillmark 1.00";
-constexpr int kFormat = 1;
+constexpr int kFormatVersion = 2;
+
+constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
+                                                       "Thu", "Fri", "Sat"};
+// "A1" to "D8": flag set, then the flag's position in the text report's
+// column, bit 0 first.
+constexpr std::array<std::string_view, 32> kFlagNames = {
+    "A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8",
+    "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"};
 
 }  // namespace
 
 std::string IsoLocalTime(const HostDate& date, const HostTime& time) {
+  const int offset = time.utc_offset_minutes;
+  const int magnitude = offset < 0 ? -offset : offset;
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", date.year, date.month, date.day,
-                time.hour, time.minute, time.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year,
+                date.month, date.day, time.hour, time.minute, time.second, offset < 0 ? '-' : '+',
+                magnitude / 60 % 100, magnitude % 60);
   return text;
+}
+
+// The names of the set bits of `bits`, in bit order, as a list.
+void JsonRenderer::WriteSetNames(std::uint32_t bits, std::span<const std::string_view> names) {
+  json_.PlainStringList(bits, names);
+}
+
+void JsonRenderer::WriteTextOrNull(std::string_view text) {
+  if (text.empty()) {
+    json_.Literal("null");
+  } else {
+    json_.String(text);
+  }
 }
 
 void JsonRenderer::WriteUnknown(std::int64_t stored) {
@@ -46,19 +73,40 @@ void JsonRenderer::WriteValue(const Value& value) {
       return;
     }
     case ValueKind::Flags:
-      json_.String(FlagsText(code));
+      WriteSetNames(code, std::span(kFlagNames).first(8));
       return;
     case ValueKind::Days:
-      json_.String(DaysText(code));
+      WriteSetNames(code, kDayNames);
       return;
-    case ValueKind::Address:
+    case ValueKind::Address: {
+      constexpr std::array<std::string_view, 4> kParts = {"zone", "net", "node", "point"};
+      json_.Open(Shape::Object);
+      for (std::size_t part = 0; part < kParts.size(); ++part) {
+        json_.Member(kParts[part]);
+        json_.Number(value.parts[part]);
+      }
+      // "zone:net/node.point", put together without a format call: a full
+      // board has one per message area.
+      constexpr std::array<char, 4> kAfter = {':', '/', '.', '\0'};
+      std::array<char, 48> text{};
+      std::size_t size = 0;
+      for (std::size_t part = 0; part < kParts.size(); ++part) {
+        const DecimalText digits(value.parts[part]);
+        for (const char c : digits.view()) {
+          text[size++] = c;
+        }
+        if (part + 1 < kParts.size()) {
+          text[size++] = kAfter[part];
+        }
+      }
+      json_.Member("text");
+      json_.PlainString(std::string_view(text.data(), size));
+      json_.Close();
+      return;
+    }
     case ValueKind::Version: {
       char text[64];
-      const int size =
-          value.kind == ValueKind::Address
-              ? std::snprintf(text, sizeof text, "%u:%u/%u.%u", value.parts[0], value.parts[1],
-                              value.parts[2], value.parts[3])
-              : std::snprintf(text, sizeof text, "%u.%u", value.parts[0], value.parts[1]);
+      const int size = std::snprintf(text, sizeof text, "%u.%u", value.parts[0], value.parts[1]);
       json_.String(std::string_view(text, static_cast<std::size_t>(size)));
       return;
     }
@@ -66,17 +114,13 @@ void JsonRenderer::WriteValue(const Value& value) {
       WriteUnknown(code);
       return;
     case ValueKind::Access: {
-      constexpr std::string_view kFlagKeys[] = {"a", "b", "c", "d"};
       json_.Open(Shape::Object);
       json_.Member("level");
       json_.Number(value.AccessLevel());
       json_.Member("flags");
-      json_.Open(Shape::Object);
-      for (std::size_t set = 0; set < 4; ++set) {
-        json_.Member(kFlagKeys[set]);
-        json_.String(FlagsText(value.AccessFlags(set)));
-      }
-      json_.Close();
+      // The four sets' bytes, A in the lowest: bit 8k + i is flag i + 1 of set k.
+      WriteSetNames(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value.number) >> 16),
+                    kFlagNames);
       json_.Close();
       return;
     }
@@ -97,6 +141,8 @@ void JsonRenderer::WriteValue(const Value& value) {
       json_.Open(Shape::Object);
       json_.Member("colour");
       json_.String(*word);
+      json_.Member("code");
+      json_.Number(code & 0x0F);
       json_.Member("blinking");
       json_.Literal(IsBlinking(code) ? "true" : "false");
       json_.Close();
@@ -107,12 +153,18 @@ void JsonRenderer::WriteValue(const Value& value) {
   }
 }
 
-void JsonRenderer::Start(const HostDate& date, const HostTime& time) {
+void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string_view board) {
   json_.Begin();
   json_.Member("generator");
   json_.String(kGenerator);
-  json_.Member("format");
-  json_.Number(kFormat);
+  json_.Member("format_version");
+  json_.Number(kFormatVersion);
+  json_.Member("board");
+  if (board.empty()) {
+    json_.Literal("null");
+  } else {
+    json_.String(board);
+  }
   json_.Member("started");
   json_.String(IsoLocalTime(date, time));
 }
@@ -189,11 +241,15 @@ void JsonRenderer::SectionBody(const SectionDocument& section) {
   json_.Close();
 }
 
-void JsonRenderer::Complete(const HostDate& date, const HostTime& time) {
+void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
   OpenSectionsObject();
   while (json_.depth() > 1) {
     json_.Close();
   }
+  json_.Member("stopped");
+  json_.Literal("null");
+  json_.Member("exit_code");
+  json_.Number(exit_code);
   json_.Member("completed");
   json_.String(IsoLocalTime(date, time));
   json_.Finish();
@@ -219,8 +275,14 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       json_.Close();
       json_.Member("stopped");
       json_.Open(Shape::Object);
-      json_.Member("exit_code");
-      json_.Number(stop.exit_code);
+      json_.Member("file");
+      WriteTextOrNull(SiteFileName(stop.location_segment));
+      json_.Member("path");
+      WriteTextOrNull(stop.path);
+      json_.Member("reason");
+      json_.String(StopReason(stop));
+      json_.Member("message");
+      WriteTextOrNull(stop.message);
       json_.Member("runtime_error");
       if (stop.kind == StopKind::IoError) {
         json_.String(RuntimeErrorLine(stop).view());
@@ -228,6 +290,8 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
         json_.Literal("null");
       }
       json_.Close();
+      json_.Member("exit_code");
+      json_.Number(stop.exit_code);
       json_.Member("completed");
       json_.Literal("null");
       json_.Finish();

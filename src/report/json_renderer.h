@@ -12,20 +12,22 @@
 
 namespace quillmark {
 
-// Local time as "YYYY-MM-DDTHH:MM:SS".
+// Local time with its offset from UTC, "YYYY-MM-DDTHH:MM:SS+HH:MM".
 std::string IsoLocalTime(const HostDate& date, const HostTime& time);
 
 class JsonRenderer final : public ReportRenderer {
  public:
-  explicit JsonRenderer(ReportWriter& report) : report_(report), json_(report) {}
+  // Compact: the document on one line, for JSON Lines.
+  explicit JsonRenderer(ReportWriter& report, JsonLayout layout = JsonLayout::Indented)
+      : report_(report), json_(report, layout) {}
 
-  void Start(const HostDate& date, const HostTime& time) override;
+  void Start(const HostDate& date, const HostTime& time, std::string_view board) override;
   void Head(std::span<const Item> fields) override;
   void BeginSection(const SectionHeading& heading) override;
   void SectionBody(const SectionDocument& section) override;
   void UnavailableBody(std::string_view file, std::string_view path,
                        std::string_view reason) override;
-  void Complete(const HostDate& date, const HostTime& time) override;
+  void Complete(const HostDate& date, const HostTime& time, int exit_code) override;
   void SaveAfterStop(const RunStop& stop) noexcept override;
 
   // The value as the JSON report shows it.
@@ -33,6 +35,8 @@ class JsonRenderer final : public ReportRenderer {
 
  private:
   void WriteUnknown(std::int64_t stored);
+  void WriteTextOrNull(std::string_view text);
+  void WriteSetNames(std::uint32_t bits, std::span<const std::string_view> names);
   void OpenSectionsObject();
   // Writes the section whose heading came, once its document follows: a
   // section the run stopped in before that is left out.

@@ -103,17 +103,58 @@ void JsonWriter::Member(std::string_view key) {
   if (level.has_members) {
     *out++ = ',';
   }
-  *out++ = '\n';
   level.has_members = true;
-  std::memcpy(out, kSpaces.data(), kIndentCopy);
-  out += std::min(kIndentCopy, 2 * levels_.size());
+  if (!compact_) {
+    *out++ = '\n';
+    std::memcpy(out, kSpaces.data(), kIndentCopy);
+    out += std::min(kIndentCopy, 2 * levels_.size());
+  }
   used_ = static_cast<std::size_t>(out - buffer_.data());
   if (level.shape != Shape::Object) {
     return;
   }
   Put('"');
   Put(key);
-  Put("\": ");
+  Put(compact_ ? std::string_view("\":") : std::string_view("\": "));
+}
+
+void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string_view> names) {
+  constexpr std::size_t kLongestName = 8;
+  constexpr std::size_t kIndentCopy = 64;
+  // One name: separator, line end, the indent as copied, quotes.
+  constexpr std::size_t kNameRoom = kIndentCopy + kLongestName + 4;
+  const std::size_t indent = std::min(kIndentCopy, 2 * (levels_.size() + 1));
+  Room(kNameRoom);
+  Put('[');
+  bool first = true;
+  for (std::size_t bit = 0; bit < names.size() && bit < 32; ++bit) {
+    if ((bits >> bit & 1u) == 0) {
+      continue;
+    }
+    Room(kNameRoom);
+    char* out = buffer_.data() + used_;
+    if (!first) {
+      *out++ = ',';
+    }
+    first = false;
+    if (!compact_) {
+      *out++ = '\n';
+      std::memcpy(out, kSpaces.data(), kIndentCopy);
+      out += indent;
+    }
+    const std::string_view name = names[bit].substr(0, kLongestName);
+    *out++ = '"';
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+    *out++ = '"';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+  }
+  Room(kPieceRoom);
+  if (!first && !compact_) {
+    Put('\n');
+    Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
+  }
+  Put(']');
 }
 
 void JsonWriter::Open(Shape shape) {
@@ -126,7 +167,7 @@ void JsonWriter::Close() {
   const Level level = levels_.back();
   levels_.pop_back();
   Room(kPieceRoom);
-  if (level.has_members) {
+  if (level.has_members && !compact_) {
     Put('\n');
     Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
   }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,14 @@
 
 namespace quillmark {
 
+// How a document is laid out: indented by two spaces per level, or on one
+// line with no whitespace outside strings, as a line of JSON Lines.
+enum class JsonLayout : std::uint8_t { Indented, Compact };
+
 class JsonWriter {
  public:
-  explicit JsonWriter(ReportWriter& report) : report_(report) {}
+  explicit JsonWriter(ReportWriter& report, JsonLayout layout = JsonLayout::Indented)
+      : report_(report), compact_(layout == JsonLayout::Compact) {}
 
   // Makes the buffers ready and opens the document's object.
   void Begin();
@@ -32,6 +38,18 @@ class JsonWriter {
   void Finish();
 
   void String(std::string_view cp437);
+  // A list of the names whose bit is set in `bits`, bit 0 first: short
+  // strings of printable ASCII that need no escape ("A1", "Sun"). At most 32
+  // names of at most 8 characters.
+  void PlainStringList(std::uint32_t bits, std::span<const std::string_view> names);
+  // A short string of printable ASCII that needs no escape ("A1", "Sun"),
+  // copied as it is.
+  void PlainString(std::string_view ascii) {
+    Room(kPieceRoom);
+    Put('"');
+    Put(ascii);
+    Put('"');
+  }
   void Number(std::int64_t number);
   // A literal: true, false or null.
   void Literal(std::string_view literal) {
@@ -76,6 +94,7 @@ class JsonWriter {
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   bool begun_ = false;
+  bool compact_ = false;
 };
 
 }  // namespace quillmark

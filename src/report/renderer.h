@@ -18,7 +18,9 @@ class ReportRenderer {
   virtual ~ReportRenderer() = default;
 
   // The run's start: the text report's header, the JSON document's opening.
-  virtual void Start(const HostDate& date, const HostTime& time) = 0;
+  // `board` is the board's directory as the RA line shows it, empty when
+  // none is named.
+  virtual void Start(const HostDate& date, const HostTime& time, std::string_view board) = 0;
   // Fields of the report's head, each on a line of its own, then an empty
   // line. A field without a value is a setting that is not set; its label
   // is its whole line.
@@ -34,7 +36,9 @@ class ReportRenderer {
   virtual void UnavailableBody(std::string_view file, std::string_view path,
                                std::string_view reason) = 0;
   // The completion line, then the report is closed.
-  virtual void Complete(const HostDate& date, const HostTime& time) = 0;
+  // `exit_code` is the run's: 0, or under --keep-going that of the first
+  // record file that could not be read.
+  virtual void Complete(const HostDate& date, const HostTime& time, int exit_code) = 0;
   // Saves what the report holds after a stop, ignoring failure.
   virtual void SaveAfterStop(const RunStop& stop) noexcept = 0;
 

@@ -1,5 +1,7 @@
 #include "report/rows.h"
 
+#include <array>
+
 namespace quillmark {
 
 std::int64_t NumberValue(RecordView record, const RowField& field) {
@@ -28,6 +30,13 @@ Value ReadValue(RecordView record, const RowField& field) {
       return Value::Of(field.kind, NumberValue(record, field));
     case ValueKind::Text:
       return Value::Text(TextValue(record, field));
+    case ValueKind::Access: {
+      std::array<std::uint8_t, 4> flags{};
+      for (std::size_t set = 0; set < flags.size(); ++set) {
+        flags[set] = record[ByteField{field.flags_offset + set}];
+      }
+      return Value::Access(record[WordField{field.offset}], flags);
+    }
     default: {
       const std::uint8_t stored = record[ByteField{field.offset}];
       if (field.mask != 0) {

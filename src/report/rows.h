@@ -18,9 +18,10 @@ namespace quillmark {
 struct RowField {
   ValueKind kind = ValueKind::Blank;
   std::size_t offset = 0;
-  std::size_t size = 1;      // bytes of a number: 1, 2 or 4
-  std::size_t capacity = 0;  // characters of a text
-  std::uint8_t mask = 0;     // for one bit of a byte: the bit, shown as yes or no
+  std::size_t size = 1;          // bytes of a number: 1, 2 or 4
+  std::size_t capacity = 0;      // characters of a text
+  std::uint8_t mask = 0;         // for one bit of a byte: the bit, shown as yes or no
+  std::size_t flags_offset = 0;  // of an access value: where its four flag sets lie
 };
 
 constexpr RowField Number(ByteField field) { return {ValueKind::Unsigned, field.offset, 1}; }
@@ -36,6 +37,10 @@ constexpr RowField YesNo(ByteField field) { return Coded(ValueKind::YesNo, field
 constexpr RowField YesNoAsk(ByteField field) { return Coded(ValueKind::YesNoAsk, field); }
 constexpr RowField Colour(ByteField field) { return Coded(ValueKind::Colour, field); }
 constexpr RowField Flags(ByteField field) { return Coded(ValueKind::Flags, field); }
+// A security level and its four flag sets, A to D, in consecutive bytes.
+constexpr RowField Access(WordField level, FieldArray<ByteField> flags) {
+  return {ValueKind::Access, level.offset, 2, 0, 0, flags[0].offset};
+}
 // Yes when `bit` of the byte is set, no when it is clear.
 constexpr RowField Bit(ByteField field, std::uint8_t bit) {
   return {ValueKind::YesNo, field.offset, 1, 0, bit};

@@ -55,4 +55,21 @@ std::string_view StopReason(const RunStop& stop) {
   return IoErrorText(stop.exit_code);
 }
 
+std::string_view SiteFileName(unsigned site) {
+  switch (site) {
+    case io_site::ConfigFile:
+      return "CONFIG.RA";
+    case io_site::MessagesFile:
+      return "MESSAGES.RA";
+    case io_site::FilesFile:
+      return "FILES.RA";
+    case io_site::ProtocolFile:
+      return "PROTOCOL.RA";
+    case io_site::EventsFile:
+      return "EVENTS.RA";
+    default:
+      return {};
+  }
+}
+
 }  // namespace quillmark

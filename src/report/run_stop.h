@@ -29,7 +29,13 @@ struct RunStop {
   // (empty when none is) and why, in plain words (empty: see StopReason).
   std::string path{};
   std::string reason{};
+  // The screen's error line after "ERROR - "; empty when it shows none.
+  std::string_view message{};
 };
+
+// The file a stop at `site` concerns, named as the report names it
+// ("EVENTS.RA"); empty for the report itself and for no site.
+std::string_view SiteFileName(unsigned site);
 
 // Why the run stopped, in plain words: the stop's own reason, or the words
 // for its kind and number. Allocates nothing.

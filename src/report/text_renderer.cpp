@@ -66,6 +66,10 @@ void WriteValueText(ReportWriter& report, const Value& value) {
       report.Char('.');
       report.Unsigned(value.parts[1]);
       return;
+    case ValueKind::Access:
+      // The level's line; its flag sets take lines of their own.
+      report.Unsigned(value.AccessLevel());
+      return;
     default:
       break;
   }
@@ -87,7 +91,8 @@ void WriteValueText(ReportWriter& report, const Value& value) {
   report.Text(ShownText(value.kind, code));
 }
 
-void TextRenderer::Start(const HostDate& /*date*/, const HostTime& /*time*/) {
+void TextRenderer::Start(const HostDate& /*date*/, const HostTime& /*time*/,
+                         std::string_view /*board*/) {
   report_.EmptyLine();
   report_.Line(" RemoteAccess 1.0x Quillmark 1.00 ");
   report_.Line(" =============================================================");
@@ -111,19 +116,48 @@ void TextRenderer::Head(std::span<const Item> fields) {
   report_.EmptyLine();
 }
 
-void TextRenderer::Complete(const HostDate& date, const HostTime& time) {
+void TextRenderer::Complete(const HostDate& date, const HostTime& time, int /*exit_code*/) {
   report_.Line(StampLine(kCompletedLabel, date, time));
   report_.EmptyLine();
   report_.Close();
 }
 
 void TextRenderer::Labelled(const Item& field) {
+  // A field without a label has no line of its own (a message area's AKA
+  // index).
+  if (field.label.empty()) {
+    return;
+  }
   if (field.starts_paragraph) {
     report_.EmptyLine();
   }
   report_.Text(field.label);
+  if (field.value.kind == ValueKind::Access) {
+    AccessLines(field);
+    return;
+  }
   WriteValueText(report_, field.value);
   report_.EndLine();
+}
+
+// A labelled security level, then one line per flag set under it, each
+// label as wide as the level's: " A Flag    : X-------".
+void TextRenderer::AccessLines(const Item& field) {
+  WriteValueText(report_, field.value);
+  report_.EndLine();
+  constexpr std::string_view kColon = ": ";
+  constexpr std::array<std::string_view, 4> kSets = {" A Flag", " B Flag", " C Flag", " D Flag"};
+  const std::size_t width =
+      field.label.size() > kColon.size() ? field.label.size() - kColon.size() : 0;
+  for (std::size_t set = 0; set < kSets.size(); ++set) {
+    report_.Text(kSets[set]);
+    for (std::size_t column = kSets[set].size(); column < width; ++column) {
+      report_.Char(' ');
+    }
+    report_.Text(kColon);
+    report_.Text(FlagsText(field.value.AccessFlags(set)));
+    report_.EndLine();
+  }
 }
 
 void TextRenderer::LabelledLines(Items fields) {
@@ -330,8 +364,10 @@ void TextRenderer::Events(Items entries) {
 
 // All ten entries, empty ones included; every label is 34 characters wide
 // so the addresses line up.
+// Each entry's items: number, address.
 void TextRenderer::Addresses(Items entries) {
-  for (std::size_t k = 0; k < entries.size(); ++k) {
+  ForEachEntry(entries, [&](const Item& /*entry*/, Items address) {
+    const std::uint64_t k = Number(address[0]);
     if (k == 0) {
       report_.Text(" Address Menu  ( 0 )            : ");
     } else {
@@ -339,21 +375,22 @@ void TextRenderer::Addresses(Items entries) {
       report_.Unsigned(k);
       report_.Text(" )            : ");
     }
-    WriteValueText(report_, entries[k].value);
+    WriteValueText(report_, address[1].value);
     report_.EndLine();
-  }
+  });
   report_.EmptyLine();
 }
 
 // Keys 1 to 10, the number right-aligned in two columns; empty keys too.
+// Each entry's items: number, text.
 void TextRenderer::AltFunctionKeys(Items entries) {
-  for (std::size_t k = 0; k < entries.size(); ++k) {
+  ForEachEntry(entries, [&](const Item& /*entry*/, Items key) {
     report_.Text(" ");
-    report_.Unsigned(k + 1, 2);
+    report_.Unsigned(Number(key[0]), 2);
     report_.Text(" : ");
-    WriteValueText(report_, entries[k].value);
+    WriteValueText(report_, key[1].value);
     report_.EndLine();
-  }
+  });
   report_.EmptyLine();
 }
 

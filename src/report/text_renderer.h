@@ -16,13 +16,14 @@ class TextRenderer final : public ReportRenderer {
  public:
   explicit TextRenderer(ReportWriter& report) : report_(report) {}
 
-  void Start(const HostDate& date, const HostTime& time) override;
+  // The text report names the board in its RA line.
+  void Start(const HostDate& date, const HostTime& time, std::string_view /*board*/) override;
   void Head(std::span<const Item> fields) override;
   void BeginSection(const SectionHeading& heading) override { report_.Heading(heading.title); }
   void SectionBody(const SectionDocument& section) override;
   void UnavailableBody(std::string_view file, std::string_view path,
                        std::string_view reason) override;
-  void Complete(const HostDate& date, const HostTime& time) override;
+  void Complete(const HostDate& date, const HostTime& time, int /*exit_code*/) override;
   void SaveAfterStop(const RunStop& /*stop*/) noexcept override { report_.SaveAfterStop(); }
 
  private:
@@ -39,6 +40,7 @@ class TextRenderer final : public ReportRenderer {
   void AltFunctionKeys(Items entries);
   void Environment(Items items);
   void Labelled(const Item& field);
+  void AccessLines(const Item& field);
 
   ReportWriter& report_;
 };

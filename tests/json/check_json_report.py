@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
-"""End-to-end check of the JSON report, written apart from the program's code.
+"""End-to-end check of the JSON report (format 2), written apart from the
+program's code.
 
 For each reference board (sample, all-zero, all-0xFF, maximal) it runs the
 real binary twice, once for the text report and once with --json, and checks
-that the JSON is strict UTF-8 JSON in the documented layout, that it is valid
-against doc/report.schema.json, and that every labelled line of the text
-report has its key and its value in the JSON.
+that the JSON is strict UTF-8 JSON in the documented layout, valid against
+doc/report.schema.json, that it holds what a schema cannot check (sections in
+report order, a stopped document's sections a prefix of that order, every
+list numbered as the text numbers it, flags and days in column order, real
+calendar dates), and that every labelled line of the text report has its
+value in the JSON under the key whose schema title is the line's label. Then
+it stops runs (a missing FILES.RA, a missing CONFIG.RA, a short EVENTS.RA,
+RA not set) and checks the documents they leave, runs with --keep-going
+past a missing EVENTS.RA and MESSAGES.RA, and three boards as JSON Lines.
 
 usage: check_json_report.py QUILLMARK SCHEMA SAMPLE_BOARD MAKE_MAXIMAL_BOARD
 """
+import datetime
 import json
 import os
 import re
@@ -22,6 +30,12 @@ import jsonschema
 LOW_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 RECORD_SIZES = {"CONFIG.RA": 3186, "MESSAGES.RA": 200 * 128, "FILES.RA": 200 * 126,
                 "PROTOCOL.RA": 15 * 550, "EVENTS.RA": 20 * 19}
+FLAG_ORDER = [f"{s}{p}" for s in "ABCD" for p in range(1, 9)]
+DAY_ORDER = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+# Where each list's numbers begin; None: rising, not consecutive.
+FIRST_NUMBER = {"messages_message_areas": 1, "messages_default_combined_settings": None,
+                "files_file_areas": 1, "files_external_protocols": 1, "events": 1,
+                "other_addresses": 0, "other_alt_function_keys": 1}
 
 failures = []
 
@@ -57,6 +71,94 @@ def unique_keys(pairs):
     return dict(pairs)
 
 
+def section_order(schema):
+    return list(schema["properties"]["sections"]["properties"])
+
+
+def member_properties(section_schema):
+    """The properties of a section's object, or of its list's items."""
+    schema = section_schema
+    if "anyOf" in schema:  # the section, or unavailable
+        schema = schema["anyOf"][0]
+    if schema.get("type") == "array":
+        schema = schema["items"]
+        if "oneOf" in schema:  # an area in use, or not
+            schema = schema["oneOf"][0]
+    return schema["properties"]
+
+
+def stamp_faults(value):
+    if value is None:
+        return []
+    try:
+        datetime.datetime.fromisoformat(value)
+    except ValueError:
+        return [f"{value!r} is no date and time"]
+    return []
+
+
+def document_faults(doc, schema):
+    """What is wrong with a document: against the schema, then what a schema
+    cannot say. Used by the mutation test too."""
+    faults = [f"schema: {list(e.path)}: {e.message[:200]}"
+              for e in jsonschema.Draft202012Validator(schema).iter_errors(doc)]
+    if not isinstance(doc, dict) or not isinstance(doc.get("sections"), dict):
+        return faults or ["not a document"]
+    order = section_order(schema)
+    names = list(doc["sections"])
+    if names != [n for n in order if n in names]:
+        faults.append(f"sections out of report order: {names}")
+    elif names != order[:len(names)]:
+        faults.append(f"the sections are not a prefix of the report order: {names}")
+    for key in ("started", "completed"):
+        if isinstance(doc.get(key), str):
+            faults += [f"{key}: {f}" for f in stamp_faults(doc[key])]
+    for name, first in FIRST_NUMBER.items():
+        items = doc["sections"].get(name)
+        if not isinstance(items, list):
+            continue
+        numbers = [item.get("number") for item in items if isinstance(item, dict)]
+        if first is None:
+            if numbers != sorted(set(numbers), key=lambda n: (n is None, n)):
+                faults.append(f"{name}: numbers not rising and unique: {numbers[:10]}")
+        elif numbers != list(range(first, first + len(items))):
+            faults.append(f"{name}: numbered {numbers[:10]}..., not from {first} one by one")
+    faults += value_order_faults(doc["sections"])
+    return faults
+
+
+def value_order_faults(value, where="sections"):
+    """Flags and days in the text report's column order; an address's text
+    agrees with its parts; a colour's code with its name."""
+    faults = []
+    if isinstance(value, dict):
+        if set(value) == {"level", "flags"} and isinstance(value["flags"], list):
+            if value["flags"] != [f for f in FLAG_ORDER if f in value["flags"]]:
+                faults.append(f"{where}.flags not in column order: {value['flags']}")
+        if set(value) == {"zone", "net", "node", "point", "text"}:
+            text = "{zone}:{net}/{node}.{point}".format(**value)
+            if value["text"] != text:
+                faults.append(f"{where}.text {value['text']!r} but the parts give {text!r}")
+        for key, member in value.items():
+            if key == "days" and isinstance(member, list):
+                if member != [d for d in DAY_ORDER if d in member]:
+                    faults.append(f"{where}.days not in column order: {member}")
+            faults += value_order_faults(member, f"{where}.{key}")
+    elif isinstance(value, list):
+        for i, member in enumerate(value):
+            faults += value_order_faults(member, f"{where}[{i}]")
+    return faults
+
+
+COLOUR_NAMES = ["Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brown", "Light Gray",
+                "Dark Gray", "Light Blue", "Light Green", "Light Cyan", "Light Red",
+                "Light Magenta", "Yellow", "White"]
+
+
+def flag_text(flags, set_letter):
+    return "".join("X" if f"{set_letter}{p}" in flags else "-" for p in range(1, 9))
+
+
 def shows(value, text):
     """Whether the text report's `text` shows the JSON `value`."""
     if isinstance(value, bool):
@@ -65,16 +167,20 @@ def shows(value, text):
         return text.strip() == str(value)
     if isinstance(value, dict) and set(value) == {"unknown"}:
         return text == f"Unknown ({value['unknown']})"
-    if isinstance(value, dict) and set(value) == {"colour", "blinking"}:
+    if isinstance(value, dict) and set(value) == {"colour", "code", "blinking"}:
         blinking = text.endswith(" * Blinking * ")
         name = text[:-len(" * Blinking * ")] if blinking else text
-        return name.rstrip() == value["colour"] and blinking == value["blinking"]
+        return (name.rstrip() == value["colour"] and blinking == value["blinking"]
+                and COLOUR_NAMES.index(value["colour"]) == value["code"])
+    if isinstance(value, dict) and "text" in value and "zone" in value:
+        return text == value["text"]
     if isinstance(value, str):
         if text == value:
             return True
         # A choice: the chosen word, aligned, then the other choices.
         rest = text[len(value):]
-        return text.startswith(value) and value != "" and (rest.strip() == "" or rest.lstrip().startswith("["))
+        return text.startswith(value) and value != "" and (
+            rest.strip() == "" or rest.lstrip().startswith("["))
     return False
 
 
@@ -84,7 +190,7 @@ def run(binary, board, work, args):
 
 
 def sections_of(text_lines):
-    """Title -> list of body lines, for every titled section."""
+    """[section key], {key: body lines} for every titled section."""
     result = {}
     order = []
     for i in range(len(text_lines) - 1):
@@ -100,40 +206,63 @@ def sections_of(text_lines):
     return [k for k, _ in order], result
 
 
-def check_labelled(board, where, lines, obj):
+def titled(properties):
+    """(title, key) of the properties that have a text line, longest first."""
+    pairs = [(p["title"], k) for k, p in properties.items() if "title" in p]
+    return sorted(pairs, key=lambda pair: -len(pair[0]))
+
+
+def check_labelled(board, where, lines, obj, properties):
+    seen = set()
     for line in lines:
         if line.strip() == "":
             continue
-        found = False
-        for m in re.finditer(r": ", line):
-            key = snake(line[:m.start()])
-            if key in obj:
-                found = True
-                if not shows(obj[key], line[m.end():]):
-                    fail(board, f"{where}.{key}: JSON {obj[key]!r} but the text shows {line[m.end():]!r}")
+        for title, key in titled(properties):
+            m = re.match(r" *" + re.escape(title) + r" *: ", line)
+            if m:
                 break
-        if not found:
-            fail(board, f"{where}: no key for the line {line!r}")
+        else:
+            fail(board, f"{where}: no key has the title of the line {line!r}")
+            continue
+        seen.add(key)
+        value = line[m.end():]
+        if key not in obj:
+            fail(board, f"{where}: no {key} for the line {line!r}")
+        elif isinstance(obj[key], dict) and set(obj[key]) == {"level", "flags"}:
+            if not shows(obj[key]["level"], value):
+                fail(board, f"{where}.{key}.level {obj[key]['level']} but the text shows {value!r}")
+        elif not shows(obj[key], value):
+            fail(board, f"{where}.{key}: JSON {obj[key]!r} but the text shows {value!r}")
+    return seen
 
 
-def check_access(board, where, lines, obj, columns):
+def check_flag_lines(board, where, lines, securities):
+    """The four flag lines under one or more security columns."""
+    for line, set_letter in zip(lines, "ABCD"):
+        found = re.findall(r"([A-D]) Flag : ([X-]{8})", line)
+        if [letter for letter, _ in found] != [set_letter] * len(securities):
+            fail(board, f"{where}: flag line {line!r}")
+            continue
+        for (_, text), (key, security) in zip(found, securities):
+            if flag_text(security["flags"], set_letter) != text:
+                fail(board, f"{where}.{key}.flags {security['flags']} but the text shows {text}")
+
+
+def check_access(board, where, lines, obj, properties):
     levels = re.findall(r"([A-Za-z ]+?)\s*:\s*(\d+)", lines[0])
-    if [snake(l) for l, _ in levels] != columns:
+    titles = {p["title"]: k for k, p in properties.items()
+              if p.get("$ref") == "#/$defs/security"}
+    columns = [titles.get(label.strip()) for label, _ in levels]
+    if None in columns or len(columns) != len(titles):
         fail(board, f"{where}: level line {lines[0]!r}")
         return
-    for (label, level), column in zip(levels, columns):
+    for (_, level), column in zip(levels, columns):
         if obj[column]["level"] != int(level):
             fail(board, f"{where}.{column}.level")
-    for line in lines[1:5]:
-        flags = re.findall(r"([A-D]) Flag : ([X-]{8})", line)
-        for (letter, value), column in zip(flags, columns):
-            if obj[column]["flags"][letter.lower()] != value:
-                fail(board, f"{where}.{column}.flags.{letter.lower()}")
-        if len(flags) != len(columns):
-            fail(board, f"{where}: flag line {line!r}")
+    check_flag_lines(board, where, lines[1:5], [(c, obj[c]) for c in columns])
 
 
-def check_blocks(board, key, lines, items, header, access_columns, access_at):
+def check_blocks(board, key, lines, items, properties, header, access_at):
     blocks = []
     for line in lines:
         m = re.match(header, line)
@@ -149,14 +278,53 @@ def check_blocks(board, key, lines, items, header, access_columns, access_at):
             fail(board, f"{where}: number {item['number']}")
         if "in_use" in item and item["in_use"] == head.endswith("[ Unused ]"):
             fail(board, f"{where}: in_use {item['in_use']} for {head!r}")
-        if access_columns and item.get("in_use"):
+        if access_at and item.get("in_use"):
             at = next((i for i, l in enumerate(body) if access_at in l), None)
             if at is None:
                 fail(board, f"{where}: no access lines")
                 continue
-            check_access(board, where, body[at:at + 5], item, access_columns)
+            check_access(board, where, body[at:at + 5], item, properties)
             body = body[:at] + body[at + 5:]
-        check_labelled(board, where, body, item)
+        if item.get("in_use", True):
+            check_labelled(board, where, body, item, properties)
+
+
+def check_aka(board, doc):
+    s = doc["sections"]
+    table = [entry["address"] for entry in s["other_addresses"]]
+    for area in s["messages_message_areas"]:
+        if not area["in_use"]:
+            continue
+        index, address = area["aka_index"], area["aka_address"]
+        expected = table[index] if index < len(table) else {"unknown": index}
+        if address != expected:
+            fail(board, f"messages_message_areas[{area['number']}]: aka_index {index} "
+                        f"but aka_address {address}")
+
+
+def load_document(board, raw):
+    try:
+        doc = json.loads(raw.decode("utf-8"), parse_constant=reject_constant,
+                         object_pairs_hook=unique_keys)
+    except ValueError as error:
+        fail(board, f"not strict JSON: {error}")
+        return None
+    if not raw.endswith(b"}\n") or raw.endswith(b"\n\n"):
+        fail(board, "the JSON does not end in one line feed")
+    if (json.dumps(doc, indent=2, ensure_ascii=False) + "\n").encode() != raw:
+        fail(board, "the JSON is not laid out with two spaces per level")
+    return doc
+
+
+def no_key_begins_with_a_digit(board, value, where="document"):
+    if isinstance(value, dict):
+        for key, member in value.items():
+            if key[:1].isdigit():
+                fail(board, f"{where}: the key {key} begins with a digit")
+            no_key_begins_with_a_digit(board, member, f"{where}.{key}")
+    elif isinstance(value, list):
+        for member in value:
+            no_key_begins_with_a_digit(board, member, where + "[]")
 
 
 def check_board(binary, schema, name, board, work):
@@ -165,54 +333,56 @@ def check_board(binary, schema, name, board, work):
     if text_run.returncode != 0 or json_run.returncode != 0:
         fail(name, f"exit codes {text_run.returncode} and {json_run.returncode}")
         return
-    raw = open(os.path.join(work, "RACONFIG.JSON"), "rb").read()
-    text_bytes = open(os.path.join(work, "RACONFIG.TXT"), "rb").read()
-    try:
-        doc = json.loads(raw.decode("utf-8"), parse_constant=reject_constant,
-                         object_pairs_hook=unique_keys)
-    except ValueError as error:
-        fail(name, f"not strict JSON: {error}")
+    doc = load_document(name, open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
         return
-    if not raw.endswith(b"}\n") or raw.endswith(b"\n\n"):
-        fail(name, "the JSON does not end in one line feed")
-    if (json.dumps(doc, indent=2, ensure_ascii=False) + "\n").encode() != raw:
-        fail(name, "the JSON is not laid out with two spaces per level")
-    for error in jsonschema.Draft202012Validator(schema).iter_errors(doc):
-        fail(name, f"schema: {list(error.path)}: {error.message[:200]}")
+    text_bytes = open(os.path.join(work, "RACONFIG.TXT"), "rb").read()
+    for fault in document_faults(doc, schema):
+        fail(name, fault)
+    no_key_begins_with_a_digit(name, doc)
+    if doc.get("stopped") is not None or doc.get("exit_code") != 0:
+        fail(name, f"stopped {doc.get('stopped')}, exit code {doc.get('exit_code')}")
+    if doc.get("board") != board:
+        fail(name, f"board {doc.get('board')!r}, not {board!r}")
 
     lines = [cp437(line) for line in text_bytes.split(b"\r\n")]
     head = {"RA Environment Variable": "ra", "RAOVR Environment Variable": "raovr",
-            "RATEMP Environment Variable": "ratemp"}
+            "RATEMP Environment Variable": "ratemp", "RemoteAccess Version ID": "version_id"}
     for line in lines[:12]:
         label, _, value = line.partition(" : ")
-        if label.strip() in head and doc[head[label.strip()]] != value:
-            fail(name, f"{head[label.strip()]}: {doc[head[label.strip()]]!r} for {line!r}")
-        if label.strip() == "RemoteAccess Version ID" and doc["version_id"] != value:
-            fail(name, f"version_id {doc['version_id']!r} for {line!r}")
+        key = head.get(label.strip())
+        if key and doc[key] != value:
+            fail(name, f"{key}: {doc[key]!r} for {line!r}")
     order, sections = sections_of(lines)
     if order != list(doc["sections"]):
         fail(name, f"sections {list(doc['sections'])} but the text has {order}")
         return
     s = doc["sections"]
+    section_schemas = schema["properties"]["sections"]["properties"]
     for key, body in sections.items():
         value = s[key]
+        properties = member_properties(section_schemas[key])
         if key == "messages_message_areas":
-            check_blocks(name, key, body, value, r" \* Message Area +(\d+) \* ",
-                         ["read_security", "write_security", "sysop_security"], "Read Security:")
+            check_blocks(name, key, body, value, properties, r" \* Message Area +(\d+) \* ",
+                         "Read Security:")
+            check_aka(name, doc)
         elif key == "files_file_areas":
-            check_blocks(name, key, body, value, r" \* File Area +(\d+) \* ",
-                         ["security", "private_files_security"], " Security : ")
+            check_blocks(name, key, body, value, properties, r" \* File Area +(\d+) \* ",
+                         " Security : ")
         elif key == "files_external_protocols":
-            check_blocks(name, key, body, value, r" \* External Protocol +(\d+) \*", None, None)
+            check_blocks(name, key, body, value, properties, r" \* External Protocol +(\d+) \*",
+                         None)
         elif key == "events":
             rows = [l for l in body[2:] if l.strip()]
             if len(rows) != len(value):
                 fail(name, "events: row count")
             for row, event in zip(rows, value):
                 forced = "Yes [ No ]" if event["forced"] is True else (
-                    "No [ Yes ]" if event["forced"] is False else f"Unknown ({event['forced']['unknown']})")
+                    "No [ Yes ]" if event["forced"] is False
+                    else f"Unknown ({event['forced']['unknown']})")
+                days = "".join("X" if d in event["days"] else "-" for d in DAY_ORDER)
                 expected = (f"  {event['number']:2d}        {event['time']}  {event['status']:<9}"
-                            f"      {event['errorlevel']:3d}       {forced}     {event['days']}"
+                            f"      {event['errorlevel']:3d}       {forced}     {days}"
                             f"  {event['trailing_text']}")
                 if row != expected:
                     fail(name, f"events[{event['number']}]: {row!r} but JSON gives {expected!r}")
@@ -222,58 +392,173 @@ def check_board(binary, schema, name, board, work):
             if got != value:
                 fail(name, f"{key}: {got[:3]} vs {value[:3]}")
         elif key == "other_addresses":
-            got = [l.partition(" : ")[2] for l in body if l.strip()]
-            if got != value:
+            got = [(int(re.search(r"\( *(\d+) \)", l).group(1)), l.partition(" : ")[2])
+                   for l in body if l.strip()]
+            if got != [(a["number"], a["address"]["text"]) for a in value]:
                 fail(name, f"{key}: {got} vs {value}")
         elif key == "other_alt_function_keys":
-            got = [l[6:] for l in body if l.strip()]
-            numbers = [int(l[1:3]) for l in body if l.strip()]
-            if got != value or numbers != list(range(1, 11)):
+            got = [(int(l[1:3]), l[6:]) for l in body if l.strip()]
+            if got != [(k["number"], k["text"]) for k in value]:
                 fail(name, f"{key}: {got} vs {value}")
         elif key == "environment_system_settings":
             blank = body.index("")
             if [l[1:] for l in body[:blank]] != value["strings"]:
                 fail(name, f"{key}.strings")
-            check_labelled(name, key, [l for l in body[blank:] if "Version" in l], value)
+            check_labelled(name, key, [l for l in body[blank:] if "Version" in l], value,
+                           properties)
+        elif key == "other_new_user_defaults":
+            flag_lines = [l for l in body if re.match(r" [A-D] Flag +: ", l)]
+            check_flag_lines(name, key, [re.sub(r"^ ([A-D] Flag) +: ", r"\1 : ", l)
+                                         for l in flag_lines], [("security", value["security"])])
+            rest = [l for l in body if l not in flag_lines]
+            seen = check_labelled(name, key, rest, value, properties)
+            if seen != set(value):
+                fail(name, f"{key}: keys without a line: {set(value) - seen}")
         else:
-            check_labelled(name, key, body, value)
-        # Every labelled section's key is there for every line and no more.
-        if isinstance(value, dict) and key not in ("environment_system_settings",):
-            labelled = [l for l in body if l.strip()]
-            if len(labelled) != len(value):
-                fail(name, f"{key}: {len(labelled)} lines but {len(value)} keys")
+            seen = check_labelled(name, key, body, value, properties)
+            if seen != set(value):
+                fail(name, f"{key}: keys without a line: {set(value) - seen}")
 
 
 def without_times(progress):
     return re.sub(rb"\d?\d:\d\d:\d\d On +\d?\d \w+ \d+", b"<time>", progress)
 
 
-def check_stopped_run(binary, schema, sample_board, top):
-    """A board without FILES.RA: exit 6, the same progress lines as the text
-    run, and a closed document with the sections finished before the stop."""
-    board = os.path.join(top, "no-files-ra")
+def board_without(sample_board, top, missing, prefix="no-"):
+    board = os.path.join(top, prefix + missing.replace(".", "-").lower())
     os.makedirs(board)
     for file in os.listdir(sample_board):
-        if file.upper() != "FILES.RA":
+        if file.upper() != missing:
             with open(os.path.join(sample_board, file), "rb") as source:
                 with open(os.path.join(board, file), "wb") as target:
                     target.write(source.read())
-    work = os.path.join(top, "work-stopped")
+    return board
+
+
+def check_stopped_run(binary, schema, sample_board, top, missing, code, sections, message):
+    """A board without one file: the exit code, the same progress lines as the
+    text run, and a closed document with the sections finished before the
+    stop and a stop that names the file."""
+    where = f"no {missing}"
+    board = board_without(sample_board, top, missing)
+    work = os.path.join(top, "work-" + os.path.basename(board))
     os.makedirs(work)
     text_run = run(binary, board, work, [])
     json_run = run(binary, board, work, ["--json"])
-    if (text_run.returncode, json_run.returncode) != (6, 6):
-        fail("stopped", f"exit codes {text_run.returncode} and {json_run.returncode}")
+    if (text_run.returncode, json_run.returncode) != (code, code):
+        fail(where, f"exit codes {text_run.returncode} and {json_run.returncode}")
     if without_times(text_run.stdout) != without_times(json_run.stdout):
-        fail("stopped", "the progress lines of the JSON run differ from the text run's")
-    doc = json.load(open(os.path.join(work, "RACONFIG.JSON"), encoding="utf-8"))
-    for error in jsonschema.Draft202012Validator(schema).iter_errors(doc):
-        fail("stopped", f"schema: {list(error.path)}: {error.message[:200]}")
-    if doc.get("stopped") != {"exit_code": 6, "runtime_error": None} or doc.get("completed", 0) is not None:
-        fail("stopped", f"stopped {doc.get('stopped')}, completed {doc.get('completed', 0)}")
-    expected = ["messages_message_areas", "messages_global_options", "messages_default_combined_settings"]
-    if list(doc["sections"]) != expected:
-        fail("stopped", f"sections {list(doc['sections'])}")
+        fail(where, "the progress lines of the JSON run differ from the text run's")
+    doc = load_document(where, open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail(where, fault)
+    # The stop line: "quillmark: PATH: REASON".
+    stop_line = json_run.stderr.decode("utf-8", "replace").rstrip("\n").split("\n")[-1]
+    path, _, reason = stop_line.removeprefix("quillmark: ").rpartition(": ")
+    expected = {"file": missing, "path": path, "reason": reason, "message": message,
+                "runtime_error": None}
+    if doc.get("stopped") != expected:
+        fail(where, f"stopped {doc.get('stopped')}, not {expected}")
+    if doc.get("exit_code") != code or doc.get("completed", 0) is not None:
+        fail(where, f"exit code {doc.get('exit_code')}, completed {doc.get('completed', 0)}")
+    if doc.get("board") != board:
+        fail(where, f"board {doc.get('board')!r}, not {board!r}")
+    if list(doc["sections"]) != sections:
+        fail(where, f"sections {list(doc['sections'])}")
+
+
+def check_short_file_run(binary, schema, sample_board, top):
+    """EVENTS.RA one byte short: an I/O-error stop with its runtime-error
+    line and the program's own reason, and no screen error line."""
+    board = board_without(sample_board, top, "EVENTS.RA", "short-")
+    events = [f for f in os.listdir(sample_board) if f.upper() == "EVENTS.RA"][0]
+    with open(os.path.join(sample_board, events), "rb") as source:
+        data = source.read()
+    with open(os.path.join(board, events), "wb") as target:
+        target.write(data[:-1])
+    work = os.path.join(top, "work-short-events")
+    os.makedirs(work)
+    json_run = run(binary, board, work, ["--json"])
+    doc = load_document("short EVENTS.RA", open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail("short EVENTS.RA", fault)
+    expected = {"file": "EVENTS.RA", "path": os.path.join(board, events),
+                "reason": f"file is shorter than its records ({len(data) - 1} of {len(data)} bytes)",
+                "message": None, "runtime_error": "Runtime error 100 at 0007:0020."}
+    if (json_run.returncode, doc.get("exit_code"), doc.get("stopped")) != (100, 100, expected):
+        fail("short EVENTS.RA", f"exit {json_run.returncode}, {doc.get('exit_code')}, "
+                                f"stopped {doc.get('stopped')}")
+    if list(doc["sections"]) != section_order(schema)[:7]:
+        fail("short EVENTS.RA", f"sections {list(doc['sections'])}")
+
+
+def check_keep_going_run(binary, schema, sample_board, top, missing, code, unavailable):
+    """--keep-going without one record file: a complete document whose
+    sections that need the file are unavailable, with the file's exit code."""
+    where = f"--keep-going without {missing}"
+    board = board_without(sample_board, top, missing, "keep-going-without-")
+    work = os.path.join(top, "work-" + os.path.basename(board))
+    os.makedirs(work)
+    json_run = run(binary, board, work, ["--json", "--keep-going"])
+    doc = load_document(where, open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail(where, fault)
+    stop_line = json_run.stderr.decode("utf-8", "replace").rstrip("\n").split("\n")[-1]
+    path, _, reason = stop_line.removeprefix("quillmark: ").rpartition(": ")
+    expected = {"unavailable": {"file": missing, "path": path, "reason": reason}}
+    got = [name for name, value in doc["sections"].items()
+           if isinstance(value, dict) and "unavailable" in value]
+    if got != unavailable or any(doc["sections"][name] != expected for name in got):
+        fail(where, f"unavailable {got}: {[doc['sections'][n] for n in got]}, not {expected}")
+    if (json_run.returncode, doc.get("exit_code"), doc.get("stopped")) != (code, code, None) or \
+            not isinstance(doc.get("completed"), str):
+        fail(where, f"exit {json_run.returncode}, exit_code {doc.get('exit_code')}, "
+                    f"stopped {doc.get('stopped')}, completed {doc.get('completed')}")
+
+
+def check_json_lines(binary, schema, boards, top):
+    """Several boards on standard output: one compact document a line, each
+    naming its board, as the single run's document is."""
+    work = os.path.join(top, "work-json-lines")
+    os.makedirs(work)
+    result = subprocess.run([binary, "--json", "-o", "-"] + boards, cwd=work,
+                            env={"PATH": "/usr/bin:/bin"}, capture_output=True, timeout=120)
+    lines = result.stdout.split(b"\n")
+    if result.returncode != 0 or len(lines) != len(boards) + 1 or lines[-1] != b"":
+        fail("JSON Lines", f"exit {result.returncode}, {len(lines) - 1} lines for {len(boards)}")
+        return
+    for line, board in zip(lines, boards):
+        doc = json.loads(line.decode("utf-8"), parse_constant=reject_constant,
+                         object_pairs_hook=unique_keys)
+        if json.dumps(doc, ensure_ascii=False, separators=(",", ":")).encode() != line:
+            fail("JSON Lines", f"{board}: the line is not the compact form")
+        for fault in document_faults(doc, schema):
+            fail("JSON Lines", f"{board}: {fault}")
+        if doc.get("board") != board:
+            fail("JSON Lines", f"board {doc.get('board')!r}, not {board!r}")
+
+
+def check_run_without_ra(binary, schema, top):
+    """RA not set: no board, and a stop at the CONFIG.RA looked for in /."""
+    work = os.path.join(top, "work-no-ra")
+    os.makedirs(work)
+    json_run = subprocess.run([binary, "--json"], cwd=work, env={"PATH": "/usr/bin:/bin"},
+                              capture_output=True, timeout=60)
+    doc = load_document("no RA", open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail("no RA", fault)
+    stopped = doc.get("stopped") or {}
+    if (json_run.returncode, doc.get("exit_code"), doc.get("board")) != (3, 3, None) or \
+            stopped.get("file") != "CONFIG.RA" or "ra" in doc:
+        fail("no RA", f"exit {json_run.returncode}, document {json.dumps(doc)[:300]}")
 
 
 def main():
@@ -295,13 +580,25 @@ def main():
             work = os.path.join(top, "work-" + name)
             os.makedirs(work)
             check_board(binary, schema, name, board, work)
-        check_stopped_run(binary, schema, sample_board, top)
+        order = section_order(schema)
+        check_stopped_run(binary, schema, sample_board, top, "FILES.RA", 6, order[:3],
+                          "Could Not Open FILES.RA")
+        check_stopped_run(binary, schema, sample_board, top, "CONFIG.RA", 3, [],
+                          "Failed To Locate File - Config.Ra")
+        check_short_file_run(binary, schema, sample_board, top)
+        check_run_without_ra(binary, schema, top)
+        check_keep_going_run(binary, schema, sample_board, top, "EVENTS.RA", 5, ["events"])
+        check_keep_going_run(binary, schema, sample_board, top, "MESSAGES.RA", 7,
+                             ["messages_message_areas", "messages_default_combined_settings"])
+        check_json_lines(binary, schema, [boards["sample"], boards["all-zero"], boards["maximal"]],
+                         top)
     for failure in failures[:50]:
         print(failure)
     if failures:
         print(f"{len(failures)} failures")
         return 1
-    print("the JSON reports of the four boards agree with their text reports")
+    print("the JSON reports of the four boards agree with their text reports; the stopped, "
+          "the --keep-going and the JSON Lines runs' documents are as documented")
     return 0
 
 

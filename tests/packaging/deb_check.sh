@@ -5,7 +5,9 @@
 # Unpacked into a scratch root, its program reports on the sample board.
 # FORTIFIED is 1 when the build checks its string and memory calls (the
 # sanitizer builds check them their own way).
-#   deb_check.sh CPACK BUILD_DIR VERSION SAMPLE_BOARD WORK_PARENT LICENSE FORTIFIED
+# The JSON report's reference and schema are the source's, the schema also
+# under /usr/share/quillmark, and the manual names where they are.
+#   deb_check.sh CPACK BUILD_DIR VERSION SAMPLE_BOARD WORK_PARENT LICENSE FORTIFIED DOC_DIR
 set -euo pipefail
 cpack=$1
 build_dir=$2
@@ -14,6 +16,7 @@ sample_board=$4
 work_parent=$5
 license=$6
 fortified=$7
+source_doc=$8
 
 for tool in dpkg-deb dpkg readelf gzip; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -72,7 +75,9 @@ fi
 
 contents=$(dpkg-deb -c "$deb")
 doc=./usr/share/doc/quillmark
-for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1.gz $doc/copyright $doc/changelog.gz; do
+data=./usr/share/quillmark
+for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1.gz $doc/copyright $doc/changelog.gz \
+  $doc/report-json.md $doc/report.schema.json $data/report.schema.json; do
   if ! grep -qE " $path(\$| )" <<<"$contents"; then
     echo "the package does not hold $path"
     status=1
@@ -95,6 +100,26 @@ elif [[ ${changelog%%$'\n'*} != "quillmark ($version) "* ]]; then
   echo "$doc/changelog.gz begins '${changelog%%$'\n'*}', not with version $version"
   status=1
 fi
+
+# Each row: the packaged file and the source file it must be.
+same_files=(
+  "$doc/report-json.md" "$source_doc/report-json.md"
+  "$doc/report.schema.json" "$source_doc/report.schema.json"
+  "$data/report.schema.json" "$source_doc/report.schema.json"
+)
+for ((i = 0; i < ${#same_files[@]}; i += 2)); do
+  if ! cmp -s "$work/root/${same_files[i]}" "${same_files[i + 1]}"; then
+    echo "${same_files[i]} is not ${same_files[i + 1]}"
+    status=1
+  fi
+done
+manual=$(gzip -dc "$work/root/usr/share/man/man1/quillmark.1.gz")
+for path in /usr/share/doc/quillmark/report-json.md /usr/share/quillmark/report.schema.json; do
+  if ! grep -qF -- "$path" <<<"${manual//\\/}"; then
+    echo "the manual does not name $path"
+    status=1
+  fi
+done
 
 program=$work/root/usr/bin/quillmark
 # A dynamically linked program needs the C library; the static one needs
@@ -157,3 +182,23 @@ if ! head -c "${#expected}" "$work/run/RACONFIG.TXT" | cmp -s - <(printf '%s' "$
   exit 1
 fi
 echo "the packaged quillmark wrote $(wc -l <"$work/run/RACONFIG.TXT") report lines"
+
+# Its JSON report is valid against the schema the package installs.
+if python3 -c 'import jsonschema' 2>/dev/null; then
+  (cd "$work/run" && env -i RA="$sample_board" "$work/root/usr/bin/quillmark" --json >/dev/null 2>&1)
+  if ! python3 - "$work/root/usr/share/quillmark/report.schema.json" "$work/run/RACONFIG.JSON" <<'PYTHON'
+import json, sys, jsonschema
+schema = json.load(open(sys.argv[1]))
+errors = list(jsonschema.Draft202012Validator(schema).iter_errors(json.load(open(sys.argv[2]))))
+for error in errors[:5]:
+    print(f"{list(error.path)}: {error.message[:200]}")
+sys.exit(1 if errors else 0)
+PYTHON
+  then
+    echo "RACONFIG.JSON is not valid against the packaged schema"
+    exit 1
+  fi
+  echo "the packaged quillmark's JSON report is valid against the packaged schema"
+else
+  echo "python3 with jsonschema is not installed: the JSON report is not validated"
+fi

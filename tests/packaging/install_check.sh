@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` puts the program, its manual page, licence and changelog
-# under the usual prefix directories, and the installed program runs.
+# `cmake --install` puts the program, its manual page, licence, changelog and
+# the JSON report's reference and schema under the usual prefix directories,
+# and the installed program runs.
 #   install_check.sh CMAKE BUILD_DIR WORK_PARENT
 set -euo pipefail
 cmake=$1
@@ -18,7 +19,9 @@ trap 'rm -rf "$work"' EXIT
 
 status=0
 installed=(bin/quillmark share/man/man1/quillmark.1.gz
-  share/doc/quillmark/copyright share/doc/quillmark/changelog.gz)
+  share/doc/quillmark/copyright share/doc/quillmark/changelog.gz
+  share/doc/quillmark/report-json.md share/doc/quillmark/report.schema.json
+  share/quillmark/report.schema.json)
 for path in "${installed[@]}"; do
   if [[ ! -f $work/prefix/$path ]]; then
     echo "not installed: $path"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # CPack builds the Windows ZIP: one top-level folder holding the program,
-# the README, the licence and the manual as CR LF text, and nothing else.
+# the README, the licence, the manual as CR LF text and the JSON report's
+# reference and schema, and nothing else.
 #   zip_check.sh CPACK BUILD_DIR VERSION WORK_PARENT EXPECTED_FILE...
 set -euo pipefail
 cpack=$1
@@ -52,7 +53,7 @@ if [[ -f $manual ]]; then
   fi
 fi
 
-for text in README.md LICENSE.txt; do
+for text in README.md LICENSE.txt report-json.md report.schema.json; do
   file=$work/unpacked/$folder/$text
   if [[ -f $file ]] && LC_ALL=C grep -q $'[^\r]$' "$file"; then
     echo "$text has a line without CR LF"

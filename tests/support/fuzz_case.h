@@ -599,8 +599,17 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   }
   const Json* completed = document.Find("completed");
   const Json* stopped = document.Find("stopped");
+  const Json* version = document.Find("format_version");
+  const Json* exit_code = document.Find("exit_code");
+  if (version == nullptr || version->text != "2" || document.Find("board") == nullptr) {
+    fail("no format_version 2 or no board");
+  }
+  if (exit_code == nullptr || exit_code->text != std::to_string(text_run.outcome.exit_code)) {
+    fail("the document's exit_code is not the run's");
+  }
   if (text_run.outcome.exit_code == 0) {
-    if (completed == nullptr || completed->type != Json::Type::String || stopped != nullptr) {
+    if (completed == nullptr || completed->type != Json::Type::String || stopped == nullptr ||
+        stopped->type != Json::Type::Null) {
       fail("a complete run without its completion time");
     }
     // A stored CR LF splits a text report line; such a report is not compared.
@@ -613,8 +622,8 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
       }
     }
   } else {
-    const Json* code = stopped != nullptr ? stopped->Find("exit_code") : nullptr;
-    if (code == nullptr || code->text != std::to_string(text_run.outcome.exit_code) ||
+    const Json* reason = stopped != nullptr ? stopped->Find("reason") : nullptr;
+    if (reason == nullptr || reason->type != Json::Type::String || reason->text.empty() ||
         completed == nullptr || completed->type != Json::Type::Null) {
       fail("a stopped run without its stop");
     }

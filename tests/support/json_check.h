@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -437,6 +438,31 @@ inline std::string SnakeCase(std::string_view words) {
   return key;
 }
 
+// The JSON key of a labelled line: the snake case of its label, but for the
+// keys chosen otherwise (a key never begins with a digit, and a few labels
+// are written out).
+inline std::string LineKey(std::string_view label) {
+  static constexpr std::pair<std::string_view, std::string_view> kChosen[] = {
+      {"days_to_keep_rcv_d_msgs", "days_to_keep_received_msgs"},
+      {"z_modem", "zmodem"},
+      {"300bps_exit", "exit_300bps"},
+      {"1200bps_exit", "exit_1200bps"},
+      {"2400bps_exit", "exit_2400bps"},
+      {"4800bps_exit", "exit_4800bps"},
+      {"9600bps_exit", "exit_9600bps"},
+      {"19kbps_exit", "exit_19kbps"},
+      {"38kbps_exit", "exit_38kbps"},
+      {"environment", "multitasker"},
+  };
+  std::string key = SnakeCase(label);
+  for (const auto& [made, chosen] : kChosen) {
+    if (key == made) {
+      return std::string(chosen);
+    }
+  }
+  return key;
+}
+
 // Whether the text report's value bytes `shown` say what `value` says.
 inline bool ShowsJson(const Json& value, std::string_view shown) {
   const std::string utf8 = Cp437ToUtf8(shown);
@@ -455,14 +481,25 @@ inline bool ShowsJson(const Json& value, std::string_view shown) {
       if (const Json* unknown = value.Find("unknown"); unknown != nullptr) {
         return value.count == 1 && utf8 == "Unknown (" + std::string(unknown->text) + ")";
       }
+      static constexpr std::string_view kColours[] = {
+          "Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
+          "Brown",     "Light Gray",    "Dark Gray", "Light Blue", "Light Green", "Light Cyan",
+          "Light Red", "Light Magenta", "Yellow",    "White"};
       const Json* colour = value.Find("colour");
+      const Json* code = value.Find("code");
       const Json* blinking = value.Find("blinking");
-      if (colour == nullptr || blinking == nullptr || value.count != 2) return false;
+      if (colour == nullptr || code == nullptr || blinking == nullptr || value.count != 3) {
+        return false;
+      }
       constexpr std::string_view kBlink = " * Blinking * ";
       const bool blinks = utf8.ends_with(kBlink);
       std::string name = blinks ? utf8.substr(0, utf8.size() - kBlink.size()) : utf8;
       while (!name.empty() && name.back() == ' ') name.pop_back();
-      return name == colour->text && blinks == blinking->boolean;
+      bool code_is_name = false;
+      for (std::size_t i = 0; i < std::size(kColours); ++i) {
+        code_is_name = code_is_name || (kColours[i] == name && code->text == std::to_string(i));
+      }
+      return name == colour->text && blinks == blinking->boolean && code_is_name;
     }
     default:
       return false;
@@ -508,10 +545,41 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
       continue;
     }
     if (section == nullptr || line.empty()) continue;
+    // The new-user defaults' security: the level's line and the four flag
+    // lines are one {"level", "flags"} member.
+    if (const Json* security = section->Find("security");
+        security != nullptr && section_key == "other_new_user_defaults") {
+      const std::string key = SnakeCase(line.substr(0, line.find(": ")));
+      const std::size_t colon = line.find(": ");
+      const Json* level = security->Find("level");
+      const Json* flags = security->Find("flags");
+      if (key == "security" && level != nullptr) {
+        if (!ShowsJson(*level, line.substr(colon + 2))) {
+          problems += section_key + ": the JSON disagrees with \"" + Cp437ToUtf8(line) + "\"\n";
+        }
+        continue;
+      }
+      if (key.size() == 6 && key.ends_with("_flag") && flags != nullptr) {
+        const char set = static_cast<char>(key[0] - 'a' + 'A');
+        std::string shown;
+        for (int position = 1; position <= 8; ++position) {
+          bool set_here = false;
+          for (std::uint32_t i = 0; i < flags->count; ++i) {
+            set_here = set_here || flags->document->Item(*flags, i).text ==
+                                       std::string{set} + std::to_string(position);
+          }
+          shown += set_here ? 'X' : '-';
+        }
+        if (Cp437ToUtf8(line.substr(colon + 2)) != shown) {
+          problems += section_key + ": the JSON disagrees with \"" + Cp437ToUtf8(line) + "\"\n";
+        }
+        continue;
+      }
+    }
     bool found = false;
     for (std::size_t colon = line.find(": "); colon != std::string_view::npos;
          colon = line.find(": ", colon + 1)) {
-      if (const Json* value = section->Find(SnakeCase(line.substr(0, colon)))) {
+      if (const Json* value = section->Find(LineKey(line.substr(0, colon)))) {
         found = true;
         if (!ShowsJson(*value, line.substr(colon + 2))) {
           problems += section_key + ": the JSON disagrees with \"" + Cp437ToUtf8(line) + "\"\n";

@@ -88,14 +88,21 @@ CivilTime PosixHost::LocalNow() {
   }
   if (!zone_file_.empty()) {
     if (const std::optional<std::int32_t> offset = ZoneFileOffset(zone_file_, now)) {
-      return CivilFromSeconds(static_cast<std::int64_t>(now) + *offset);
+      CivilTime local = CivilFromSeconds(static_cast<std::int64_t>(now) + *offset);
+      local.utc_offset = *offset;
+      return local;
     }
     zone_file_.clear();
   }
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<std::int32_t>(local.tm_gmtoff)};
 }
 
 HostDate PosixHost::Date() {
@@ -105,7 +112,7 @@ HostDate PosixHost::Date() {
 
 HostTime PosixHost::Time() {
   const CivilTime local = LocalNow();
-  return {local.hour, local.minute, local.second, 0};
+  return {local.hour, local.minute, local.second, 0, local.utc_offset / 60};
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {

@@ -17,6 +17,7 @@ struct CivilTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  std::int32_t utc_offset = 0;  // seconds east of UTC
 };
 
 // The offset from UTC, in seconds east, that the zone file `file` gives at

@@ -32,9 +32,26 @@ HostDate WindowsHost::Date() {
 }
 
 HostTime WindowsHost::Time() {
+  // Local time and UTC of the same moment: their difference is the offset
+  // in force now, daylight saving included.
+  FILETIME utc{};
+  GetSystemTimeAsFileTime(&utc);
+  FILETIME local_file{};
   SYSTEMTIME now{};
-  GetLocalTime(&now);
-  return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
+  if (!FileTimeToLocalFileTime(&utc, &local_file) || !FileTimeToSystemTime(&local_file, &now)) {
+    GetLocalTime(&now);
+    return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
+  }
+  const auto ticks = [](const FILETIME& time) {
+    return static_cast<long long>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                  time.dwLowDateTime);
+  };
+  // FILETIME counts 100-nanosecond ticks.
+  constexpr long long kTicksPerMinute = 600000000LL;
+  const long long difference = ticks(local_file) - ticks(utc);
+  const int offset = static_cast<int>(
+      (difference + (difference >= 0 ? 1 : -1) * kTicksPerMinute / 2) / kTicksPerMinute);
+  return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10, offset};
 }
 
 OpenResult<InputFile> WindowsHost::OpenInput(std::string_view dos_path) {
