@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -323,8 +325,20 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryName(directory, base, attempt);
     // A new report gets the mode a created file gets: 0666 less the umask.
+    // Signals wait while the file is made and its removal armed, so that
+    // one ending the process in between cannot leave it behind.
+    sigset_t all_signals;
+    sigset_t previous_mask;
+    sigfillset(&all_signals);
+    pthread_sigmask(SIG_BLOCK, &all_signals, &previous_mask);
     const int descriptor =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int open_error = errno;
+    if (descriptor >= 0) {
+      ArmTemporaryFileRemoval(temporary.c_str());
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+    errno = open_error;
     if (descriptor >= 0) {
       if (exists) {
         KeepModeAndOwner(descriptor, info);
