@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/cp437.h"
 #include "report/decimal.h"
 
@@ -217,6 +221,23 @@ void JsonWriter::String(std::string_view cp437) {
     Room(chunk.size() * sizeof(EncodedByte::bytes) + 1);
     char* out = buffer_.data() + used_;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a time where the processor has the instructions for it:
+    // a byte is plain when it is above 0x1F as a signed byte (which leaves
+    // out the bytes from 0x80 too) and is not a quote, a backslash or 0x7F.
+    for (; i + 16 <= chunk.size(); i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + i));
+      const __m128i printable = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F));
+      const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+      if (_mm_movemask_epi8(_mm_andnot_si128(special, printable)) != 0xFFFF) {
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      out += 16;
+    }
+#endif
     for (; i + 8 <= chunk.size(); i += 8) {
       std::uint64_t bytes = 0;
       std::memcpy(&bytes, chunk.data() + i, 8);
