@@ -251,11 +251,11 @@ void TextRenderer::AreaHeadingLine(std::string_view heading, std::uint64_t numbe
     return;
   }
   char* const start = report_.Reserve(heading.size() + kWidth + tail.size() + 2);
-  char* at = std::copy(heading.begin(), heading.end(), start);
+  char* at = CopyText(start, heading);
   at[0] = number >= 100 ? static_cast<char>('0' + number / 100) : ' ';
   at[1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
   at[2] = static_cast<char>('0' + number % 10);
-  at = std::copy(tail.begin(), tail.end(), at + kWidth);
+  at = CopyText(at + kWidth, tail);
   at[0] = '\r';
   at[1] = '\n';
   report_.Commit(static_cast<std::size_t>(at + 2 - start));
