@@ -471,7 +471,8 @@ void OutOfMemoryAlwaysSaysSo(SharedPlaces& places) {
   const ProgramResult whole = RunProgram(probe, {}, counting, places.work.path());
   ASSERT_EQ(whole.exit_code, 0) << whole.errors;
   const long total = std::atol(whole.errors.c_str());
-  ASSERT_GT(total, 100);
+  // A sample run allocates some tens of times: enough points to fail at.
+  ASSERT_GT(total, 50);
   for (const long n : {1L, 2L, 3L, 5L, 8L, 13L, total / 3, total / 2, total - 1, total}) {
     SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
     std::vector<std::string> failing = places.Environment(places.sample);

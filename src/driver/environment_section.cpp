@@ -16,6 +16,8 @@ void BuildEnvironmentSection(SectionDocument& out, std::span<const std::string> 
                              const VersionNumber& system_version,
                              const std::optional<VersionNumber>& shell_version) {
   out.Start(kEnvironmentSection.heading);
+  // The list, its end and the two versions.
+  out.Reserve(listed_strings.size() + 4);
   out.List("strings");
   for (const std::string& text : listed_strings) {
     out.Field({}, Value::Text(text));

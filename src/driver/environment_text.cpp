@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/host.h"
 
@@ -186,9 +187,78 @@ std::string MaskSecretPieces(std::string_view value) {
   return out;
 }
 
+// The first letters of the token prefixes, and of Bearer and Basic in
+// either case.
+constexpr std::string_view kTokenStarts = "gxsrnpAheBb";
+static_assert(std::ranges::all_of(kTokenPrefixes, [](std::string_view prefix) {
+  return kTokenStarts.find(prefix[0]) != std::string_view::npos;
+}));
+
+// Whether masking could change `value` at all: only a "://", a
+// "-----BEGIN ", an "@", an "=", or a word that starts as a token prefix or
+// as "Bearer" or "Basic" does. Most values of an environment are paths and
+// words with none of these, and are kept as they are without the copies and
+// the searches of the masking proper.
+// Each byte's part in that look: a word delimiter, the first letter of a
+// token prefix, or a byte that may start one of the other shapes.
+enum ByteClass : std::uint8_t { kDelimiter = 1, kTokenStart = 2, kShapeStart = 4 };
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (const char c : kWordDelimiters) {
+    classes[static_cast<unsigned char>(c)] |= kDelimiter;
+  }
+  for (const char c : kTokenStarts) {
+    classes[static_cast<unsigned char>(c)] |= kTokenStart;
+  }
+  for (const char c : std::string_view("@=:-")) {
+    classes[static_cast<unsigned char>(c)] |= kShapeStart;
+  }
+  return classes;
+}();
+
+bool MayHoldSecret(std::string_view value) {
+  bool word_start = true;
+  for (std::size_t at = 0; at < value.size(); ++at) {
+    const char c = value[at];
+    const std::uint8_t byte_class = kByteClasses[static_cast<unsigned char>(c)];
+    if ((byte_class & kShapeStart) != 0 &&
+        (c == '@' || c == '=' || (c == ':' && value.substr(at + 1, 2) == "//") ||
+         (c == '-' && value.substr(at, 11) == "-----BEGIN "))) {
+      return true;
+    }
+    if (word_start && (byte_class & kTokenStart) != 0) {
+      return true;
+    }
+    word_start = (byte_class & kDelimiter) != 0;
+  }
+  return false;
+}
+
+// Every secret part and word starts with one of these letters, so a name
+// with none of them (most of an environment) needs no closer look.
+constexpr std::string_view kSecretLetters = "ATKSPCWBJDatkspcwbjd";
+static_assert(std::ranges::all_of(kSecretNameParts, [](std::string_view part) {
+  return kSecretLetters.find(part[0]) != std::string_view::npos;
+}));
+static_assert(std::ranges::all_of(kSecretNameWords, [](std::string_view word) {
+  return kSecretLetters.find(word[0]) != std::string_view::npos;
+}));
+constexpr std::array<bool, 256> kSecretLetterTable = [] {
+  std::array<bool, 256> table{};
+  for (const char c : kSecretLetters) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
+
 }  // namespace
 
 bool NameLooksSecret(std::string_view name, bool is_variable_name) {
+  if (std::ranges::none_of(
+          name, [](char c) { return kSecretLetterTable[static_cast<unsigned char>(c)]; })) {
+    return false;
+  }
   const std::string upper = AsciiUpper(name);
   if (is_variable_name && (upper == "PWD" || upper == "OLDPWD")) {
     return false;
@@ -200,6 +270,9 @@ bool NameLooksSecret(std::string_view name, bool is_variable_name) {
 }
 
 std::string MaskSecretsInValue(std::string_view value) {
+  if (!MayHoldSecret(value)) {
+    return std::string(value);
+  }
   std::string text(value);
   MaskPemBlock(text);
   return MaskSecretPieces(MaskWords(MaskUrls(text)));
@@ -227,6 +300,9 @@ void CutForReport(std::string& text) {
 }
 
 void KeepOnOneLine(std::string& text) {
+  if (text.find('\r') == std::string::npos && text.find('\n') == std::string::npos) {
+    return;
+  }
   std::ranges::replace_if(
       text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }

@@ -213,6 +213,7 @@ void WriteEnvironmentSection(Run& run) {
   run.ScreenLine(kEnvironmentSection.progress_line);
   Host& host = run.host();
   std::vector<std::string> listed;
+  listed.reserve(host.EnvironmentBlock().size());
   for (const std::string& entry : host.EnvironmentBlock()) {
     listed.push_back(EnvironmentListingText(entry));
   }

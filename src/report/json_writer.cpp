@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.h"
 #include "report/decimal.h"
@@ -95,7 +100,6 @@ void JsonWriter::PutLong(std::string_view text) {
 }
 
 void JsonWriter::Member(std::string_view key) {
-  constexpr std::size_t kIndentCopy = 64;
   static_assert(kSpaces.size() >= kIndentCopy);
   Room(kPieceRoom + key.size());
   Level& level = levels_.back();
@@ -115,46 +119,70 @@ void JsonWriter::Member(std::string_view key) {
   }
   Put('"');
   Put(key);
-  Put(compact_ ? std::string_view("\":") : std::string_view("\": "));
+  // Four bytes copied, the closing quote, the colon and the space, where
+  // the byte after them is written over next (Room above left space).
+  std::memcpy(buffer_.data() + used_, "\": ", 4);
+  used_ += compact_ ? 2 : 3;
 }
 
 void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string_view> names) {
-  constexpr std::size_t kLongestName = 8;
-  constexpr std::size_t kIndentCopy = 64;
-  // One name: separator, line end, the indent as copied, quotes.
-  constexpr std::size_t kNameRoom = kIndentCopy + kLongestName + 4;
+  const std::size_t count = std::min<std::size_t>(names.size(), kMostNames);
   const std::size_t indent = std::min(kIndentCopy, 2 * (levels_.size() + 1));
-  Room(kNameRoom);
-  Put('[');
-  bool first = true;
-  for (std::size_t bit = 0; bit < names.size() && bit < 32; ++bit) {
-    if ((bits >> bit & 1u) == 0) {
-      continue;
-    }
-    Room(kNameRoom);
-    char* out = buffer_.data() + used_;
-    if (!first) {
+  // Each name's piece (separator, line end, indent, the name in quotes) is
+  // laid out once for a list of names at an indent, then copied whole, a
+  // fixed size, for every name written: a full board writes thousands.
+  if (pieces_.names != names.data() || pieces_.count != count || pieces_.depth != levels_.size()) {
+    pieces_.names = names.data();
+    pieces_.count = count;
+    pieces_.depth = levels_.size();
+    pieces_.list_ready = false;
+    for (std::size_t bit = 0; bit < count; ++bit) {
+      char* const start = pieces_.text[bit].data();
+      char* out = start;
       *out++ = ',';
+      if (!compact_) {
+        *out++ = '\n';
+        out = std::fill_n(out, indent, ' ');
+      }
+      *out++ = '"';
+      const std::string_view name = names[bit].substr(0, kLongestName);
+      out = std::copy(name.begin(), name.end(), out);
+      *out++ = '"';
+      pieces_.size[bit] = static_cast<std::uint8_t>(out - start);
     }
-    first = false;
-    if (!compact_) {
+  }
+  if (count < kMostNames) {
+    bits &= (std::uint32_t{1} << count) - 1;
+  }
+  // The whole list as written, kept for the next list of the same names at
+  // the same indent: the areas of a board mostly share their flags.
+  if (!pieces_.list_ready || pieces_.list_bits != bits) {
+    pieces_.list_bits = bits;
+    pieces_.list_ready = true;
+    char* const start = pieces_.list.data();
+    char* out = start;
+    *out++ = '[';
+    // The first name goes without the separator.
+    std::size_t skip = 1;
+    while (bits != 0) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+      std::memcpy(out, pieces_.text[bit].data() + skip, kPieceWidth - 1);
+      out += pieces_.size[bit] - skip;
+      skip = 0;
+    }
+    if (skip == 0 && !compact_) {
       *out++ = '\n';
-      std::memcpy(out, kSpaces.data(), kIndentCopy);
-      out += indent;
+      out = std::fill_n(out, std::min(kSpaces.size(), 2 * levels_.size()), ' ');
     }
-    const std::string_view name = names[bit].substr(0, kLongestName);
-    *out++ = '"';
-    std::memcpy(out, name.data(), name.size());
-    out += name.size();
-    *out++ = '"';
-    used_ = static_cast<std::size_t>(out - buffer_.data());
+    *out++ = ']';
+    pieces_.list_size = static_cast<std::size_t>(out - start);
   }
-  Room(kPieceRoom);
-  if (!first && !compact_) {
-    Put('\n');
-    Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
+  const std::string_view list(pieces_.list.data(), pieces_.list_size);
+  if (list.size() <= kPieceRoom) {
+    Room(list.size());
   }
-  Put(']');
+  PutLong(list);
 }
 
 void JsonWriter::Open(Shape shape) {
@@ -193,6 +221,23 @@ void JsonWriter::String(std::string_view cp437) {
     Room(chunk.size() * sizeof(EncodedByte::bytes) + 1);
     char* out = buffer_.data() + used_;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a time where the processor has the instructions for it:
+    // a byte is plain when it is above 0x1F as a signed byte (which leaves
+    // out the bytes from 0x80 too) and is not a quote, a backslash or 0x7F.
+    for (; i + 16 <= chunk.size(); i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + i));
+      const __m128i printable = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F));
+      const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+      if (_mm_movemask_epi8(_mm_andnot_si128(special, printable)) != 0xFFFF) {
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+      out += 16;
+    }
+#endif
     for (; i + 8 <= chunk.size(); i += 8) {
       std::uint64_t bytes = 0;
       std::memcpy(&bytes, chunk.data() + i, 8);
@@ -216,11 +261,11 @@ void JsonWriter::String(std::string_view cp437) {
 void JsonWriter::Number(std::int64_t number) {
   Room(kPieceRoom);
   const DecimalText digits = DecimalText::Signed(number);
-  char* out = buffer_.data() + used_;
-  for (const char c : digits.view()) {
-    *out++ = c;
-  }
-  used_ = static_cast<std::size_t>(out - buffer_.data());
+  // A fixed size, a few moves; the bytes after the digits are written over
+  // next.
+  static_assert(kPieceRoom >= DecimalText::kReadable);
+  std::memcpy(buffer_.data() + used_, digits.data(), DecimalText::kReadable);
+  used_ += digits.view().size();
 }
 
 }  // namespace quillmark

@@ -3,8 +3,10 @@
 // code page 437 to escaped UTF-8, numbers. It knows nothing of the report.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -75,21 +77,57 @@ class JsonWriter {
     }
   }
   void Put(char c) { buffer_[used_++] = c; }
-  // Short texts are copied in a loop: a call to memcpy costs more.
+  // Short texts are copied in eight-byte moves, the last one ending where
+  // the text ends (overlapping the one before): a call to memcpy, or a byte
+  // loop, costs more.
   void Put(std::string_view text) {
-    if (text.size() > 32) {
+    const std::size_t size = text.size();
+    if (size > 32) {
       PutLong(text);
       return;
     }
-    char* out = buffer_.data() + used_;
-    for (const char c : text) {
-      *out++ = c;
+    char* const out = buffer_.data() + used_;
+    const char* const in = text.data();
+    if (size >= 8) {
+      for (std::size_t at = 0; at + 8 < size; at += 8) {
+        std::memcpy(out + at, in + at, 8);
+      }
+      std::memcpy(out + size - 8, in + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(out, in, 4);
+      std::memcpy(out + size - 4, in + size - 4, 4);
+    } else {
+      for (std::size_t at = 0; at < size; ++at) {
+        out[at] = in[at];
+      }
     }
-    used_ += text.size();
+    used_ += size;
   }
   void PutLong(std::string_view text);
 
+  static constexpr std::size_t kMostNames = 32;
+  static constexpr std::size_t kLongestName = 8;
+  static constexpr std::size_t kIndentCopy = 64;
+  // A set name as written: separator, line end, indent, quotes and name.
+  static constexpr std::size_t kPieceWidth = 80;
+  static_assert(kPieceWidth >= 4 + kIndentCopy + kLongestName);
+  // The pieces of the last list of names written, at its depth.
+  struct NamePieces {
+    const std::string_view* names = nullptr;
+    std::size_t count = 0;
+    // The depth they were laid out at.
+    std::size_t depth = 0;
+    std::array<std::array<char, kPieceWidth>, kMostNames> text;
+    std::array<std::uint8_t, kMostNames> size;
+    // The last list written of them, brackets and all.
+    bool list_ready = false;
+    std::uint32_t list_bits = 0;
+    std::size_t list_size = 0;
+    std::array<char, kMostNames * kPieceWidth + 96> list;
+  };
+
   ReportWriter& report_;
+  NamePieces pieces_;
   std::vector<Level> levels_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;

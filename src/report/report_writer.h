@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,31 @@
 #include "report/decimal.h"
 
 namespace quillmark {
+
+// Copies `text` to `out`. Most report texts are labels and values of up to
+// 32 bytes: those go in eight-byte moves, the last one ending where the
+// text ends (overlapping the one before), which costs less than a call.
+inline char* CopyText(char* out, std::string_view text) {
+  const std::size_t size = text.size();
+  const char* const in = text.data();
+  if (size > 32) {
+    return std::copy(text.begin(), text.end(), out);
+  }
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(out + at, in + at, 8);
+    }
+    std::memcpy(out + size - 8, in + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(out, in, 4);
+    std::memcpy(out + size - 4, in + size - 4, 4);
+  } else {
+    for (std::size_t at = 0; at < size; ++at) {
+      out[at] = in[at];
+    }
+  }
+  return out + size;
+}
 
 class ReportWriter {
  public:
@@ -31,7 +57,7 @@ class ReportWriter {
       Grow(text.size());
     }
     // std::copy, not memcpy: an empty text may meet a buffer not yet made.
-    std::copy(text.begin(), text.end(), reinterpret_cast<char*>(buffer_.get()) + size_);
+    CopyText(reinterpret_cast<char*>(buffer_.get()) + size_, text);
     size_ += text.size();
   }
   void Char(char c) {
@@ -52,6 +78,20 @@ class ReportWriter {
     buffer_[size_] = '\r';
     buffer_[size_ + 1] = '\n';
     size_ += 2;
+    if (size_ >= kBlockSize) {
+      Flush();
+    }
+  }
+  // Room for at most `most` bytes written straight into the buffer, then
+  // Commit with how many were: for lines laid out whole, in a few moves.
+  char* Reserve(std::size_t most) {
+    if (capacity_ - size_ < most) {
+      Grow(most);
+    }
+    return reinterpret_cast<char*>(buffer_.get()) + size_;
+  }
+  void Commit(std::size_t used) {
+    size_ += used;
     if (size_ >= kBlockSize) {
       Flush();
     }

@@ -80,6 +80,9 @@ class SectionDocument {
     items_.clear();
     open_.clear();
   }
+  // Room for `count` items in all, where a section knows it needs many (a
+  // large environment), so that the items are not copied as they grow.
+  void Reserve(std::size_t count) { items_.reserve(count); }
   const SectionHeading& heading() const { return heading_; }
   std::span<const Item> items() const { return items_; }
 

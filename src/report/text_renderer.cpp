@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "report/stamp_text.h"
 #include "report/text_forms.h"
@@ -216,14 +217,11 @@ void TextRenderer::SectionBody(const SectionDocument& section) {
 // entry's items: number, in use, the fields, the columns.
 void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionForm form) {
   ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
-    report_.Text(heading);
-    report_.Unsigned(Number(area[0]), 3);
-    report_.Text(" * ");
-    if (area[1].value.number == 0) {
-      report_.Line(" - [ Unused ]");
+    const bool in_use = area[1].value.number != 0;
+    AreaHeadingLine(heading, Number(area[0]), in_use ? " * " : " *  - [ Unused ]");
+    if (!in_use) {
       return;
     }
-    report_.EndLine();
     std::size_t columns = 2;
     while (columns < area.size() && area[columns].value.kind != ValueKind::Access) {
       ++columns;
@@ -239,6 +237,28 @@ void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionFo
     }
   });
   report_.EmptyLine();
+}
+
+// heading, the number right-aligned in three columns, then `tail`: a whole
+// line in one piece, since most areas of a board are only this line.
+void TextRenderer::AreaHeadingLine(std::string_view heading, std::uint64_t number,
+                                   std::string_view tail) {
+  constexpr std::size_t kWidth = 3;
+  if (number >= 1000) {
+    report_.Text(heading);
+    report_.Unsigned(number, kWidth);
+    report_.Line(tail);
+    return;
+  }
+  char* const start = report_.Reserve(heading.size() + kWidth + tail.size() + 2);
+  char* at = CopyText(start, heading);
+  at[0] = number >= 100 ? static_cast<char>('0' + number / 100) : ' ';
+  at[1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
+  at[2] = static_cast<char>('0' + number % 10);
+  at = CopyText(at + kWidth, tail);
+  at[0] = '\r';
+  at[1] = '\n';
+  report_.Commit(static_cast<std::size_t>(at + 2 - start));
 }
 
 // The levels side by side on one line, then one line per flag letter
@@ -259,16 +279,37 @@ void TextRenderer::AccessColumns(Items columns, SectionForm form) {
     report_.Unsigned(columns[c].value.AccessLevel(), kLevelWidth);
   }
   report_.EndLine();
-  constexpr std::array<char, 4> kLetters = {'A', 'B', 'C', 'D'};
-  for (std::size_t set = 0; set < 4; ++set) {
-    for (std::size_t c = 0; c < count; ++c) {
-      report_.Text(indents[c]);
-      report_.Char(kLetters[set]);
-      report_.Text(" Flag : ");
-      report_.Text(FlagsText(columns[c].value.AccessFlags(set)));
-    }
-    report_.EndLine();
+  // The four flag lines differ only in the letter and the flags: the first
+  // is laid out, the other three are copies with those bytes put in.
+  constexpr std::string_view kFlag = " Flag : ";
+  constexpr std::size_t kFlagsWidth = 8;
+  constexpr std::size_t kLongestIndent = 25;
+  constexpr std::size_t kLongestLine =
+      kMostColumns * (kLongestIndent + 1 + kFlag.size() + kFlagsWidth) + 2;
+  char* const start = report_.Reserve(4 * kLongestLine);
+  std::array<std::size_t, kMostColumns> letter_at{};
+  char* at = start;
+  for (std::size_t c = 0; c < count; ++c) {
+    at = std::copy(indents[c].begin(), indents[c].end(), at);
+    letter_at[c] = static_cast<std::size_t>(at - start);
+    *at++ = 'A';
+    at = std::copy(kFlag.begin(), kFlag.end(), at);
+    std::memcpy(at, FlagsText(columns[c].value.AccessFlags(0)).data(), kFlagsWidth);
+    at += kFlagsWidth;
   }
+  *at++ = '\r';
+  *at++ = '\n';
+  const auto line = static_cast<std::size_t>(at - start);
+  for (std::size_t set = 1; set < 4; ++set) {
+    char* const copy = start + set * line;
+    std::memcpy(copy, start, line);
+    for (std::size_t c = 0; c < count; ++c) {
+      copy[letter_at[c]] = static_cast<char>('A' + set);
+      std::memcpy(copy + letter_at[c] + 1 + kFlag.size(),
+                  FlagsText(columns[c].value.AccessFlags(set)).data(), kFlagsWidth);
+    }
+  }
+  report_.Commit(4 * line);
 }
 
 // " 17 Harbour Light Chatter": each entry's number and name.

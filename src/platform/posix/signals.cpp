@@ -186,73 +186,141 @@ void InstallAlternateStack() {
 }
 
 // The asynchronous signals that a restore, or a terminal write, must not be
-// cut by.
-void AddHeldSignals(sigset_t& set) {
+// cut by; and those held back for one terminal write: all but the stop
+// signals, so that a write that blocks still ends when the run is asked to
+// stop. Worked out once: every guard and every terminal write uses them.
+struct HeldSets {
+  sigset_t held;
+  sigset_t write_held;
+};
+
+HeldSets MakeHeldSets() {
+  HeldSets sets{};
+  sigemptyset(&sets.held);
   for (const int signal_number : kStopSignals) {
-    sigaddset(&set, signal_number);
+    sigaddset(&sets.held, signal_number);
   }
   for (const int signal_number : kEndingSignals) {
-    sigaddset(&set, signal_number);
+    sigaddset(&sets.held, signal_number);
   }
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    sigaddset(&set, signal_number);
+    sigaddset(&sets.held, signal_number);
   }
-  sigaddset(&set, SIGTSTP);
+  sigaddset(&sets.held, SIGTSTP);
+  sets.write_held = sets.held;
+  for (const int signal_number : kStopSignals) {
+    sigdelset(&sets.write_held, signal_number);
+  }
+  return sets;
 }
 
-// The signals held back for one terminal write: all but the stop signals,
-// so that a write that blocks still ends when the run is asked to stop.
-void AddWriteHeldSignals(sigset_t& set) {
-  AddHeldSignals(set);
-  for (const int signal_number : kStopSignals) {
-    sigdelset(&set, signal_number);
-  }
+const HeldSets& Held() {
+  static const HeldSets sets = MakeHeldSets();
+  return sets;
 }
+
+// When a guard takes a signal's place.
+enum class GuardWhen {
+  kAlways,
+  // Unless the signal is ignored (nohup, trap '' INT).
+  kUnlessIgnored,
+  // Only while the signal has its default action.
+  kOnlyDefault,
+};
+
+// The handler each signal was given here, so that the guards are put in
+// place once however often they are asked for.
+void (*given[NSIG])(int, siginfo_t*, void*) = {};
 
 // Puts `handler` in front of what `signal_number` does now, unless it is
-// there already (the run may have set its own handlers since the last time)
-// or, with `only_default`, the signal does anything but its default action.
-void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*), bool only_default) {
-  struct sigaction current {};
-  sigaction(signal_number, nullptr, &current);
-  const bool siginfo = (current.sa_flags & SA_SIGINFO) != 0;
-  if (siginfo && current.sa_sigaction == handler) {
-    return;
-  }
-  if (only_default && (siginfo || current.sa_handler != SIG_DFL)) {
+// there already or `when` says otherwise. One call: the guard goes in and
+// what was there comes back, and goes back where it was to stay. The
+// caller holds the signals back meanwhile (GuardsInPlace), so that none
+// meets a guard that was not to stay.
+void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*), GuardWhen when) {
+  if (given[signal_number] == handler ||
+      (given[signal_number] != nullptr && when == GuardWhen::kOnlyDefault)) {
     return;
   }
   struct sigaction action {};
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   action.sa_sigaction = handler;
-  sigemptyset(&action.sa_mask);
-  AddHeldSignals(action.sa_mask);
-  sigaction(signal_number, &action, &previous_actions[signal_number]);
+  action.sa_mask = Held().held;
+  struct sigaction current {};
+  if (sigaction(signal_number, &action, &current) != 0) {
+    return;
+  }
+  const bool siginfo = (current.sa_flags & SA_SIGINFO) != 0;
+  const bool ignored = !siginfo && current.sa_handler == SIG_IGN;
+  const bool by_default = !siginfo && current.sa_handler == SIG_DFL;
+  if (siginfo && current.sa_sigaction == handler) {
+    given[signal_number] = handler;
+    return;
+  }
+  if ((when == GuardWhen::kOnlyDefault && !by_default) ||
+      (when == GuardWhen::kUnlessIgnored && ignored)) {
+    sigaction(signal_number, &current, nullptr);
+    return;
+  }
+  previous_actions[signal_number] = current;
+  given[signal_number] = handler;
 }
 
 void GuardAll(void (*handler)(int, siginfo_t*, void*), std::span<const int> signals,
-              bool only_default) {
+              GuardWhen when) {
   for (const int signal_number : signals) {
-    Guard(signal_number, handler, only_default);
+    Guard(signal_number, handler, when);
   }
 }
+
+// Holds back every signal that can be held while guards are put in place.
+class GuardsInPlace {
+ public:
+  GuardsInPlace() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &previous_);
+  }
+  ~GuardsInPlace() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  GuardsInPlace(const GuardsInPlace&) = delete;
+  GuardsInPlace& operator=(const GuardsInPlace&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
 
 // The guards that give the terminal back on the ways out that never return
 // to the run. Without the run's own handlers (a test), SIGINT, SIGTERM and
 // SIGHUP keep their default action and are guarded like any ending signal.
-void InstallGuards() {
+// Put in place once: a handler that other code sets afterwards stays its own.
+bool guards_installed = false;
+
+// With the signals held back (GuardsInPlace).
+void InstallGuardsHeld() {
+  if (guards_installed) {
+    return;
+  }
+  guards_installed = true;
   InstallAlternateStack();
-  GuardAll(OnFatalSignal, kStopSignals, true);
-  GuardAll(OnFatalSignal, kFaultSignals, false);
-  GuardAll(OnFatalSignal, kEndingSignals, true);
+  GuardAll(OnFatalSignal, kStopSignals, GuardWhen::kOnlyDefault);
+  GuardAll(OnFatalSignal, kFaultSignals, GuardWhen::kAlways);
+  GuardAll(OnFatalSignal, kEndingSignals, GuardWhen::kOnlyDefault);
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    Guard(signal_number, OnFatalSignal, true);
+    Guard(signal_number, OnFatalSignal, GuardWhen::kOnlyDefault);
   }
   if (std::get_terminate() != OnTerminate) {
     previous_terminate = std::set_terminate(OnTerminate);
   }
   static const bool at_exit = std::atexit(OnExit) == 0;
   static_cast<void>(at_exit);
+}
+
+void InstallGuards() {
+  if (guards_installed) {
+    return;
+  }
+  const GuardsInPlace hold;
+  InstallGuardsHeld();
 }
 
 }  // namespace
@@ -311,35 +379,25 @@ void EmergencyTerminalRestore() noexcept {
   }
 }
 
-namespace {
-
-bool IgnoredNow(int signal_number) {
-  struct sigaction current {};
-  sigaction(signal_number, nullptr, &current);
-  return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
-}
-
-}  // namespace
-
 void InstallRunSignalHandlers() {
-  // A signal ignored at the start (nohup, trap '' INT) stays ignored: the
-  // user protected the run from it.
-  for (const int signal_number : kStopSignals) {
-    if (!IgnoredNow(signal_number)) {
-      Guard(signal_number, OnStopSignal, false);
-    }
+  {
+    const GuardsInPlace hold;
+    // A signal ignored at the start (nohup, trap '' INT) stays ignored: the
+    // user protected the run from it.
+    GuardAll(OnStopSignal, kStopSignals, GuardWhen::kUnlessIgnored);
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    sigaction(SIGPIPE, &action, &before);
+    pipe_ignored_at_start = (before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN;
+    // Past a file-size limit the write fails with EFBIG, a disk-full stop.
+    sigaction(SIGXFSZ, &action, nullptr);
+    // A shell that started the run with SIGTSTP ignored keeps it ignored.
+    Guard(SIGTSTP, OnSuspendSignal, GuardWhen::kOnlyDefault);
+    // Headless too: a fault or an ending signal removes the temporary file.
+    InstallGuardsHeld();
   }
-  pipe_ignored_at_start = IgnoredNow(SIGPIPE);
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &action, nullptr);
-  // Past a file-size limit the write fails with EFBIG, a disk-full stop.
-  sigaction(SIGXFSZ, &action, nullptr);
-  // A shell that started the run with SIGTSTP ignored keeps it ignored.
-  Guard(SIGTSTP, OnSuspendSignal, true);
-  // Headless too: a fault or an ending signal removes the temporary file.
-  InstallGuards();
 }
 
 void EndByBrokenPipe() {
@@ -373,12 +431,7 @@ void RaiseWithDefaultAction(int signal_number) {
   _exit(128 + signal_number);
 }
 
-SignalHold::SignalHold() {
-  sigset_t held;
-  sigemptyset(&held);
-  AddWriteHeldSignals(held);
-  sigprocmask(SIG_BLOCK, &held, &previous_);
-}
+SignalHold::SignalHold() { sigprocmask(SIG_BLOCK, &Held().write_held, &previous_); }
 
 SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
