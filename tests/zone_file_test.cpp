@@ -77,9 +77,9 @@ TEST(ZoneFile, GivesTheCLibrarysOffsetForRealZones) {
     const std::filesystem::path path = zoneinfo / name;
     const std::vector<std::uint8_t> file = ReadBytes(path);
     ASSERT_FALSE(file.empty());
-    std::string spec = ":";  // built in two steps: GCC 12 warns wrongly on ":" + string
-    spec += path.string();
-    const ZoneForCLibrary zone(spec);
+    std::string setting = ":";  // built in two steps: GCC 12 warns wrongly on ":" + string
+    setting += path.string();
+    const ZoneForCLibrary zone(setting);
     int differences = 0;
     for (const std::int64_t t : SampleTimes()) {
       const std::optional<std::int32_t> offset = ZoneFileOffset(file, t);
