@@ -77,31 +77,13 @@ class JsonWriter {
     }
   }
   void Put(char c) { buffer_[used_++] = c; }
-  // Short texts are copied in eight-byte moves, the last one ending where
-  // the text ends (overlapping the one before): a call to memcpy, or a byte
-  // loop, costs more.
+  // Short texts go through the report writer's copy in eight-byte moves.
   void Put(std::string_view text) {
-    const std::size_t size = text.size();
-    if (size > 32) {
+    if (text.size() > 32) {
       PutLong(text);
       return;
     }
-    char* const out = buffer_.data() + used_;
-    const char* const in = text.data();
-    if (size >= 8) {
-      for (std::size_t at = 0; at + 8 < size; at += 8) {
-        std::memcpy(out + at, in + at, 8);
-      }
-      std::memcpy(out + size - 8, in + size - 8, 8);
-    } else if (size >= 4) {
-      std::memcpy(out, in, 4);
-      std::memcpy(out + size - 4, in + size - 4, 4);
-    } else {
-      for (std::size_t at = 0; at < size; ++at) {
-        out[at] = in[at];
-      }
-    }
-    used_ += size;
+    used_ = static_cast<std::size_t>(CopyText(buffer_.data() + used_, text) - buffer_.data());
   }
   void PutLong(std::string_view text);
 
