@@ -47,11 +47,25 @@ TEST(FuzzSeeds, EverySeedPassesTheChecksAndDecodesToItself) {
   }
 }
 
-TEST(FuzzSeeds, TheSampleSeedCompletesAndTheShortOnesStop) {
+// The fault seeds' faults are placed from the clean run's operations, so
+// each one hits: a seed whose fault lies past the run's last operation is a
+// clean run made twice.
+TEST(FuzzSeeds, TheSampleSeedsCompleteAndTheShortAndFaultedOnesStop) {
   for (const fuzzing::NamedCase& seed : fuzzing::SeedCases()) {
     const fuzzing::FuzzOutcome run = fuzzing::RunCase(seed.c);
-    if (seed.name == "sample" || seed.name == "sample-desqview-shell" || seed.name == "panels") {
+    if (seed.name == "sample" || seed.name == "sample-desqview-shell" || seed.name == "panels" ||
+        seed.name == "sample-screen-error") {
       EXPECT_EQ(run.outcome.exit_code, 0) << seed.name << "\n" << run.screen;
+      if (seed.c.fault) {
+        fuzzing::FuzzCase clean = seed.c;
+        clean.fault.reset();
+        EXPECT_GT(run.screen_writes, seed.c.fault->index) << seed.name;
+        EXPECT_LT(run.screen.size(), fuzzing::RunCase(clean).screen.size()) << seed.name;
+      }
+    } else if (seed.name == "sample-disk-full") {
+      EXPECT_EQ(run.outcome.exit_code, io_error::DiskFull) << seed.name;
+    } else if (seed.name == "sample-read-error") {
+      EXPECT_EQ(run.outcome.exit_code, io_error::GeneralFailure) << seed.name;
     } else if (seed.name.ends_with("-short-CONFIG.RA") || seed.name.starts_with("sample-short-")) {
       EXPECT_EQ(run.outcome.exit_code, 100) << seed.name;
     } else if (seed.name == "sample-without-CONFIG.RA") {

@@ -362,9 +362,12 @@ inline std::vector<std::uint8_t> EncodeCase(const FuzzCase& c) {
   return out;
 }
 
-// Runs `c` whole, writing the report in `format`.
-inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat::Text) {
+// Runs `c` whole, writing the report in `format`; `log`, when given, gets
+// every file operation of the run.
+inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat::Text,
+                           std::vector<testing::OperationRecord>* log = nullptr) {
   testing::MemoryHost host;
+  host.RecordOperations(log != nullptr);
   std::vector<std::string> environment;
   if (c.ra_from_harness) {
     environment.emplace_back("RA=" + std::string(kBoardDirectory));
@@ -411,6 +414,9 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
   result.report = host.TakeReport();
   result.report_created = host.report_created();
   result.file_operations = host.operation_count();
+  if (log != nullptr) {
+    *log = host.operation_log();
+  }
   return result;
 }
 

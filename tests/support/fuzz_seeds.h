@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "board_builder.h"
 #include "fuzz_case.h"
+#include "memory_host.h"
 #ifdef QUILLMARK_FUZZ_MAXIMAL_SEED
 #include "maximal_board.h"
 #endif
@@ -46,6 +48,32 @@ inline void KeepFewAreas(board::Board& board) {
   };
   keep_few(board.messages_bytes(), board::kMessageAreaCount, board::kMessageAreaRecordSize);
   keep_few(board.files_bytes(), board::kFileAreaCount, board::kFileAreaRecordSize);
+}
+
+// Where the sample's run makes each kind of operation: the faults of the
+// fault seeds are placed from the clean run's own log, so that they hit
+// whatever number of operations a run makes.
+struct SampleOperations {
+  std::size_t messages_read = 0;  // the read of MESSAGES.RA
+  std::size_t report_write = 0;   // the first write of the report
+};
+
+inline SampleOperations OperationsOf(const FuzzCase& c) {
+  std::vector<testing::OperationRecord> log;
+  RunCase(c, ReportFormat::Text, &log);
+  SampleOperations found;
+  for (std::size_t i = log.size(); i-- > 0;) {
+    std::string path = log[i].path;
+    std::transform(path.begin(), path.end(), path.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (log[i].kind == testing::FileOperation::Read && path.ends_with("MESSAGES.RA")) {
+      found.messages_read = i;
+    }
+    if (log[i].kind == testing::FileOperation::Write && log[i].on_report) {
+      found.report_write = i;
+    }
+  }
+  return found;
 }
 
 struct NamedCase {
@@ -98,14 +126,15 @@ inline std::vector<NamedCase> SeedCases() {
     seeds.push_back({"sample-short-" + std::string(kBoardFileNames[file]), short_file});
   }
 
+  const SampleOperations operations = OperationsOf(sample);
   FuzzCase disk_full = sample;
-  disk_full.fault = Fault{430, io_error::DiskFull, true, false};
+  disk_full.fault = Fault{operations.report_write, io_error::DiskFull, true, false};
   seeds.push_back({"sample-disk-full", disk_full});
   FuzzCase read_error = sample;
-  read_error.fault = Fault{100, io_error::GeneralFailure, false, false};
+  read_error.fault = Fault{operations.messages_read, io_error::GeneralFailure, false, false};
   seeds.push_back({"sample-read-error", read_error});
   FuzzCase screen_error = sample;
-  screen_error.fault = Fault{12, io_error::GeneralFailure, false, true};
+  screen_error.fault = Fault{3, io_error::GeneralFailure, false, true};
   seeds.push_back({"sample-screen-error", screen_error});
 
   FuzzCase panels = sample;

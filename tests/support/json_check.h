@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -18,54 +19,53 @@
 
 namespace quillmark::fuzzing {
 
-class JsonDocument;
-
-// One value of a read document. Strings, keys and numbers are views into
-// the document's text (or into the document, for a string with escapes);
-// an array's elements and an object's values are the document's nodes.
+// One value of a read document. The values lie in document order in one
+// list: a container's elements or members follow it, each taking `span`
+// places with its own, so that a document of thousands of values is a
+// single allocation and its members are found by stepping over spans.
+// Keys, strings and numbers are views into the document's text (or into
+// the document, for a string with escapes).
 struct Json {
   enum class Type { Null, Boolean, Number, String, Array, Object };
   Type type = Type::Null;
   bool boolean = false;
-  std::string_view text;  // a number's literal or a string's UTF-8
-  const JsonDocument* document = nullptr;
-  std::uint32_t first = 0;  // where its elements or members start among the document's
+  std::string_view key;     // a member's key; empty for an element or the root
+  std::string_view text;    // a number's literal or a string's UTF-8
+  std::uint32_t span = 1;   // this value's places in the list, its own included
   std::uint32_t count = 0;  // how many elements or members it has
 
+  // The i-th element or member.
+  const Json& Item(std::size_t i) const {
+    const Json* child = this + 1;
+    for (; i > 0; --i) child += child->span;
+    return *child;
+  }
   const Json* Find(std::string_view key) const;
 };
 
-// A document as the strict reader leaves it: every value in one list, the
-// elements of each container side by side in another, so that reading a
-// report makes a few allocations rather than one or more per value.
 class JsonDocument {
  public:
   const Json& root() const { return nodes_.front(); }
   const Json* Find(std::string_view key) const { return root().Find(key); }
   // The i-th element or member of `container`, and a member's key.
-  const Json& Item(const Json& container, std::size_t i) const {
-    return nodes_[children_[container.first + i]];
-  }
-  std::string_view Key(const Json& container, std::size_t i) const {
-    return keys_[container.first + i];
-  }
+  const Json& Item(const Json& container, std::size_t i) const { return container.Item(i); }
+  std::string_view Key(const Json& container, std::size_t i) const { return container.Item(i).key; }
 
  private:
   friend class StrictJsonReader;
   std::vector<Json> nodes_;
-  std::vector<std::uint32_t> children_;
-  std::vector<std::string_view> keys_;  // beside children_; empty views for array elements
-  std::deque<std::string> decoded_;     // strings that held escapes, decoded
+  std::deque<std::string> decoded_;  // strings that held escapes, decoded
 };
 
 inline const Json* Json::Find(std::string_view key) const {
   if (type != Type::Object) {
     return nullptr;
   }
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string_view member = document->Key(*this, i);
-    if (member.size() == key.size() && (key.empty() || member[0] == key[0]) && member == key) {
-      return &document->Item(*this, i);
+  const Json* member = this + 1;
+  for (std::uint32_t i = 0; i < count; ++i, member += member->span) {
+    if (member->key.size() == key.size() && (key.empty() || member->key[0] == key[0]) &&
+        member->key == key) {
+      return member;
     }
   }
   return nullptr;
@@ -95,28 +95,25 @@ struct JsonTree {
 
 // RFC 8259 JSON and nothing else: no NaN, no comments, no trailing commas,
 // no raw control characters in strings, well-formed UTF-8, no duplicate key.
+// It reads with a stack of open containers rather than by recursion, and
+// through pointers, which keeps a sanitizer build's checks to one a byte.
 class StrictJsonReader {
  public:
-  explicit StrictJsonReader(std::string_view text) : text_(text) {}
+  explicit StrictJsonReader(std::string_view text)
+      : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
 
   // The document, or false with error() set.
   bool Read(JsonDocument& out) {
     document_ = &out;
     out.nodes_.clear();
-    out.children_.clear();
-    out.keys_.clear();
     out.decoded_.clear();
-    out.nodes_.reserve(text_.size() / 16 + 1);
-    out.nodes_.emplace_back();
-    SkipSpace();
-    if (!Value(0, 0)) {
+    out.nodes_.reserve(text_.size() / 12 + 1);
+    p_ = text_.data();
+    if (!Values()) {
       return false;
     }
     SkipSpace();
-    for (Json& node : out.nodes_) {
-      node.document = &out;
-    }
-    return at_ == text_.size() || Fail("text after the document");
+    return p_ == end_ || Fail("text after the document");
   }
   // The same as a tree.
   bool Read(JsonTree& out) {
@@ -124,74 +121,86 @@ class StrictJsonReader {
     if (!Read(document)) {
       return false;
     }
-    out = TreeOf(document, document.root());
+    out = TreeOf(document.root());
     return true;
   }
   const std::string& error() const { return error_; }
 
  private:
-  static JsonTree TreeOf(const JsonDocument& document, const Json& value) {
+  static constexpr std::size_t kMaxDepth = 32;
+
+  static JsonTree TreeOf(const Json& value) {
     JsonTree tree;
     tree.type = value.type;
     tree.boolean = value.boolean;
     tree.text = std::string(value.text);
-    for (std::uint32_t i = 0; i < value.count; ++i) {
-      tree.items.push_back(TreeOf(document, document.Item(value, i)));
+    const Json* item = &value + 1;
+    for (std::uint32_t i = 0; i < value.count; ++i, item += item->span) {
+      tree.items.push_back(TreeOf(*item));
       if (value.type == Json::Type::Object) {
-        tree.keys.emplace_back(document.Key(value, i));
+        tree.keys.emplace_back(item->key);
       }
     }
     return tree;
   }
 
-  bool Fail(const std::string& what) {
+  bool Fail(std::string_view what) {
     if (error_.empty()) {
-      error_ = what + " at byte " + std::to_string(at_);
+      error_ = std::string(what) + " at byte " + std::to_string(p_ - text_.data());
     }
     return false;
   }
-  Json& Node(std::uint32_t index) { return document_->nodes_[index]; }
+  // The loops run on locals: a byte read through `p_` itself could be `p_`
+  // as far as the compiler knows, which would have it reload and check `p_`
+  // at every byte.
   void SkipSpace() {
-    const char* p = text_.data() + at_;
-    const char* const end = text_.data() + text_.size();
+    const char* p = p_;
+    const char* const end = end_;
     while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-    at_ = static_cast<std::size_t>(p - text_.data());
+    p_ = p;
   }
   bool Literal(std::string_view word) {
-    if (text_.substr(at_, word.size()) != word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+        std::string_view(p_, word.size()) != word) {
       return Fail("bad literal");
     }
-    at_ += word.size();
+    p_ += word.size();
     return true;
   }
   static bool Digit(char c) { return c >= '0' && c <= '9'; }
-  bool Number(std::uint32_t node) {
-    const std::size_t start = at_;
-    if (at_ < text_.size() && text_[at_] == '-') ++at_;
-    if (at_ >= text_.size() || !Digit(text_[at_])) return Fail("bad number");
-    if (text_[at_] == '0') {
-      ++at_;
+  void Digits() {
+    const char* p = p_;
+    const char* const end = end_;
+    while (p != end && Digit(*p)) ++p;
+    p_ = p;
+  }
+  bool Number(Json& node) {
+    const char* const start = p_;
+    if (p_ != end_ && *p_ == '-') ++p_;
+    if (p_ == end_ || !Digit(*p_)) return Fail("bad number");
+    if (*p_ == '0') {
+      ++p_;
     } else {
-      while (at_ < text_.size() && Digit(text_[at_])) ++at_;
+      Digits();
     }
-    if (at_ < text_.size() && text_[at_] == '.') {
-      ++at_;
-      if (at_ >= text_.size() || !Digit(text_[at_])) return Fail("bad fraction");
-      while (at_ < text_.size() && Digit(text_[at_])) ++at_;
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      if (p_ == end_ || !Digit(*p_)) return Fail("bad fraction");
+      Digits();
     }
-    if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-      ++at_;
-      if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
-      if (at_ >= text_.size() || !Digit(text_[at_])) return Fail("bad exponent");
-      while (at_ < text_.size() && Digit(text_[at_])) ++at_;
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !Digit(*p_)) return Fail("bad exponent");
+      Digits();
     }
-    Node(node).type = Json::Type::Number;
-    Node(node).text = text_.substr(start, at_ - start);
+    node.type = Json::Type::Number;
+    node.text = std::string_view(start, static_cast<std::size_t>(p_ - start));
     return true;
   }
-  // The length of the well-formed UTF-8 sequence at `at_`, or 0.
+  // The length of the well-formed UTF-8 sequence at `p_`, or 0.
   std::size_t Utf8Length() {
-    const auto lead = static_cast<unsigned char>(text_[at_]);
+    const auto lead = static_cast<unsigned char>(*p_);
     std::size_t length = 0;
     if (lead >= 0xC2 && lead <= 0xDF)
       length = 2;
@@ -201,60 +210,57 @@ class StrictJsonReader {
       length = 4;
     else
       return Fail("bad UTF-8"), 0;
-    if (at_ + length > text_.size()) return Fail("cut UTF-8"), 0;
+    if (static_cast<std::size_t>(end_ - p_) < length) return Fail("cut UTF-8"), 0;
     for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text_[at_ + k]) & 0xC0) != 0x80) return Fail("bad UTF-8"), 0;
+      if ((static_cast<unsigned char>(p_[k]) & 0xC0) != 0x80) return Fail("bad UTF-8"), 0;
     }
     return length;
   }
-  // A string's UTF-8: a view of the text itself when it holds no escape,
-  // else its decoded copy in the document.
+  // A string's UTF-8, `p_` at its opening quote: a view of the text itself
+  // when it holds no escape, else its decoded copy in the document.
   bool String(std::string_view& out) {
-    ++at_;  // the opening quote
-    const std::size_t start = at_;
+    ++p_;
+    const char* const start = p_;
     std::string* decoded = nullptr;
     while (true) {
       // The run of plain ASCII up to the next byte that needs a look.
-      const char* p = text_.data() + at_;
-      const char* const end = text_.data() + text_.size();
-      const char* const run = p;
+      const char* const run = p_;
+      const char* p = p_;
+      const char* const end = end_;
       while (p != end) {
         const auto b = static_cast<unsigned char>(*p);
         if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
         ++p;
       }
-      if (decoded != nullptr) decoded->append(run, p);
-      at_ = static_cast<std::size_t>(p - text_.data());
-      if (at_ >= text_.size()) return Fail("unterminated string");
-      const auto c = static_cast<unsigned char>(text_[at_]);
+      p_ = p;
+      if (decoded != nullptr) decoded->append(run, p_);
+      if (p_ == end_) return Fail("unterminated string");
+      const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
-        out = decoded != nullptr ? std::string_view(*decoded) : text_.substr(start, at_ - start);
-        ++at_;
+        out = decoded != nullptr ? std::string_view(*decoded)
+                                 : std::string_view(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
         return true;
       }
       if (c < 0x20) return Fail("raw control character in a string");
       if (c >= 0x80) {
         const std::size_t length = Utf8Length();
         if (length == 0) return false;
-        if (decoded != nullptr) decoded->append(text_.substr(at_, length));
-        at_ += length;
+        if (decoded != nullptr) decoded->append(p_, length);
+        p_ += length;
         continue;
       }
       if (decoded == nullptr) {
-        decoded = &document_->decoded_.emplace_back(text_.substr(start, at_ - start));
+        decoded = &document_->decoded_.emplace_back(start, p_);
       }
-      if (at_ + 1 >= text_.size()) return Fail("cut escape");
-      const char e = text_[at_ + 1];
-      at_ += 2;
+      if (end_ - p_ < 2) return Fail("cut escape");
+      const char e = p_[1];
+      p_ += 2;
       switch (e) {
         case '"':
-          *decoded += '"';
-          break;
         case '\\':
-          *decoded += '\\';
-          break;
         case '/':
-          *decoded += '/';
+          *decoded += e;
           break;
         case 'b':
           *decoded += '\b';
@@ -272,10 +278,10 @@ class StrictJsonReader {
           *decoded += '\t';
           break;
         case 'u': {
-          if (at_ + 4 > text_.size()) return Fail("cut \\u escape");
+          if (end_ - p_ < 4) return Fail("cut \\u escape");
           unsigned point = 0;
           for (std::size_t k = 0; k < 4; ++k) {
-            const char h = text_[at_ + k];
+            const char h = p_[k];
             point <<= 4;
             if (Digit(h))
               point |= static_cast<unsigned>(h - '0');
@@ -286,7 +292,7 @@ class StrictJsonReader {
             else
               return Fail("bad \\u escape");
           }
-          at_ += 4;
+          p_ += 4;
           if (point >= 0x80) return Fail("\\u escape where UTF-8 would do");
           *decoded += static_cast<char>(point);
           break;
@@ -296,147 +302,105 @@ class StrictJsonReader {
       }
     }
   }
-  // The elements or members read so far at each depth: a container's list
-  // goes into the document side by side once it is complete.
-  struct Pending {
-    std::vector<std::uint32_t> children;
-    std::vector<std::string_view> keys;
-  };
-  Pending& PendingAt(int depth) {
-    if (pending_.size() <= static_cast<std::size_t>(depth)) {
-      pending_.resize(static_cast<std::size_t>(depth) + 1);
-    }
-    Pending& pending = pending_[static_cast<std::size_t>(depth)];
-    pending.children.clear();
-    pending.keys.clear();
-    return pending;
-  }
-  void Complete(std::uint32_t node, const Pending& pending) {
-    Json& container = Node(node);
-    container.first = static_cast<std::uint32_t>(document_->children_.size());
-    container.count = static_cast<std::uint32_t>(pending.children.size());
-    document_->children_.insert(document_->children_.end(), pending.children.begin(),
-                                pending.children.end());
-    if (pending.keys.empty()) {
-      document_->keys_.resize(document_->children_.size());
-    } else {
-      document_->keys_.insert(document_->keys_.end(), pending.keys.begin(), pending.keys.end());
-    }
-  }
-  // Lengths and first bytes first: most keys differ in one of them, which
-  // spares a memcmp per pair of keys.
-  static bool HasKey(const std::vector<std::string_view>& keys, std::string_view key) {
-    for (const std::string_view other : keys) {
-      if (other.size() == key.size() && (key.empty() || other[0] == key[0]) && other == key) {
-        return true;
+  // A member's key and its colon, `p_` where the key should start; a key
+  // that an earlier member of `object` has is refused.
+  bool Key(const Json& object, std::string_view& key) {
+    SkipSpace();
+    if (p_ == end_ || *p_ != '"') return Fail("expected a key");
+    if (!String(key)) return false;
+    const Json* member = &object + 1;
+    for (std::uint32_t i = 0; i < object.count; ++i, member += member->span) {
+      if (member->key.size() == key.size() && (key.empty() || member->key[0] == key[0]) &&
+          member->key == key) {
+        return Fail("duplicate key " + std::string(key));
       }
     }
-    return false;
+    SkipSpace();
+    if (p_ == end_ || *p_ != ':') return Fail("expected :");
+    ++p_;
+    return true;
   }
-  std::uint32_t NewNode() {
-    document_->nodes_.emplace_back();
-    return static_cast<std::uint32_t>(document_->nodes_.size() - 1);
-  }
-  bool Value(std::uint32_t node, int depth) {
-    if (depth > 32) return Fail("nested too deep");
-    if (at_ >= text_.size()) return Fail("no value");
-    switch (text_[at_]) {
-      case 'n':
-        Node(node).type = Json::Type::Null;
-        return Literal("null");
-      case 't':
-        Node(node).type = Json::Type::Boolean;
-        Node(node).boolean = true;
-        return Literal("true");
-      case 'f':
-        Node(node).type = Json::Type::Boolean;
-        return Literal("false");
-      case '"': {
-        Node(node).type = Json::Type::String;
-        std::string_view text;
-        if (!String(text)) return false;
-        Node(node).text = text;
-        return true;
+  // The whole document's values, from `p_`.
+  bool Values() {
+    std::vector<Json>& nodes = document_->nodes_;
+    open_.clear();
+    std::string_view key;  // the next value's, inside an object
+    while (true) {
+      // One value.
+      if (open_.size() > kMaxDepth) return Fail("nested too deep");
+      SkipSpace();
+      if (p_ == end_) return Fail("no value");
+      const auto index = static_cast<std::uint32_t>(nodes.size());
+      if (!open_.empty()) ++nodes[open_.back()].count;
+      Json& node = nodes.emplace_back();
+      node.key = key;
+      bool complete = true;
+      switch (*p_) {
+        case 'n':
+          if (!Literal("null")) return false;
+          break;
+        case 't':
+          node.type = Json::Type::Boolean;
+          node.boolean = true;
+          if (!Literal("true")) return false;
+          break;
+        case 'f':
+          node.type = Json::Type::Boolean;
+          if (!Literal("false")) return false;
+          break;
+        case '"':
+          node.type = Json::Type::String;
+          if (!String(node.text)) return false;
+          break;
+        case '[':
+        case '{': {
+          const bool object = *p_ == '{';
+          node.type = object ? Json::Type::Object : Json::Type::Array;
+          ++p_;
+          SkipSpace();
+          if (p_ != end_ && *p_ == (object ? '}' : ']')) {
+            ++p_;
+            break;
+          }
+          open_.push_back(index);
+          complete = false;
+          key = {};
+          if (object && !Key(nodes[index], key)) return false;
+          break;
+        }
+        default:
+          if (!Number(node)) return false;
       }
-      case '[': {
-        Node(node).type = Json::Type::Array;
-        ++at_;
+      if (!complete) continue;
+      // After a whole value: its container goes on, or ends.
+      while (true) {
+        if (open_.empty()) return true;
+        const std::uint32_t container = open_.back();
+        const bool object = nodes[container].type == Json::Type::Object;
         SkipSpace();
-        Pending& pending = PendingAt(depth);
-        if (at_ < text_.size() && text_[at_] == ']') {
-          ++at_;
-          Complete(node, pending);
-          return true;
+        if (p_ != end_ && *p_ == ',') {
+          ++p_;
+          key = {};
+          if (object && !Key(nodes[container], key)) return false;
+          break;
         }
-        while (true) {
-          const std::uint32_t item = NewNode();
-          pending.children.push_back(item);
-          SkipSpace();
-          if (!Value(item, depth + 1)) return false;
-          SkipSpace();
-          if (at_ < text_.size() && text_[at_] == ',') {
-            ++at_;
-            continue;
-          }
-          if (at_ < text_.size() && text_[at_] == ']') {
-            ++at_;
-            Complete(node, pending);
-            return true;
-          }
-          return Fail("expected , or ]");
+        if (p_ != end_ && *p_ == (object ? '}' : ']')) {
+          ++p_;
+          nodes[container].span = static_cast<std::uint32_t>(nodes.size() - container);
+          open_.pop_back();
+          continue;
         }
+        return Fail(object ? "expected , or }" : "expected , or ]");
       }
-      case '{': {
-        Node(node).type = Json::Type::Object;
-        ++at_;
-        SkipSpace();
-        Pending& pending = PendingAt(depth);
-        if (at_ < text_.size() && text_[at_] == '}') {
-          ++at_;
-          Complete(node, pending);
-          return true;
-        }
-        while (true) {
-          SkipSpace();
-          if (at_ >= text_.size() || text_[at_] != '"') return Fail("expected a key");
-          std::string_view key;
-          if (!String(key)) return false;
-          if (HasKey(pending.keys, key)) {
-            return Fail("duplicate key " + std::string(key));
-          }
-          SkipSpace();
-          if (at_ >= text_.size() || text_[at_] != ':') return Fail("expected :");
-          ++at_;
-          SkipSpace();
-          const std::uint32_t member = NewNode();
-          pending.keys.push_back(key);
-          pending.children.push_back(member);
-          if (!Value(member, depth + 1)) return false;
-          SkipSpace();
-          if (at_ < text_.size() && text_[at_] == ',') {
-            ++at_;
-            continue;
-          }
-          if (at_ < text_.size() && text_[at_] == '}') {
-            ++at_;
-            Complete(node, pending);
-            return true;
-          }
-          return Fail("expected , or }");
-        }
-      }
-      default:
-        return Number(node);
     }
   }
 
   std::string_view text_;
-  std::size_t at_ = 0;
+  const char* p_;
+  const char* end_;
   std::string error_;
   JsonDocument* document_ = nullptr;
-  // A deque: a deeper level added while a shallower one is read leaves the
-  // shallower one's list where it is.
-  std::deque<Pending> pending_;
+  std::vector<std::uint32_t> open_;  // the containers not yet ended, outermost first
 };
 
 inline std::string SnakeCase(std::string_view words) {
@@ -586,8 +550,8 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
         for (int position = 1; position <= 8; ++position) {
           bool set_here = false;
           for (std::uint32_t i = 0; i < flags->count; ++i) {
-            set_here = set_here || flags->document->Item(*flags, i).text ==
-                                       std::string{set} + std::to_string(position);
+            set_here =
+                set_here || flags->Item(i).text == std::string{set} + std::to_string(position);
           }
           shown += set_here ? 'X' : '-';
         }
