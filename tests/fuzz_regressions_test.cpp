@@ -97,6 +97,37 @@ TEST(FuzzSeeds, PanelRunsLeaveTheStopOnTheFinalScreen) {
   }
 }
 
+// A second run of an input draws only the frames that the first did not
+// show alike: none for the JSON run of a panel case, and from the first
+// frame that differs on for the clean run of a stopped one.
+TEST(FuzzSeeds, ASecondRunDrawsOnlyTheFramesTheFirstDidNotShow) {
+  for (const fuzzing::NamedCase& seed : fuzzing::SeedCases()) {
+    if (seed.name != "panels") {
+      continue;
+    }
+    const fuzzing::FuzzOutcome text = fuzzing::RunCase(seed.c);
+    EXPECT_EQ(text.frames_drawn, text.frames.size());
+    const fuzzing::FuzzOutcome json = fuzzing::RunCase(seed.c, ReportFormat::Json, nullptr, &text);
+    EXPECT_EQ(json.frames_drawn, 0u);
+    EXPECT_EQ(json.frames.size(), text.frames.size());
+
+    fuzzing::FuzzCase stopped = seed.c;
+    stopped.files[fuzzing::Files].reset();
+    const fuzzing::FuzzOutcome first = fuzzing::RunCase(stopped);
+    const fuzzing::FuzzOutcome second =
+        fuzzing::RunCase(seed.c, ReportFormat::Text, nullptr, &first);
+    std::size_t alike = 0;
+    while (alike < first.frames.size() &&
+           fuzzing::detail::SameCells(first.frames[alike], second.frames[alike])) {
+      ++alike;
+    }
+    ASSERT_GT(alike, 0u);
+    ASSERT_LT(alike, first.frames.size());
+    EXPECT_EQ(second.frames_drawn, second.frames.size() - alike);
+    EXPECT_EQ(second.device_problems, "");
+  }
+}
+
 TEST(FuzzInput, ShortAndEmptyInputsAreWholeRuns) {
   EXPECT_EQ(fuzzing::RunAndCheck({}), "");
   const std::uint8_t header_only[fuzzing::kHeaderSize] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -94,6 +95,10 @@ struct FuzzOutcome {
   std::string device_problems;
   std::optional<TextScreen> final_screen;
   std::string last_line;
+  // Every frame the panel console showed, in order, and how many of them
+  // were drawn and checked in this run.
+  std::vector<TextScreen> frames;
+  std::size_t frames_drawn = 0;
 };
 
 namespace detail {
@@ -192,13 +197,31 @@ inline bool IsDrawingOnly(std::string_view bytes) {
   return true;
 }
 
+// Whether two screens hold the same cells: one comparison of their bytes.
+inline bool SameCells(const TextScreen& a, const TextScreen& b) {
+  return std::memcmp(&a.At(1, 1), &b.At(1, 1),
+                     sizeof(Cell) * static_cast<std::size_t>(kScreenColumns * kScreenRows)) == 0;
+}
+
 // The screen device of the panel console in a fuzz run: renders every frame
 // as the terminal would get it and checks the bytes, checks that it is used
 // in order (opened, shown, closed once), and can fail its Show calls.
+//
+// `drawn_before`, when given, holds the frames an earlier run of the same
+// input showed, every one of them drawn and checked: as long as this run
+// shows the same frames in the same order, the terminal would get the same
+// bytes, and they are not drawn again. At the first frame that differs, the
+// frames shown so far are drawn without a look, which leaves the renderer
+// as a terminal that showed them, and drawing and checking go on from there.
 class RenderingDevice final : public ScreenDevice {
  public:
-  RenderingDevice(FuzzOutcome& outcome, bool colour, std::optional<Fault> fault)
-      : outcome_(outcome), colour_(colour), renderer_(colour), fault_(fault) {}
+  RenderingDevice(FuzzOutcome& outcome, bool colour, std::optional<Fault> fault,
+                  const std::vector<TextScreen>* drawn_before = nullptr)
+      : outcome_(outcome),
+        colour_(colour),
+        renderer_(colour),
+        fault_(fault),
+        drawn_before_(drawn_before) {}
   ~RenderingDevice() override {
     if (!closed_) {
       outcome_.device_problems += "the device was never closed\n";
@@ -219,6 +242,21 @@ class RenderingDevice final : public ScreenDevice {
     if (fault_ && (fault_->onwards ? call >= fault_->index : call == fault_->index)) {
       return fault_->error;
     }
+    std::vector<TextScreen>& shown = outcome_.frames;
+    if (drawn_before_ != nullptr) {
+      if (shown.size() < drawn_before_->size() &&
+          SameCells(screen, (*drawn_before_)[shown.size()])) {
+        shown.push_back(screen);
+        return 0;
+      }
+      drawn_before_ = nullptr;
+      for (const TextScreen& frame : shown) {
+        frame_.clear();
+        renderer_.Render(frame, {}, frame_);
+      }
+    }
+    shown.push_back(screen);
+    ++outcome_.frames_drawn;
     frame_.clear();
     renderer_.Render(screen, {}, frame_);
     if (!IsDrawingOnly(frame_)) {
@@ -246,6 +284,7 @@ class RenderingDevice final : public ScreenDevice {
   bool colour_;
   TerminalRenderer renderer_;
   std::optional<Fault> fault_;
+  const std::vector<TextScreen>* drawn_before_;
   std::string frame_;
   bool opened_ = false;
   bool closed_ = false;
@@ -363,9 +402,11 @@ inline std::vector<std::uint8_t> EncodeCase(const FuzzCase& c) {
 }
 
 // Runs `c` whole, writing the report in `format`; `log`, when given, gets
-// every file operation of the run.
+// every file operation of the run. `earlier`, an earlier run of the same
+// input, spares drawing the frames that both runs show alike.
 inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat::Text,
-                           std::vector<testing::OperationRecord>* log = nullptr) {
+                           std::vector<testing::OperationRecord>* log = nullptr,
+                           const FuzzOutcome* earlier = nullptr) {
   testing::MemoryHost host;
   host.RecordOperations(log != nullptr);
   std::vector<std::string> environment;
@@ -397,7 +438,9 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
   const std::optional<Fault> screen_fault =
       fault && fault->on_screen ? fault : std::optional<Fault>();
   if (c.panels) {
-    PanelConsole console(std::make_unique<detail::RenderingDevice>(result, c.colour, screen_fault));
+    result.frames.reserve(earlier != nullptr ? earlier->frames.size() : 128);
+    PanelConsole console(std::make_unique<detail::RenderingDevice>(
+        result, c.colour, screen_fault, earlier != nullptr ? &earlier->frames : nullptr));
     result.outcome = RunReport(host, console, {format, ""});
   } else {
     HeadlessConsole console([&](std::string_view text) {
@@ -589,6 +632,12 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   if (json_run.screen != text_run.screen) {
     fail("other screen output than the text run's");
   }
+  const bool same_frames = json_run.frames.size() == text_run.frames.size() &&
+                           std::equal(json_run.frames.begin(), json_run.frames.end(),
+                                      text_run.frames.begin(), detail::SameCells);
+  if (!same_frames) {
+    fail("other panel frames than the text run's");
+  }
   if (!json_run.report_created || json_run.report.empty()) {
     if (text_run.report_created && !text_run.report.empty()) {
       fail("no report where the text run wrote one");
@@ -646,11 +695,12 @@ inline std::string RunAndCheck(std::span<const std::uint8_t> input) {
   const FuzzCase c = DecodeCase(input);
   const FuzzOutcome run = RunCase(c);
   if (!c.fault) {
-    return CheckOutcome(c, run) + CheckJsonOutcome(run, RunCase(c, ReportFormat::Json));
+    return CheckOutcome(c, run) +
+           CheckJsonOutcome(run, RunCase(c, ReportFormat::Json, nullptr, &run));
   }
   FuzzCase fault_free = c;
   fault_free.fault.reset();
-  const FuzzOutcome clean = RunCase(fault_free);
+  const FuzzOutcome clean = RunCase(fault_free, ReportFormat::Text, nullptr, &run);
   std::string problems = CheckOutcome(fault_free, clean);
   problems += CheckOutcome(c, run, &clean);
   return problems;
