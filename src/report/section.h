@@ -88,9 +88,7 @@ class SectionDocument {
 
   void Field(std::string_view key, std::string_view label, const Value& value,
              bool starts_paragraph = false) {
-    Item& item = Add(ItemKind::Field, key, label);
-    item.starts_paragraph = starts_paragraph;
-    item.value = value;
+    items_.push_back({ItemKind::Field, starts_paragraph, 1, key, label, value});
   }
   // A value of a list or of a line whose template names it: no label.
   void Field(std::string_view key, const Value& value) { Field(key, {}, value); }
@@ -101,24 +99,14 @@ class SectionDocument {
   void End() {
     const std::size_t start = open_.back();
     open_.pop_back();
-    Add(ItemKind::End, {}, {});
+    items_.push_back({ItemKind::End, false, 1, {}, {}, {}});
     items_[start].span = static_cast<std::uint32_t>(items_.size() - start);
   }
 
  private:
   void Open(ItemKind kind, std::string_view key, std::string_view label) {
     open_.push_back(items_.size());
-    Add(kind, key, label);
-  }
-  // Made in place and filled member by member: an item built elsewhere and
-  // copied in is a call to memcpy, which a sanitizer build checks range by
-  // range.
-  Item& Add(ItemKind kind, std::string_view key, std::string_view label) {
-    Item& item = items_.emplace_back();
-    item.kind = kind;
-    item.key = key;
-    item.label = label;
-    return item;
+    items_.push_back({kind, false, 1, key, label, {}});
   }
 
   // Enough for most sections; the area listings of a full board grow it

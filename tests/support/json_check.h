@@ -151,8 +151,8 @@ class StrictJsonReader {
     return false;
   }
   // The loops run on locals: a byte read through `p_` itself could be `p_`
-  // as far as the compiler knows, which would have it reload and check `p_`
-  // at every byte.
+  // as far as the compiler knows, which would have it reload `p_` at every
+  // byte.
   void SkipSpace() {
     const char* p = p_;
     const char* const end = end_;
@@ -218,7 +218,7 @@ class StrictJsonReader {
   }
   // A string's UTF-8, `p_` at its opening quote: a view of the text itself
   // when it holds no escape, else its decoded copy in the document.
-  bool String(std::string_view& out) {
+  bool String(const char*& data, std::size_t& size) {
     ++p_;
     const char* const start = p_;
     std::string* decoded = nullptr;
@@ -237,8 +237,8 @@ class StrictJsonReader {
       if (p_ == end_) return Fail("unterminated string");
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
-        out = decoded != nullptr ? std::string_view(*decoded)
-                                 : std::string_view(start, static_cast<std::size_t>(p_ - start));
+        data = decoded != nullptr ? decoded->data() : start;
+        size = decoded != nullptr ? decoded->size() : static_cast<std::size_t>(p_ - start);
         ++p_;
         return true;
       }
@@ -304,10 +304,13 @@ class StrictJsonReader {
   }
   // A member's key and its colon, `p_` where the key should start; a key
   // that an earlier member of `object` has is refused.
-  bool Key(const Json& object, std::string_view& key) {
+  // The key's bytes are kept as a pointer and a size, not a view: under
+  // the sanitizers a view copied from memory to memory is a call to memcpy.
+  bool Key(const Json& object) {
     SkipSpace();
     if (p_ == end_ || *p_ != '"') return Fail("expected a key");
-    if (!String(key)) return false;
+    if (!String(key_data_, key_size_)) return false;
+    const std::string_view key(key_data_, key_size_);
     const Json* member = &object + 1;
     for (std::uint32_t i = 0; i < object.count; ++i, member += member->span) {
       if (member->key.size() == key.size() && (key.empty() || member->key[0] == key[0]) &&
@@ -324,7 +327,8 @@ class StrictJsonReader {
   bool Values() {
     std::vector<Json>& nodes = document_->nodes_;
     open_.clear();
-    std::string_view key;  // the next value's, inside an object
+    key_data_ = nullptr;  // the next value's key, inside an object
+    key_size_ = 0;
     while (true) {
       // One value.
       if (open_.size() > kMaxDepth) return Fail("nested too deep");
@@ -333,7 +337,7 @@ class StrictJsonReader {
       const auto index = static_cast<std::uint32_t>(nodes.size());
       if (!open_.empty()) ++nodes[open_.back()].count;
       Json& node = nodes.emplace_back();
-      node.key = key;
+      node.key = std::string_view(key_data_, key_size_);
       bool complete = true;
       switch (*p_) {
         case 'n':
@@ -348,10 +352,14 @@ class StrictJsonReader {
           node.type = Json::Type::Boolean;
           if (!Literal("false")) return false;
           break;
-        case '"':
+        case '"': {
           node.type = Json::Type::String;
-          if (!String(node.text)) return false;
+          const char* data = nullptr;
+          std::size_t size = 0;
+          if (!String(data, size)) return false;
+          node.text = std::string_view(data, size);
           break;
+        }
         case '[':
         case '{': {
           const bool object = *p_ == '{';
@@ -364,8 +372,8 @@ class StrictJsonReader {
           }
           open_.push_back(index);
           complete = false;
-          key = {};
-          if (object && !Key(nodes[index], key)) return false;
+          key_size_ = 0;
+          if (object && !Key(nodes[index])) return false;
           break;
         }
         default:
@@ -380,8 +388,8 @@ class StrictJsonReader {
         SkipSpace();
         if (p_ != end_ && *p_ == ',') {
           ++p_;
-          key = {};
-          if (object && !Key(nodes[container], key)) return false;
+          key_size_ = 0;
+          if (object && !Key(nodes[container])) return false;
           break;
         }
         if (p_ != end_ && *p_ == (object ? '}' : ']')) {
@@ -401,6 +409,8 @@ class StrictJsonReader {
   std::string error_;
   JsonDocument* document_ = nullptr;
   std::vector<std::uint32_t> open_;  // the containers not yet ended, outermost first
+  const char* key_data_ = nullptr;
+  std::size_t key_size_ = 0;
 };
 
 inline std::string SnakeCase(std::string_view words) {
