@@ -38,6 +38,15 @@ enum class ItemKind : std::uint8_t {
 };
 
 struct Item {
+  Item() = default;
+  // Made in place from its members: an item built first and then copied
+  // into the list is a call to memcpy, which a sanitizer build checks range
+  // by range.
+  Item(ItemKind kind, std::string_view key, std::string_view label)
+      : kind(kind), key(key), label(label) {}
+  Item(std::string_view key, std::string_view label, const Value& value, bool starts_paragraph)
+      : starts_paragraph(starts_paragraph), key(key), label(label), value(value) {}
+
   ItemKind kind = ItemKind::Field;
   // An empty line comes before this field on the board's own screen.
   bool starts_paragraph = false;
@@ -88,7 +97,7 @@ class SectionDocument {
 
   void Field(std::string_view key, std::string_view label, const Value& value,
              bool starts_paragraph = false) {
-    items_.push_back({ItemKind::Field, starts_paragraph, 1, key, label, value});
+    items_.emplace_back(key, label, value, starts_paragraph);
   }
   // A value of a list or of a line whose template names it: no label.
   void Field(std::string_view key, const Value& value) { Field(key, {}, value); }
@@ -99,14 +108,14 @@ class SectionDocument {
   void End() {
     const std::size_t start = open_.back();
     open_.pop_back();
-    items_.push_back({ItemKind::End, false, 1, {}, {}, {}});
+    items_.emplace_back(ItemKind::End, std::string_view{}, std::string_view{});
     items_[start].span = static_cast<std::uint32_t>(items_.size() - start);
   }
 
  private:
   void Open(ItemKind kind, std::string_view key, std::string_view label) {
     open_.push_back(items_.size());
-    items_.push_back({kind, false, 1, key, label, {}});
+    items_.emplace_back(kind, key, label);
   }
 
   // Enough for most sections; the area listings of a full board grow it
