@@ -10,12 +10,9 @@ namespace {
 
 // Runs the section alone and returns the report text it wrote.
 std::string SectionText(testing::MemoryHost& host) {
-  std::vector<std::string> listed;
-  for (const std::string& entry : host.EnvironmentBlock()) {
-    listed.push_back(EnvironmentListingText(entry));
-  }
+  const EnvironmentListing listing(host.EnvironmentBlock());
   SectionDocument document;
-  BuildEnvironmentSection(document, listed, host.SystemVersion(), host.ShellVersion());
+  BuildEnvironmentSection(document, listing, host.SystemVersion(), host.ShellVersion());
   ReportWriter writer;
   writer.Open(host.CreateOutput("RACONFIG.TXT").file);
   TextRenderer text(writer);

@@ -26,6 +26,11 @@ std::string MaskSecretsInValue(std::string_view value);
 // string without a value, otherwise the value's secrets.
 std::string MaskEnvironmentSecrets(std::string_view text);
 
+// Whether the listing shows `entry` (an environment string as stored) as it
+// is: ASCII without CR or LF, at most 255 bytes, nothing to mask. False
+// says only that the listing must look closer.
+bool ListedAsStored(std::string_view entry);
+
 // Cut to 255 characters, CR and LF made spaces: the last steps before a
 // string is listed.
 void CutForReport(std::string& text);
