@@ -322,6 +322,10 @@ std::string MaskSecretsInValue(std::string_view value) {
   if (!MayHoldSecret(value)) {
     return std::string(value);
   }
+  return MaskSecretsInValueWholly(value);
+}
+
+std::string MaskSecretsInValueWholly(std::string_view value) {
   std::string text(value);
   MaskPemBlock(text);
   return MaskSecretPieces(MaskWords(MaskUrls(text)));

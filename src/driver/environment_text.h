@@ -20,6 +20,9 @@ bool NameLooksSecret(std::string_view name, bool is_variable_name);
 // an "@", the word after "Bearer" or "Basic", and the values of secret
 // NAME=VALUE pieces.
 std::string MaskSecretsInValue(std::string_view value);
+// The same steps on any value, without the quick look that passes over a
+// value with nothing to mask: what the tests hold that look to.
+std::string MaskSecretsInValueWholly(std::string_view value);
 
 // A whole environment string (converted, not yet cut) with its secrets
 // masked: " NAME=********" for a secret name, "********" for a secret
