@@ -242,21 +242,38 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
 std::uint8_t ClassOf(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
 
 // The classes of all of `text`'s bytes together: one pass without a branch
-// a byte, for the common text that has nothing to look at.
-std::uint8_t ClassesIn(std::string_view text) {
+// a byte, for the common text that has nothing to look at. A byte counted
+// twice changes nothing, so the last bytes are the last eight (or four)
+// read again, not a loop of their own.
+inline std::uint8_t ClassesIn(std::string_view text) {
   const char* at = text.data();
-  const char* const end = at + text.size();
-  // Eight bytes a step, in two chains, each byte's class looked up alone.
+  const std::size_t size = text.size();
+  if (size < 4) {
+    std::uint8_t classes = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      classes |= ClassOf(at[i]);
+    }
+    return classes;
+  }
+  if (size < 8) {
+    const char* const last = at + size - 4;
+    return ClassOf(at[0]) | ClassOf(at[1]) | ClassOf(at[2]) | ClassOf(at[3]) | ClassOf(last[0]) |
+           ClassOf(last[1]) | ClassOf(last[2]) | ClassOf(last[3]);
+  }
+  const char* const last = at + size - 8;
+  // Two chains, each byte's class looked up alone.
   std::uint8_t even = 0;
   std::uint8_t odd = 0;
-  for (; end - at >= 8; at += 8) {
+  for (;; at += 8) {
+    if (at > last) {
+      at = last;
+    }
     even |= ClassOf(at[0]) | ClassOf(at[2]) | ClassOf(at[4]) | ClassOf(at[6]);
     odd |= ClassOf(at[1]) | ClassOf(at[3]) | ClassOf(at[5]) | ClassOf(at[7]);
+    if (at == last) {
+      return even | odd;
+    }
   }
-  for (; at < end; ++at) {
-    even |= ClassOf(*at);
-  }
-  return even | odd;
 }
 
 // Whether masking could change `value` at all, or (with `not_as_stored`)

@@ -10,15 +10,15 @@ constexpr bool kNamesIgnoreCase = true;
 constexpr bool kNamesIgnoreCase = false;
 #endif
 
+char NameUpper(char c) {
+  return kNamesIgnoreCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Whether `stored` starts with `wanted` (in upper case) and "=". Read as a C
 // string, so that most strings are passed over at their first byte.
 bool NamedSo(const char* stored, std::string_view wanted) {
   for (const char want : wanted) {
-    char c = *stored++;
-    if (kNamesIgnoreCase && c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (c != want) {
+    if (NameUpper(*stored++) != want) {
       return false;
     }
   }
@@ -28,8 +28,13 @@ bool NamedSo(const char* stored, std::string_view wanted) {
 }  // namespace
 
 std::optional<std::string_view> FindEnvironment(EnvironmentStrings block, std::string_view name) {
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  const char first = name[0];
   for (std::size_t at = 0; at < block.size(); ++at) {
-    if (NamedSo(block.CString(at), name)) {
+    const char* const stored = block.CString(at);
+    if (NameUpper(stored[0]) == first && NamedSo(stored, name)) {
       return block[at].substr(name.size() + 1);
     }
   }
