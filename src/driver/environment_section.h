@@ -24,7 +24,7 @@ std::string EnvironmentListingText(std::string_view entry);
 // written: a string listed as it is stored is the host's own, not a copy.
 class EnvironmentListing final : public ListEntries {
  public:
-  explicit EnvironmentListing(EnvironmentStrings strings) : strings_(strings) {}
+  explicit EnvironmentListing(const EnvironmentStrings& strings) : strings_(strings) {}
   std::size_t size() const override { return strings_.size(); }
   Value At(std::size_t at) const override;
 

@@ -27,7 +27,8 @@ bool NamedSo(const char* stored, std::string_view wanted) {
 
 }  // namespace
 
-std::optional<std::string_view> FindEnvironment(EnvironmentStrings block, std::string_view name) {
+std::optional<std::string_view> FindEnvironment(const EnvironmentStrings& block,
+                                                std::string_view name) {
   if (name.empty()) {
     return std::nullopt;
   }
@@ -41,7 +42,7 @@ std::optional<std::string_view> FindEnvironment(EnvironmentStrings block, std::s
   return std::nullopt;
 }
 
-std::string LookupEnvironment(EnvironmentStrings block, std::string_view name) {
+std::string LookupEnvironment(const EnvironmentStrings& block, std::string_view name) {
   const std::optional<std::string_view> value = FindEnvironment(block, name);
   return value ? std::string(*value) : std::string();
 }

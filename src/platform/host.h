@@ -216,9 +216,10 @@ inline constexpr std::size_t MaxEnvironmentText = 255;
 
 // The whole value of `name` ("NAME=value", the name in upper case), as
 // stored; empty when absent. The report cuts what it shows to 255 characters.
-std::string LookupEnvironment(EnvironmentStrings block, std::string_view name);
+std::string LookupEnvironment(const EnvironmentStrings& block, std::string_view name);
 // The same value as a view of the block's own string; nothing when the
 // name is absent (an empty value is there).
-std::optional<std::string_view> FindEnvironment(EnvironmentStrings block, std::string_view name);
+std::optional<std::string_view> FindEnvironment(const EnvironmentStrings& block,
+                                                std::string_view name);
 
 }  // namespace quillmark

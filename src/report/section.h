@@ -93,9 +93,6 @@ class SectionDocument {
     open_.clear();
     entries_ = nullptr;
   }
-  // Room for `count` items in all, where a section knows it needs many (a
-  // large environment), so that the items are not copied as they grow.
-  void Reserve(std::size_t count) { items_.reserve(count); }
   const SectionHeading& heading() const { return heading_; }
   std::span<const Item> items() const { return items_; }
 
