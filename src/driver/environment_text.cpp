@@ -363,11 +363,12 @@ std::string MaskEnvironmentSecrets(std::string_view text) {
 }
 
 bool ListedAsStored(std::string_view entry) {
-  if (entry.size() > MaxEnvironmentText) {
+  const std::size_t size = entry.size();
+  if (size > MaxEnvironmentText) {
     return false;
   }
-  const std::size_t name_end = std::min(NameEnd(entry), entry.size());
-  const std::string_view name = entry.substr(0, name_end);
+  const std::size_t name_end = std::min(NameEnd(entry), size);
+  const std::string_view name(entry.data(), name_end);
   const std::uint8_t name_classes = ClassesIn(name);
   if ((name_classes & kNotAsStored) != 0) {
     return false;
@@ -376,7 +377,17 @@ bool ListedAsStored(std::string_view entry) {
   if ((name_classes & kSecretLetter) != 0 && NameLooksSecret(name, true)) {
     return false;
   }
-  return name_end == entry.size() || !ValueNeedsLook(entry.substr(name_end + 1), kNotAsStored);
+  if (name_end + 1 >= size) {
+    return true;
+  }
+  const std::string_view value(entry.data() + name_end + 1, size - name_end - 1);
+  // Most values: no byte of any class that matters, and no token at the
+  // start; the rest are looked at byte by byte.
+  if ((ClassOf(value[0]) & kTokenStart) == 0 &&
+      (ClassesIn(value) & (kDelimiter | kShapeStart | kNotAsStored)) == 0) {
+    return true;
+  }
+  return !ValueNeedsLook(value, kNotAsStored);
 }
 
 void CutForReport(std::string& text) {
