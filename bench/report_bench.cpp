@@ -67,7 +67,7 @@ class BenchHost final : public Host {
 
   const std::vector<std::uint8_t>& report() const { return report_; }
 
-  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  EnvironmentStrings EnvironmentBlock() const override { return environment_; }
   HostDate Date() override { return {1994, 1, 25}; }
   HostTime Time() override { return {14, 30, 0, 0}; }
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override {

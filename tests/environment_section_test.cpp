@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+
+#include "driver/environment_text.h"
 #include "memory_host.h"
+#include "platform/cp437.h"
+#include "report/json_renderer.h"
 #include "report/text_renderer.h"
 
 namespace quillmark {
@@ -10,12 +16,9 @@ namespace {
 
 // Runs the section alone and returns the report text it wrote.
 std::string SectionText(testing::MemoryHost& host) {
-  std::vector<std::string> listed;
-  for (const std::string& entry : host.EnvironmentBlock()) {
-    listed.push_back(EnvironmentListingText(entry));
-  }
+  const EnvironmentListing listing(host.EnvironmentBlock());
   SectionDocument document;
-  BuildEnvironmentSection(document, listed, host.SystemVersion(), host.ShellVersion());
+  BuildEnvironmentSection(document, listing, host.SystemVersion(), host.ShellVersion());
   ReportWriter writer;
   writer.Open(host.CreateOutput("RACONFIG.TXT").file);
   TextRenderer text(writer);
@@ -36,6 +39,40 @@ TEST(EnvironmentSection, ListsEveryStringInBlockOrderThenTheVersions) {
       std::string(kHeading) + " PATH=C:\\DOS\r\n NOEQUALS\r\n ZED=last\r\n " +
       ("A=" + std::string(300, 'v')).substr(0, 255) + "\r\n\r\n  Dos Version : 6.22\r\n\r\n";
   EXPECT_EQ(SectionText(host), expected);
+}
+
+// The listing's strings are made as each renderer writes them: one
+// document gives both reports, each with every string.
+TEST(EnvironmentSection, TheTextAndTheJsonReportListTheSameStrings) {
+  testing::MemoryHost host;
+  host.SetEnvironment(
+      {"PATH=C:\\DOS", "TOKEN=x", "CITY=caf\xC3\xA9", "LONG=" + std::string(300, 'v')});
+  host.SetSystemVersion({6, 22});
+  const EnvironmentListing listing(host.EnvironmentBlock());
+  SectionDocument document;
+  BuildEnvironmentSection(document, listing, host.SystemVersion(), host.ShellVersion());
+  ReportWriter text_writer;
+  text_writer.Open(host.CreateOutput("RACONFIG.TXT").file);
+  TextRenderer text(text_writer);
+  text.Section(document);
+  text_writer.Close();
+  const std::string long_line = ("LONG=" + std::string(300, 'v')).substr(0, 255);
+  EXPECT_EQ(std::string(host.report().begin(), host.report().end()),
+            std::string(kHeading) + " PATH=C:\\DOS\r\n TOKEN=********\r\n CITY=caf\x82\r\n " +
+                long_line + "\r\n\r\n  Dos Version : 6.22\r\n\r\n");
+
+  ReportWriter json_writer;
+  json_writer.Open(host.CreateOutput("RACONFIG.JSON").file);
+  JsonRenderer json(json_writer, JsonLayout::Compact);
+  json.Start({1994, 1, 25}, {14, 30, 0, 0}, {});
+  json.Section(document);
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
+  const std::string report(host.report().begin(), host.report().end());
+  EXPECT_NE(report.find("\"environment_system_settings\":{\"strings\":[\"PATH=C:\\\\DOS\","
+                        "\"TOKEN=********\",\"CITY=caf\xC3\xA9\",\"" +
+                        long_line + "\"],\"dos_version\":\"6.22\"}"),
+            std::string::npos)
+      << report;
 }
 
 TEST(EnvironmentSection, EmptyEnvironmentAndShellVersion) {
@@ -59,9 +96,15 @@ std::string Repeated(std::string_view text, int times) {
   return out;
 }
 
+// Each string's listed text, and the same as the section lists it, where a
+// string the quick look passes is the host's own.
 void ExpectListings(const std::vector<ListingCase>& cases) {
   for (const ListingCase& c : cases) {
     EXPECT_EQ(EnvironmentListingText(c.entry), c.expected) << c.entry;
+    const std::vector<std::string> block = {c.entry};
+    const EnvironmentListing listing(block);
+    EXPECT_EQ(listing.At(0).text, c.expected) << c.entry;
+    EXPECT_TRUE(!ListedAsStored(c.entry) || c.expected == c.entry) << c.entry;
   }
 }
 
@@ -284,6 +327,109 @@ TEST(EnvironmentListing, MasksSecretsInEveryShape) {
       {"ARGS=x;token=;y", "ARGS=x;token=********;y"},
       {"ARGS=smtppw=x", "ARGS=smtppw=********"},
   });
+}
+
+// The quick look that lets the listing take a string as it is stored:
+// ASCII paths and words with nothing a mask could find.
+TEST(EnvironmentListing, QuickLookPassesOnlyStringsListedAsStored) {
+  struct QuickCase {
+    std::string entry;
+    bool as_stored;
+  };
+  const std::vector<QuickCase> cases = {
+      {"FILLER00001=/srv/board/nodes/node00001/work", true},
+      {"PATH=/usr/local/bin:/usr/bin:/bin", true},
+      {"HOME=/home/sysop", true},
+      {"PWD=/home/sysop", true},
+      {"LANG=de_DE.UTF-8", true},
+      {"RA=C:\\RA", true},
+      {"=C:=C:\\RA", true},
+      {"NOEQUALS", true},
+      {"", true},
+      {"=", true},
+      {"X=a.b,c d", true},
+      {"X=" + std::string(253, 'v'), true},
+      {"X=" + std::string(254, 'v'), false},
+      {"TOKEN=1", false},
+      {"MYSQL_PWD=1", false},
+      {"X=a@b", false},
+      {"X=a=b", false},
+      {"X=http://h/", false},
+      {"X=-----BEGIN KEY", false},
+      {"X=ghp_1", false},
+      {"X=a,sk-1", false},
+      {"X=Bearer", false},
+      {"X=a\rb", false},
+      {"X=a\nb", false},
+      {"X=caf\xC3\xA9", false},
+      {"caf\xC3\xA9=1", false},
+  };
+  for (const QuickCase& c : cases) {
+    EXPECT_EQ(ListedAsStored(c.entry), c.as_stored) << c.entry;
+  }
+}
+
+// The listed text of `entry` with every masking step taken on its value,
+// whatever the quick look would say.
+std::string ListedWholly(std::string_view entry) {
+  std::string text = Cp437FromHostText(entry);
+  const std::size_t name_end = text.find('=', 1);
+  if (name_end == std::string::npos) {
+    if (NameLooksSecret(text, true)) {
+      text = "********";
+    }
+  } else if (NameLooksSecret(std::string_view(text).substr(0, name_end), true)) {
+    text = text.substr(0, name_end + 1) + "********";
+  } else {
+    text = text.substr(0, name_end + 1) + MaskSecretsInValueWholly(text.substr(name_end + 1));
+  }
+  CutForReport(text);
+  return text;
+}
+
+// Strings pieced together from the parts of every masked shape, most of
+// them a name, "=" and a value: wherever the quick look takes a string as
+// stored, every masking step leaves it so.
+TEST(EnvironmentListing, QuickLookNeverPassesAStringTheListingChanges) {
+  const std::string kLongPart(250, 'v');
+  const std::vector<std::string_view> names = {"X",     "PATH",   "HOME", "A_B", "PWD",
+                                               "TOKEN", "db_pwd", "=C:",  "PAW", "caf\xC3\xA9"};
+  // Plain bytes, delimiters, the starts of masked shapes, tokens, secret
+  // words, bytes that are not listed as stored, and a long run for the cut.
+  const std::vector<std::vector<std::string_view>> kinds = {
+      {"A", "x", "9", "/", "_", ".", "g", "s", "path", "srv"},
+      {" ", "\t", ",", ";", "&", "?", "\"", "'", "(", "[", "<", "|", "="},
+      {":", "//", "@", "-", "-----BEGIN ", "https://", "://hooks.slack.com",
+       "://discord.com/api/webhooks/"},
+      {"ghp_", "sk-", "AIza", "eyJ", "npm_", "Bearer ", "basic "},
+      {"TOKEN", "pw", "Pwd"},
+      {"\r", "\xC3\xA9", "\xE9"},
+      {kLongPart}};
+  std::vector<std::string_view> parts;
+  for (const std::vector<std::string_view>& kind : kinds) {
+    parts.insert(parts.end(), kind.begin(), kind.end());
+  }
+  std::mt19937 random(22);
+  std::uniform_int_distribution<std::size_t> pick_name(0, names.size() - 1);
+  std::uniform_int_distribution<std::size_t> pick(0, parts.size() - 1);
+  std::uniform_int_distribution<int> length(0, 6);
+  int as_stored = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::string entry;
+    if (round % 8 != 0) {
+      entry = std::string(names[pick_name(random)]) + "=";
+    }
+    for (int n = length(random); n > 0; --n) {
+      entry += parts[pick(random)];
+    }
+    if (ListedAsStored(entry)) {
+      ++as_stored;
+      ASSERT_EQ(ListedWholly(entry), entry);
+    }
+  }
+  // The sweep reaches both sides of the look.
+  EXPECT_GT(as_stored, 2000);
+  EXPECT_LT(as_stored, 38000);
 }
 
 }  // namespace

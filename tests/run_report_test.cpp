@@ -138,9 +138,7 @@ class BreakWhileClosingHost final : public Host {
   explicit BreakWhileClosingHost(testing::MemoryHost& inner) : inner_(inner) {}
   void Press() { pressed_ = true; }
 
-  std::span<const std::string> EnvironmentBlock() const override {
-    return inner_.EnvironmentBlock();
-  }
+  EnvironmentStrings EnvironmentBlock() const override { return inner_.EnvironmentBlock(); }
   HostDate Date() override { return inner_.Date(); }
   HostTime Time() override { return inner_.Time(); }
   OpenResult<InputFile> OpenInput(std::string_view path) override { return inner_.OpenInput(path); }

@@ -364,14 +364,14 @@ TEST_F(StopsAndReplacement, AStopSignalEndsARunBlockedOnStandardOutput) {
 }
 
 // Memory runs out at each allocation in turn, from the first in main on
-// (the host's copy of the environment comes first): every run ends with the
-// out-of-memory stop or completes, never by an abort, and leaves no
-// temporary file behind.
+// (the listing's cut copies of the long strings among them, made while the
+// section is written): every run ends with the out-of-memory stop or
+// completes, never by an abort, and leaves no temporary file behind.
 TEST_F(StopsAndReplacement, MemoryRunningOutAnywhereIsTheOutOfMemoryStop) {
   const fs::path probe = fs::path(QUILLMARK_OOM_PROBE);
   std::vector<std::string> environment = Environment(sample_);
   for (int i = 0; i < 40; ++i) {
-    environment.push_back("FILLER" + std::to_string(i) + "=" + std::string(200, 'v'));
+    environment.push_back("FILLER" + std::to_string(i) + "=" + std::string(300, 'v'));
   }
   // How many allocations a complete run makes.
   std::vector<std::string> counting = environment;

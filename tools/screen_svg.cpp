@@ -36,7 +36,7 @@ class PictureHost final : public Host {
  public:
   explicit PictureHost(const std::string& board) : environment_{"RA=" + board} {}
 
-  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  EnvironmentStrings EnvironmentBlock() const override { return environment_; }
   HostDate Date() override { return {1994, 1, 25}; }
   HostTime Time() override { return {14, 30, 0, 0}; }
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override {

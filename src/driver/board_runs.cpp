@@ -62,9 +62,7 @@ class BoardsHost final : public Host {
   BoardsHost(Host& host, BoardProgressLine* progress, bool json_lines)
       : host_(host), progress_(progress), json_lines_(json_lines) {}
 
-  std::span<const std::string> EnvironmentBlock() const override {
-    return host_.EnvironmentBlock();
-  }
+  EnvironmentStrings EnvironmentBlock() const override { return host_.EnvironmentBlock(); }
   HostDate Date() override { return host_.Date(); }
   HostTime Time() override { return host_.Time(); }
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override {

@@ -60,7 +60,7 @@ std::string SystemPathFrom(std::string_view ra_value) {
   return path;
 }
 
-std::string BoardText(std::span<const std::string> environment_block,
+std::string BoardText(const EnvironmentStrings& environment_block,
                       const std::optional<std::string>& board) {
   const std::string value =
       board ? *board : LookupEnvironment(environment_block, kHeadVariables[0].name);

@@ -29,7 +29,7 @@ std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
 
 // The board's directory as the RA line shows it: the board named on the
 // command line, else RA's value; empty when neither names one.
-std::string BoardText(std::span<const std::string> environment_block,
+std::string BoardText(const EnvironmentStrings& environment_block,
                       const std::optional<std::string>& board = {});
 
 // Looks up RA, RAOVR and RATEMP and tells the screen what it found. A

@@ -12,17 +12,20 @@ std::string EnvironmentListingText(std::string_view entry) {
   return text;
 }
 
-void BuildEnvironmentSection(SectionDocument& out, std::span<const std::string> listed_strings,
+Value EnvironmentListing::At(std::size_t at) const {
+  const std::string_view entry = strings_[at];
+  if (ListedAsStored(entry)) {
+    return Value::Text(entry);
+  }
+  text_ = EnvironmentListingText(entry);
+  return Value::Text(text_);
+}
+
+void BuildEnvironmentSection(SectionDocument& out, const EnvironmentListing& listing,
                              const VersionNumber& system_version,
                              const std::optional<VersionNumber>& shell_version) {
   out.Start(kEnvironmentSection.heading);
-  // The list, its end and the two versions.
-  out.Reserve(listed_strings.size() + 4);
-  out.List("strings");
-  for (const std::string& text : listed_strings) {
-    out.Field({}, Value::Text(text));
-  }
-  out.End();
+  out.List("strings", listing);
   out.Field("dos_version",
             "  Dos Version : ", Value::Version(system_version.major, system_version.minor));
   if (shell_version) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,23 @@ inline constexpr SectionFrame kEnvironmentSection{
 // UTF-8, cut to 255 characters, its secrets masked, and on one line.
 std::string EnvironmentListingText(std::string_view entry);
 
-// The section from the strings as listed (which the document refers to) and
-// the versions.
-void BuildEnvironmentSection(SectionDocument& out, std::span<const std::string> listed_strings,
+// The environment's strings as the report lists them, each made as it is
+// written: a string listed as it is stored is the host's own, not a copy.
+class EnvironmentListing final : public ListEntries {
+ public:
+  explicit EnvironmentListing(const EnvironmentStrings& strings) : strings_(strings) {}
+  std::size_t size() const override { return strings_.size(); }
+  Value At(std::size_t at) const override;
+
+ private:
+  EnvironmentStrings strings_;
+  // The last string that the listing changed.
+  mutable std::string text_;
+};
+
+// The section from the strings' listing (which the document refers to, and
+// which outlives it) and the versions.
+void BuildEnvironmentSection(SectionDocument& out, const EnvironmentListing& listing,
                              const VersionNumber& system_version,
                              const std::optional<VersionNumber>& shell_version);
 

@@ -194,46 +194,18 @@ static_assert(std::ranges::all_of(kTokenPrefixes, [](std::string_view prefix) {
   return kTokenStarts.find(prefix[0]) != std::string_view::npos;
 }));
 
-// Whether masking could change `value` at all: only a "://", a
-// "-----BEGIN ", an "@", an "=", or a word that starts as a token prefix or
-// as "Bearer" or "Basic" does. Most values of an environment are paths and
-// words with none of these, and are kept as they are without the copies and
-// the searches of the masking proper.
-// Each byte's part in that look: a word delimiter, the first letter of a
-// token prefix, or a byte that may start one of the other shapes.
-enum ByteClass : std::uint8_t { kDelimiter = 1, kTokenStart = 2, kShapeStart = 4 };
-
-constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
-  std::array<std::uint8_t, 256> classes{};
-  for (const char c : kWordDelimiters) {
-    classes[static_cast<unsigned char>(c)] |= kDelimiter;
-  }
-  for (const char c : kTokenStarts) {
-    classes[static_cast<unsigned char>(c)] |= kTokenStart;
-  }
-  for (const char c : std::string_view("@=:-")) {
-    classes[static_cast<unsigned char>(c)] |= kShapeStart;
-  }
-  return classes;
-}();
-
-bool MayHoldSecret(std::string_view value) {
-  bool word_start = true;
-  for (std::size_t at = 0; at < value.size(); ++at) {
-    const char c = value[at];
-    const std::uint8_t byte_class = kByteClasses[static_cast<unsigned char>(c)];
-    if ((byte_class & kShapeStart) != 0 &&
-        (c == '@' || c == '=' || (c == ':' && value.substr(at + 1, 2) == "//") ||
-         (c == '-' && value.substr(at, 11) == "-----BEGIN "))) {
-      return true;
-    }
-    if (word_start && (byte_class & kTokenStart) != 0) {
-      return true;
-    }
-    word_start = (byte_class & kDelimiter) != 0;
-  }
-  return false;
-}
+// Each byte's part in the quick looks below: a word delimiter; a byte that
+// may start one of the masked shapes other than a token ("@", "=", "://",
+// "-----BEGIN "); a byte the listing does not show as stored (not ASCII,
+// CR, LF); the first letter of a token prefix (or of Bearer or Basic); a
+// letter that starts a secret name's part or word.
+enum ByteClass : std::uint8_t {
+  kDelimiter = 1,
+  kShapeStart = 2,
+  kNotAsStored = 4,
+  kTokenStart = 8,
+  kSecretLetter = 16,
+};
 
 // Every secret part and word starts with one of these letters, so a name
 // with none of them (most of an environment) needs no closer look.
@@ -244,19 +216,113 @@ static_assert(std::ranges::all_of(kSecretNameParts, [](std::string_view part) {
 static_assert(std::ranges::all_of(kSecretNameWords, [](std::string_view word) {
   return kSecretLetters.find(word[0]) != std::string_view::npos;
 }));
-constexpr std::array<bool, 256> kSecretLetterTable = [] {
-  std::array<bool, 256> table{};
-  for (const char c : kSecretLetters) {
-    table[static_cast<unsigned char>(c)] = true;
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (const char c : kWordDelimiters) {
+    classes[static_cast<unsigned char>(c)] |= kDelimiter;
   }
-  return table;
+  for (const char c : std::string_view("@=:-")) {
+    classes[static_cast<unsigned char>(c)] |= kShapeStart;
+  }
+  for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+    classes[byte] |= kNotAsStored;
+  }
+  classes['\r'] |= kNotAsStored;
+  classes['\n'] |= kNotAsStored;
+  for (const char c : kTokenStarts) {
+    classes[static_cast<unsigned char>(c)] |= kTokenStart;
+  }
+  for (const char c : kSecretLetters) {
+    classes[static_cast<unsigned char>(c)] |= kSecretLetter;
+  }
+  return classes;
 }();
+
+std::uint8_t ClassOf(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
+
+// The classes of all of `text`'s bytes together: one pass without a branch
+// a byte, for the common text that has nothing to look at. A byte counted
+// twice changes nothing, so the last bytes are the last eight (or four)
+// read again, not a loop of their own.
+inline std::uint8_t ClassesIn(std::string_view text) {
+  const char* at = text.data();
+  const std::size_t size = text.size();
+  if (size < 4) {
+    std::uint8_t classes = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      classes |= ClassOf(at[i]);
+    }
+    return classes;
+  }
+  if (size < 8) {
+    const char* const last = at + size - 4;
+    return ClassOf(at[0]) | ClassOf(at[1]) | ClassOf(at[2]) | ClassOf(at[3]) | ClassOf(last[0]) |
+           ClassOf(last[1]) | ClassOf(last[2]) | ClassOf(last[3]);
+  }
+  const char* const last = at + size - 8;
+  // Two chains, each byte's class looked up alone.
+  std::uint8_t even = 0;
+  std::uint8_t odd = 0;
+  for (;; at += 8) {
+    if (at > last) {
+      at = last;
+    }
+    even |= ClassOf(at[0]) | ClassOf(at[2]) | ClassOf(at[4]) | ClassOf(at[6]);
+    odd |= ClassOf(at[1]) | ClassOf(at[3]) | ClassOf(at[5]) | ClassOf(at[7]);
+    if (at == last) {
+      return even | odd;
+    }
+  }
+}
+
+// Whether masking could change `value` at all, or (with `not_as_stored`)
+// the value holds a byte that the listing does not show as stored: only a
+// "://", a "-----BEGIN ", an "@", an "=", or a word that starts as a token
+// prefix or as "Bearer" or "Basic" can be masked. Most values of an
+// environment are paths and words with none of these, and are kept as they
+// are without the copies and the searches of the masking proper. Most of
+// their bytes are of no class, and only those that are get a closer look; a
+// word's first byte is looked at where its delimiter is.
+bool ValueNeedsLook(std::string_view value, std::uint8_t not_as_stored) {
+  if (value.empty()) {
+    return false;
+  }
+  if ((ClassOf(value[0]) & kTokenStart) != 0) {
+    return true;
+  }
+  if ((ClassesIn(value) & (kDelimiter | kShapeStart | not_as_stored)) == 0) {
+    return false;
+  }
+  const std::size_t size = value.size();
+  for (std::size_t at = 0; at < size; ++at) {
+    const std::uint8_t byte_class = ClassOf(value[at]);
+    if ((byte_class & (kDelimiter | kShapeStart | not_as_stored)) == 0) {
+      continue;
+    }
+    if ((byte_class & not_as_stored) != 0) {
+      return true;
+    }
+    const char c = value[at];
+    if ((byte_class & kShapeStart) != 0 &&
+        (c == '@' || c == '=' || (c == ':' && value.substr(at + 1, 2) == "//") ||
+         (c == '-' && value.substr(at, 11) == "-----BEGIN "))) {
+      return true;
+    }
+    if ((byte_class & kDelimiter) != 0 && at + 1 < size &&
+        (ClassOf(value[at + 1]) & kTokenStart) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MayHoldSecret(std::string_view value) { return ValueNeedsLook(value, 0); }
 
 }  // namespace
 
 bool NameLooksSecret(std::string_view name, bool is_variable_name) {
-  if (std::ranges::none_of(
-          name, [](char c) { return kSecretLetterTable[static_cast<unsigned char>(c)]; })) {
+  if (std::ranges::none_of(name, [](char c) { return (ClassOf(c) & kSecretLetter) != 0; })) {
     return false;
   }
   const std::string upper = AsciiUpper(name);
@@ -273,6 +339,10 @@ std::string MaskSecretsInValue(std::string_view value) {
   if (!MayHoldSecret(value)) {
     return std::string(value);
   }
+  return MaskSecretsInValueWholly(value);
+}
+
+std::string MaskSecretsInValueWholly(std::string_view value) {
   std::string text(value);
   MaskPemBlock(text);
   return MaskSecretPieces(MaskWords(MaskUrls(text)));
@@ -290,6 +360,34 @@ std::string MaskEnvironmentSecrets(std::string_view text) {
     masked += MaskSecretsInValue(text.substr(name_end + 1));
   }
   return masked;
+}
+
+bool ListedAsStored(std::string_view entry) {
+  const std::size_t size = entry.size();
+  if (size > MaxEnvironmentText) {
+    return false;
+  }
+  const std::size_t name_end = std::min(NameEnd(entry), size);
+  const std::string_view name(entry.data(), name_end);
+  const std::uint8_t name_classes = ClassesIn(name);
+  if ((name_classes & kNotAsStored) != 0) {
+    return false;
+  }
+  // A name with a letter that may start a secret word is looked at closely.
+  if ((name_classes & kSecretLetter) != 0 && NameLooksSecret(name, true)) {
+    return false;
+  }
+  if (name_end + 1 >= size) {
+    return true;
+  }
+  const std::string_view value(entry.data() + name_end + 1, size - name_end - 1);
+  // Most values: no byte of any class that matters, and no token at the
+  // start; the rest are looked at byte by byte.
+  if ((ClassOf(value[0]) & kTokenStart) == 0 &&
+      (ClassesIn(value) & (kDelimiter | kShapeStart | kNotAsStored)) == 0) {
+    return true;
+  }
+  return !ValueNeedsLook(value, kNotAsStored);
 }
 
 void CutForReport(std::string& text) {

@@ -20,11 +20,19 @@ bool NameLooksSecret(std::string_view name, bool is_variable_name);
 // an "@", the word after "Bearer" or "Basic", and the values of secret
 // NAME=VALUE pieces.
 std::string MaskSecretsInValue(std::string_view value);
+// The same steps on any value, without the quick look that passes over a
+// value with nothing to mask: what the tests hold that look to.
+std::string MaskSecretsInValueWholly(std::string_view value);
 
 // A whole environment string (converted, not yet cut) with its secrets
 // masked: " NAME=********" for a secret name, "********" for a secret
 // string without a value, otherwise the value's secrets.
 std::string MaskEnvironmentSecrets(std::string_view text);
+
+// Whether the listing shows `entry` (an environment string as stored) as it
+// is: ASCII without CR or LF, at most 255 bytes, nothing to mask. False
+// says only that the listing must look closer.
+bool ListedAsStored(std::string_view entry);
 
 // Cut to 255 characters, CR and LF made spaces: the last steps before a
 // string is listed.

@@ -25,7 +25,7 @@ std::unique_ptr<Console> MakeConsole(Host& host, bool report_on_standard_output,
     return std::make_unique<HeadlessConsole>(
         [&host](std::string_view bytes) { return host.WriteStandardError(bytes); });
   }
-  const std::span<const std::string> environment = host.EnvironmentBlock();
+  const EnvironmentStrings environment = host.EnvironmentBlock();
   switch (ChooseConsole(host.StandardOutputIsTerminal(), host.TerminalType(),
                         LookupEnvironment(environment, "NO_COLOR"))) {
     case ConsoleKind::Panels:

@@ -212,12 +212,8 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
 void WriteEnvironmentSection(Run& run) {
   run.ScreenLine(kEnvironmentSection.progress_line);
   Host& host = run.host();
-  std::vector<std::string> listed;
-  listed.reserve(host.EnvironmentBlock().size());
-  for (const std::string& entry : host.EnvironmentBlock()) {
-    listed.push_back(EnvironmentListingText(entry));
-  }
-  BuildEnvironmentSection(run.document(), listed, host.SystemVersion(), host.ShellVersion());
+  const EnvironmentListing listing(host.EnvironmentBlock());
+  BuildEnvironmentSection(run.document(), listing, host.SystemVersion(), host.ShellVersion());
   run.out().Section(run.document());
 }
 

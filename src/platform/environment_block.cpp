@@ -10,33 +10,41 @@ constexpr bool kNamesIgnoreCase = true;
 constexpr bool kNamesIgnoreCase = false;
 #endif
 
-bool SameName(std::string_view stored, std::string_view wanted) {
-  if (stored.size() != wanted.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    char c = stored[i];
-    if (kNamesIgnoreCase && c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (c != wanted[i]) {
+char NameUpper(char c) {
+  return kNamesIgnoreCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether `stored` starts with `wanted` (in upper case) and "=". Read as a C
+// string, so that most strings are passed over at their first byte.
+bool NamedSo(const char* stored, std::string_view wanted) {
+  for (const char want : wanted) {
+    if (NameUpper(*stored++) != want) {
       return false;
     }
   }
-  return true;
+  return *stored == '=';
 }
 
 }  // namespace
 
-std::string LookupEnvironment(std::span<const std::string> block, std::string_view name) {
-  for (const std::string& entry : block) {
-    const std::string_view text = entry;
-    if (text.size() > name.size() && SameName(text.substr(0, name.size()), name) &&
-        text[name.size()] == '=') {
-      return std::string(text.substr(name.size() + 1));
+std::optional<std::string_view> FindEnvironment(const EnvironmentStrings& block,
+                                                std::string_view name) {
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  const char first = name[0];
+  for (std::size_t at = 0; at < block.size(); ++at) {
+    const char* const stored = block.CString(at);
+    if (NameUpper(stored[0]) == first && NamedSo(stored, name)) {
+      return block[at].substr(name.size() + 1);
     }
   }
-  return {};
+  return std::nullopt;
+}
+
+std::string LookupEnvironment(const EnvironmentStrings& block, std::string_view name) {
+  const std::optional<std::string_view> value = FindEnvironment(block, name);
+  return value ? std::string(*value) : std::string();
 }
 
 std::string Host::TerminalType() const { return LookupEnvironment(EnvironmentBlock(), "TERM"); }

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/board_path.h"
 #include "platform/exit_codes.h"
@@ -82,12 +84,75 @@ struct OpenResult {
   std::string reason{};
 };
 
+// The environment strings ("NAME=value") in block order, as a host holds
+// them: the process's own strings where they are (a POSIX environment,
+// never copied), or strings the host made (Windows' converted block, a
+// test's). A view: the strings outlive it.
+class EnvironmentStrings {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    Iterator() = default;
+    Iterator(const EnvironmentStrings* strings, std::size_t at) : strings_(strings), at_(at) {}
+    std::string_view operator*() const { return (*strings_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const EnvironmentStrings* strings_ = nullptr;
+    std::size_t at_ = 0;
+  };
+
+  EnvironmentStrings() = default;
+  // Implicit: a host's own strings are its block.
+  EnvironmentStrings(const std::vector<std::string>& strings)
+      : strings_(strings.data()), size_(strings.size()) {}
+  EnvironmentStrings(std::span<const std::string> strings)
+      : strings_(strings.data()), size_(strings.size()) {}
+  // `count` C strings, as a POSIX environment holds them.
+  EnvironmentStrings(const char* const* c_strings, std::size_t count)
+      : c_strings_(c_strings), size_(count) {}
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view operator[](std::size_t at) const {
+    return c_strings_ != nullptr ? std::string_view(c_strings_[at])
+                                 : std::string_view(strings_[at]);
+  }
+  // The string as a C string (it may hold a NUL before its end): a look at
+  // its name needs no length first.
+  const char* CString(std::size_t at) const {
+    return c_strings_ != nullptr ? c_strings_[at] : strings_[at].c_str();
+  }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size_}; }
+
+ private:
+  const std::string* strings_ = nullptr;
+  const char* const* c_strings_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
 
   // Environment strings as stored ("NAME=value"), in block order.
-  virtual std::span<const std::string> EnvironmentBlock() const = 0;
+  virtual EnvironmentStrings EnvironmentBlock() const = 0;
 
   virtual HostDate Date() = 0;
   virtual HostTime Time() = 0;
@@ -151,6 +216,10 @@ inline constexpr std::size_t MaxEnvironmentText = 255;
 
 // The whole value of `name` ("NAME=value", the name in upper case), as
 // stored; empty when absent. The report cuts what it shows to 255 characters.
-std::string LookupEnvironment(std::span<const std::string> block, std::string_view name);
+std::string LookupEnvironment(const EnvironmentStrings& block, std::string_view name);
+// The same value as a view of the block's own string; nothing when the
+// name is absent (an empty value is there).
+std::optional<std::string_view> FindEnvironment(const EnvironmentStrings& block,
+                                                std::string_view name);
 
 }  // namespace quillmark

@@ -232,6 +232,12 @@ void JsonRenderer::SectionBody(const SectionDocument& section) {
       case ItemKind::List:
         json_.Member(item.key);
         json_.Open(Shape::Array);
+        if (const ListEntries* entries = section.EntriesOf(item)) {
+          for (std::size_t at = 0; at < entries->size(); ++at) {
+            json_.Member({});
+            WriteValue(entries->At(at));
+          }
+        }
         break;
       case ItemKind::End:
         json_.Close();

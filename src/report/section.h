@@ -74,6 +74,18 @@ struct SectionFrame {
   SectionHeading heading;
 };
 
+// A list's entries made one at a time as a renderer writes them, not kept
+// as items: a list as long as a large environment's costs no stored item
+// and no copy for each entry.
+class ListEntries {
+ public:
+  virtual ~ListEntries() = default;
+  virtual std::size_t size() const = 0;
+  // Entry `at`'s value, an entry of the list; its text lasts until the
+  // next call.
+  virtual Value At(std::size_t at) const = 0;
+};
+
 // One section's items, built by the section from the records it is given.
 // A document is reused from section to section, so a run allocates its
 // items once.
@@ -88,10 +100,8 @@ class SectionDocument {
     heading_ = heading;
     items_.clear();
     open_.clear();
+    entries_ = nullptr;
   }
-  // Room for `count` items in all, where a section knows it needs many (a
-  // large environment), so that the items are not copied as they grow.
-  void Reserve(std::size_t count) { items_.reserve(count); }
   const SectionHeading& heading() const { return heading_; }
   std::span<const Item> items() const { return items_; }
 
@@ -105,6 +115,20 @@ class SectionDocument {
     Open(ItemKind::Group, key, label);
   }
   void List(std::string_view key) { Open(ItemKind::List, key, {}); }
+  // A whole list, started and ended, whose entries `entries` makes as the
+  // list is written (one such list a section). `entries` outlives the
+  // document's rendering.
+  void List(std::string_view key, const ListEntries& entries) {
+    entries_at_ = items_.size();
+    entries_ = &entries;
+    List(key);
+    End();
+  }
+  // The entries made for the list that `list` starts, between it and its
+  // end; null for a list of items.
+  const ListEntries* EntriesOf(const Item& list) const {
+    return entries_ != nullptr && &list == &items_[entries_at_] ? entries_ : nullptr;
+  }
   void End() {
     const std::size_t start = open_.back();
     open_.pop_back();
@@ -126,6 +150,9 @@ class SectionDocument {
   std::vector<Item> items_;
   // Where each group or list that is not yet ended starts.
   std::vector<std::size_t> open_;
+  // The list whose entries are made as it is written, and where it starts.
+  const ListEntries* entries_ = nullptr;
+  std::size_t entries_at_ = 0;
 };
 
 }  // namespace quillmark

@@ -207,7 +207,7 @@ void TextRenderer::SectionBody(const SectionDocument& section) {
       AltFunctionKeys(items);
       return;
     case SectionForm::Environment:
-      Environment(items);
+      Environment(section);
       return;
   }
 }
@@ -394,15 +394,36 @@ void TextRenderer::AltFunctionKeys(Items entries) {
   report_.EmptyLine();
 }
 
+// " string": a text laid out whole, in one move.
+void TextRenderer::EnvironmentLine(const Value& value) {
+  if (value.kind != ValueKind::Text) {
+    report_.Text(" ");
+    WriteValueText(report_, value);
+    report_.EndLine();
+    return;
+  }
+  const std::string_view text = value.text;
+  char* const out = report_.Reserve(text.size() + 3);
+  out[0] = ' ';
+  CopyText(out + 1, text);
+  out[text.size() + 1] = '\r';
+  out[text.size() + 2] = '\n';
+  report_.Commit(text.size() + 3);
+}
+
 // The strings' list, one string a line, then each version with an empty
 // line after it.
-void TextRenderer::Environment(Items items) {
+void TextRenderer::Environment(const SectionDocument& section) {
+  const Items items = section.items();
   std::size_t i = 0;
   if (!items.empty() && items[0].kind == ItemKind::List) {
+    if (const ListEntries* entries = section.EntriesOf(items[0])) {
+      for (std::size_t at = 0; at < entries->size(); ++at) {
+        EnvironmentLine(entries->At(at));
+      }
+    }
     for (i = 1; i < items.size() && items[i].kind == ItemKind::Field; ++i) {
-      report_.Text(" ");
-      WriteValueText(report_, items[i].value);
-      report_.EndLine();
+      EnvironmentLine(items[i].value);
     }
     ++i;  // the list's end
   }

@@ -38,7 +38,8 @@ class TextRenderer final : public ReportRenderer {
   void Events(Items entries);
   void Addresses(Items entries);
   void AltFunctionKeys(Items entries);
-  void Environment(Items items);
+  void Environment(const SectionDocument& section);
+  void EnvironmentLine(const Value& value);
   void Labelled(const Item& field);
   void AccessLines(const Item& field);
 

@@ -70,7 +70,7 @@ class MemoryHost final : public Host {
   // The DOS paths the run asked to open, in order.
   const std::vector<std::string>& opened() const { return opened_; }
 
-  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  EnvironmentStrings EnvironmentBlock() const override { return environment_; }
   HostDate Date() override { return date_; }
   HostTime Time() override { return time_; }
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;

@@ -74,9 +74,13 @@ PosixHost::PosixHost() {
       standard_output_closed_ = standard_output_closed_ || standard == STDOUT_FILENO;
     }
   }
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    environment_.emplace_back(*entry);
+  // The strings are read where they are: the run sets no variable, so they
+  // stay as they are for the whole run.
+  std::size_t count = 0;
+  while (environ != nullptr && environ[count] != nullptr) {
+    ++count;
   }
+  environment_ = EnvironmentStrings(environ, count);
 }
 
 CivilTime PosixHost::LocalNow() {
@@ -84,7 +88,7 @@ CivilTime PosixHost::LocalNow() {
   // The C library reads the same file in seven calls, and TZ is its own.
   if (!zone_file_read_) {
     zone_file_read_ = true;
-    if (std::getenv("TZ") == nullptr) {
+    if (!FindEnvironment(environment_, "TZ")) {
       zone_file_ = ReadLocalZoneFile();
     }
   }

@@ -15,7 +15,7 @@ class PosixHost final : public Host {
   // Takes the environment block from the process.
   PosixHost();
 
-  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  EnvironmentStrings EnvironmentBlock() const override { return environment_; }
   HostDate Date() override;
   HostTime Time() override;
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
@@ -39,7 +39,7 @@ class PosixHost final : public Host {
   // Local time by the zone file when TZ is unset, else by the C library.
   CivilTime LocalNow();
 
-  std::vector<std::string> environment_;
+  EnvironmentStrings environment_;
   bool standard_output_closed_ = false;
   // /etc/localtime, read once: empty when the C library decides.
   std::vector<std::uint8_t> zone_file_;

@@ -14,7 +14,7 @@ class WindowsHost final : public Host {
   // Takes the environment block from the process.
   WindowsHost();
 
-  std::span<const std::string> EnvironmentBlock() const override { return environment_; }
+  EnvironmentStrings EnvironmentBlock() const override { return environment_; }
   HostDate Date() override;
   HostTime Time() override;
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
