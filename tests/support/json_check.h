@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,10 @@ namespace quillmark::fuzzing {
 // the document, for a string with escapes).
 struct Json {
   enum class Type { Null, Boolean, Number, String, Array, Object };
+  Json() = default;
+  // A value with its key, its other members as below: made in place.
+  Json(const char* key_data, std::size_t key_size) : key(key_data, key_size) {}
+
   Type type = Type::Null;
   bool boolean = false;
   std::string_view key;     // a member's key; empty for an element or the root
@@ -95,12 +100,15 @@ struct JsonTree {
 
 // RFC 8259 JSON and nothing else: no NaN, no comments, no trailing commas,
 // no raw control characters in strings, well-formed UTF-8, no duplicate key.
+//
 // It reads with a stack of open containers rather than by recursion, and
-// through pointers, which keeps a sanitizer build's checks to one a byte.
+// each step takes the position and gives back the next one (null where the
+// text is not JSON): under the sanitizers every read and write of memory is
+// checked, and a position kept in the reader itself would be read and
+// written back at every byte.
 class StrictJsonReader {
  public:
-  explicit StrictJsonReader(std::string_view text)
-      : text_(text), p_(text.data()), end_(text.data() + text.size()) {}
+  explicit StrictJsonReader(std::string_view text) : text_(text) {}
 
   // The document, or false with error() set.
   bool Read(JsonDocument& out) {
@@ -108,12 +116,13 @@ class StrictJsonReader {
     out.nodes_.clear();
     out.decoded_.clear();
     out.nodes_.reserve(text_.size() / 12 + 1);
-    p_ = text_.data();
-    if (!Values()) {
+    const char* const end = text_.data() + text_.size();
+    const char* p = Values(text_.data(), end);
+    if (p == nullptr) {
       return false;
     }
-    SkipSpace();
-    return p_ == end_ || Fail("text after the document");
+    p = SkipSpace(p, end);
+    return p == end || Fail("text after the document", p);
   }
   // The same as a tree.
   bool Read(JsonTree& out) {
@@ -144,63 +153,57 @@ class StrictJsonReader {
     return tree;
   }
 
-  bool Fail(std::string_view what) {
+  bool Fail(std::string_view what, const char* at) {
     if (error_.empty()) {
-      error_ = std::string(what) + " at byte " + std::to_string(p_ - text_.data());
+      error_ = std::string(what) + " at byte " + std::to_string(at - text_.data());
     }
     return false;
   }
-  // The loops run on locals: a byte read through `p_` itself could be `p_`
-  // as far as the compiler knows, which would have it reload `p_` at every
-  // byte.
-  void SkipSpace() {
-    const char* p = p_;
-    const char* const end = end_;
-    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-    p_ = p;
+  // Null, for a step that failed.
+  const char* Failed(std::string_view what, const char* at) {
+    Fail(what, at);
+    return nullptr;
   }
-  bool Literal(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
-        std::string_view(p_, word.size()) != word) {
-      return Fail("bad literal");
-    }
-    p_ += word.size();
-    return true;
+  static const char* SkipSpace(const char* p, const char* const end) {
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    return p;
   }
   static bool Digit(char c) { return c >= '0' && c <= '9'; }
-  void Digits() {
-    const char* p = p_;
-    const char* const end = end_;
+  static const char* Digits(const char* p, const char* const end) {
     while (p != end && Digit(*p)) ++p;
-    p_ = p;
+    return p;
   }
-  bool Number(Json& node) {
-    const char* const start = p_;
-    if (p_ != end_ && *p_ == '-') ++p_;
-    if (p_ == end_ || !Digit(*p_)) return Fail("bad number");
-    if (*p_ == '0') {
-      ++p_;
-    } else {
-      Digits();
+  const char* Literal(const char* p, const char* end, std::string_view word) {
+    if (static_cast<std::size_t>(end - p) < word.size() ||
+        std::string_view(p, word.size()) != word) {
+      return Failed("bad literal", p);
     }
-    if (p_ != end_ && *p_ == '.') {
-      ++p_;
-      if (p_ == end_ || !Digit(*p_)) return Fail("bad fraction");
-      Digits();
+    return p + word.size();
+  }
+  // A number's literal from `p`, kept in `node`.
+  const char* Number(const char* p, const char* end, Json& node) {
+    const char* const start = p;
+    if (p != end && *p == '-') ++p;
+    if (p == end || !Digit(*p)) return Failed("bad number", p);
+    p = *p == '0' ? p + 1 : Digits(p, end);
+    if (p != end && *p == '.') {
+      ++p;
+      if (p == end || !Digit(*p)) return Failed("bad fraction", p);
+      p = Digits(p, end);
     }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (p_ == end_ || !Digit(*p_)) return Fail("bad exponent");
-      Digits();
+    if (p != end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p != end && (*p == '+' || *p == '-')) ++p;
+      if (p == end || !Digit(*p)) return Failed("bad exponent", p);
+      p = Digits(p, end);
     }
     node.type = Json::Type::Number;
-    node.text = std::string_view(start, static_cast<std::size_t>(p_ - start));
-    return true;
+    node.text = std::string_view(start, static_cast<std::size_t>(p - start));
+    return p;
   }
-  // The length of the well-formed UTF-8 sequence at `p_`, or 0.
-  std::size_t Utf8Length() {
-    const auto lead = static_cast<unsigned char>(*p_);
+  // The length of the well-formed UTF-8 sequence at `p`, or 0.
+  std::size_t Utf8Length(const char* p, const char* end) {
+    const auto lead = static_cast<unsigned char>(*p);
     std::size_t length = 0;
     if (lead >= 0xC2 && lead <= 0xDF)
       length = 2;
@@ -209,53 +212,51 @@ class StrictJsonReader {
     else if (lead >= 0xF0 && lead <= 0xF4)
       length = 4;
     else
-      return Fail("bad UTF-8"), 0;
-    if (static_cast<std::size_t>(end_ - p_) < length) return Fail("cut UTF-8"), 0;
+      return Fail("bad UTF-8", p), 0;
+    if (static_cast<std::size_t>(end - p) < length) return Fail("cut UTF-8", p), 0;
     for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(p_[k]) & 0xC0) != 0x80) return Fail("bad UTF-8"), 0;
+      if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return Fail("bad UTF-8", p), 0;
     }
     return length;
   }
-  // A string's UTF-8, `p_` at its opening quote: a view of the text itself
-  // when it holds no escape, else its decoded copy in the document.
-  bool String(const char*& data, std::size_t& size) {
-    ++p_;
-    const char* const start = p_;
+  // A string from its opening quote at `p`: its UTF-8 is a view of the text
+  // itself when it holds no escape, else its decoded copy in the document.
+  // Given as a pointer and a size, not a view: a view copied from memory to
+  // memory is a call to memcpy, which the sanitizers check as a range.
+  const char* String(const char* p, const char* end, const char*& data, std::size_t& size) {
+    ++p;
+    const char* const start = p;
     std::string* decoded = nullptr;
     while (true) {
       // The run of plain ASCII up to the next byte that needs a look.
-      const char* const run = p_;
-      const char* p = p_;
-      const char* const end = end_;
+      const char* const run = p;
       while (p != end) {
         const auto b = static_cast<unsigned char>(*p);
         if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
         ++p;
       }
-      p_ = p;
-      if (decoded != nullptr) decoded->append(run, p_);
-      if (p_ == end_) return Fail("unterminated string");
-      const auto c = static_cast<unsigned char>(*p_);
+      if (decoded != nullptr) decoded->append(run, p);
+      if (p == end) return Failed("unterminated string", p);
+      const auto c = static_cast<unsigned char>(*p);
       if (c == '"') {
         data = decoded != nullptr ? decoded->data() : start;
-        size = decoded != nullptr ? decoded->size() : static_cast<std::size_t>(p_ - start);
-        ++p_;
-        return true;
+        size = decoded != nullptr ? decoded->size() : static_cast<std::size_t>(p - start);
+        return p + 1;
       }
-      if (c < 0x20) return Fail("raw control character in a string");
+      if (c < 0x20) return Failed("raw control character in a string", p);
       if (c >= 0x80) {
-        const std::size_t length = Utf8Length();
-        if (length == 0) return false;
-        if (decoded != nullptr) decoded->append(p_, length);
-        p_ += length;
+        const std::size_t length = Utf8Length(p, end);
+        if (length == 0) return nullptr;
+        if (decoded != nullptr) decoded->append(p, length);
+        p += length;
         continue;
       }
       if (decoded == nullptr) {
-        decoded = &document_->decoded_.emplace_back(start, p_);
+        decoded = &document_->decoded_.emplace_back(start, p);
       }
-      if (end_ - p_ < 2) return Fail("cut escape");
-      const char e = p_[1];
-      p_ += 2;
+      if (end - p < 2) return Failed("cut escape", p);
+      const char e = p[1];
+      p += 2;
       switch (e) {
         case '"':
         case '\\':
@@ -278,10 +279,10 @@ class StrictJsonReader {
           *decoded += '\t';
           break;
         case 'u': {
-          if (end_ - p_ < 4) return Fail("cut \\u escape");
+          if (end - p < 4) return Failed("cut \\u escape", p);
           unsigned point = 0;
           for (std::size_t k = 0; k < 4; ++k) {
-            const char h = p_[k];
+            const char h = p[k];
             point <<= 4;
             if (Digit(h))
               point |= static_cast<unsigned>(h - '0');
@@ -290,127 +291,122 @@ class StrictJsonReader {
             else if (h >= 'A' && h <= 'F')
               point |= static_cast<unsigned>(h - 'A' + 10);
             else
-              return Fail("bad \\u escape");
+              return Failed("bad \\u escape", p);
           }
-          p_ += 4;
-          if (point >= 0x80) return Fail("\\u escape where UTF-8 would do");
+          p += 4;
+          if (point >= 0x80) return Failed("\\u escape where UTF-8 would do", p);
           *decoded += static_cast<char>(point);
           break;
         }
         default:
-          return Fail("bad escape");
+          return Failed("bad escape", p);
       }
     }
   }
-  // A member's key and its colon, `p_` where the key should start; a key
+  // A member's key and its colon, from where the key should start; a key
   // that an earlier member of `object` has is refused.
-  // The key's bytes are kept as a pointer and a size, not a view: under
-  // the sanitizers a view copied from memory to memory is a call to memcpy.
-  bool Key(const Json& object) {
-    SkipSpace();
-    if (p_ == end_ || *p_ != '"') return Fail("expected a key");
-    if (!String(key_data_, key_size_)) return false;
-    const std::string_view key(key_data_, key_size_);
+  const char* Key(const char* p, const char* end, const Json& object, const char*& data,
+                  std::size_t& size) {
+    p = SkipSpace(p, end);
+    if (p == end || *p != '"') return Failed("expected a key", p);
+    p = String(p, end, data, size);
+    if (p == nullptr) return nullptr;
+    const std::string_view key(data, size);
     const Json* member = &object + 1;
     for (std::uint32_t i = 0; i < object.count; ++i, member += member->span) {
-      if (member->key.size() == key.size() && (key.empty() || member->key[0] == key[0]) &&
+      if (member->key.size() == size && (size == 0 || member->key[0] == key[0]) &&
           member->key == key) {
-        return Fail("duplicate key " + std::string(key));
+        return Failed("duplicate key " + std::string(key), p);
       }
     }
-    SkipSpace();
-    if (p_ == end_ || *p_ != ':') return Fail("expected :");
-    ++p_;
-    return true;
+    p = SkipSpace(p, end);
+    if (p == end || *p != ':') return Failed("expected :", p);
+    return p + 1;
   }
-  // The whole document's values, from `p_`.
-  bool Values() {
+  // The whole document's values, from `p`.
+  const char* Values(const char* p, const char* const end) {
     std::vector<Json>& nodes = document_->nodes_;
-    open_.clear();
-    key_data_ = nullptr;  // the next value's key, inside an object
-    key_size_ = 0;
+    // The containers not yet ended, outermost first.
+    std::array<std::uint32_t, kMaxDepth + 2> open{};
+    std::size_t depth = 0;
+    const char* key_data = nullptr;  // the next value's key, inside an object
+    std::size_t key_size = 0;
     while (true) {
       // One value.
-      if (open_.size() > kMaxDepth) return Fail("nested too deep");
-      SkipSpace();
-      if (p_ == end_) return Fail("no value");
+      if (depth > kMaxDepth) return Failed("nested too deep", p);
+      p = SkipSpace(p, end);
+      if (p == end) return Failed("no value", p);
       const auto index = static_cast<std::uint32_t>(nodes.size());
-      if (!open_.empty()) ++nodes[open_.back()].count;
-      Json& node = nodes.emplace_back();
-      node.key = std::string_view(key_data_, key_size_);
+      if (depth > 0) ++nodes[open[depth - 1]].count;
+      Json& node = nodes.emplace_back(key_data, key_size);
       bool complete = true;
-      switch (*p_) {
+      switch (*p) {
         case 'n':
-          if (!Literal("null")) return false;
+          p = Literal(p, end, "null");
           break;
         case 't':
           node.type = Json::Type::Boolean;
           node.boolean = true;
-          if (!Literal("true")) return false;
+          p = Literal(p, end, "true");
           break;
         case 'f':
           node.type = Json::Type::Boolean;
-          if (!Literal("false")) return false;
+          p = Literal(p, end, "false");
           break;
         case '"': {
           node.type = Json::Type::String;
           const char* data = nullptr;
           std::size_t size = 0;
-          if (!String(data, size)) return false;
+          p = String(p, end, data, size);
           node.text = std::string_view(data, size);
           break;
         }
         case '[':
         case '{': {
-          const bool object = *p_ == '{';
+          const bool object = *p == '{';
           node.type = object ? Json::Type::Object : Json::Type::Array;
-          ++p_;
-          SkipSpace();
-          if (p_ != end_ && *p_ == (object ? '}' : ']')) {
-            ++p_;
+          p = SkipSpace(p + 1, end);
+          if (p != end && *p == (object ? '}' : ']')) {
+            ++p;
             break;
           }
-          open_.push_back(index);
+          open[depth++] = index;
           complete = false;
-          key_size_ = 0;
-          if (object && !Key(nodes[index])) return false;
+          key_size = 0;
+          if (object) p = Key(p, end, nodes[index], key_data, key_size);
           break;
         }
         default:
-          if (!Number(node)) return false;
+          p = Number(p, end, node);
       }
+      if (p == nullptr) return nullptr;
       if (!complete) continue;
       // After a whole value: its container goes on, or ends.
       while (true) {
-        if (open_.empty()) return true;
-        const std::uint32_t container = open_.back();
+        if (depth == 0) return p;
+        const std::uint32_t container = open[depth - 1];
         const bool object = nodes[container].type == Json::Type::Object;
-        SkipSpace();
-        if (p_ != end_ && *p_ == ',') {
-          ++p_;
-          key_size_ = 0;
-          if (object && !Key(nodes[container])) return false;
+        p = SkipSpace(p, end);
+        if (p != end && *p == ',') {
+          key_size = 0;
+          p = object ? Key(p + 1, end, nodes[container], key_data, key_size) : p + 1;
+          if (p == nullptr) return nullptr;
           break;
         }
-        if (p_ != end_ && *p_ == (object ? '}' : ']')) {
-          ++p_;
+        if (p != end && *p == (object ? '}' : ']')) {
+          ++p;
           nodes[container].span = static_cast<std::uint32_t>(nodes.size() - container);
-          open_.pop_back();
+          --depth;
           continue;
         }
-        return Fail(object ? "expected , or }" : "expected , or ]");
+        return Failed(object ? "expected , or }" : "expected , or ]", p);
       }
     }
   }
 
   std::string_view text_;
-  const char* p_;
-  const char* end_;
   std::string error_;
   JsonDocument* document_ = nullptr;
-  std::vector<std::uint32_t> open_;  // the containers not yet ended, outermost first
-  const char* key_data_ = nullptr;
-  std::size_t key_size_ = 0;
 };
 
 inline std::string SnakeCase(std::string_view words) {
