@@ -23,6 +23,10 @@
 //            injected; bit 7: every operation from the index on fails
 //   body: up to six parts joined by kPartSeparator: the five files in the
 //     order above, then the environment strings separated by NUL bytes.
+//     Within a file, kZeroRun and the two bytes after it (a little-endian
+//     count) stand for that many zero bytes: a board's unused area records
+//     are zero, and an input that spells out its 200 records of each area
+//     file is ten times the bytes for libFuzzer to copy, hash and mutate.
 #pragma once
 
 #include <algorithm>
@@ -50,6 +54,11 @@ namespace quillmark::fuzzing {
 
 inline constexpr std::size_t kHeaderSize = 16;
 inline constexpr std::string_view kPartSeparator = "@QM@NEXT@";
+inline constexpr std::string_view kZeroRun = "@QM@ZERO@";
+// Zero runs are written for 64 zero bytes and more, and a file is made at
+// most this long whatever its runs say.
+inline constexpr std::size_t kShortestZeroRun = 64;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 18;
 inline constexpr std::string_view kBoardDirectory = "C:\\BOARD\\";
 inline constexpr std::size_t kMaxEnvironmentStrings = 64;
 
@@ -290,6 +299,57 @@ class RenderingDevice final : public ScreenDevice {
   bool closed_ = false;
 };
 
+// A file's bytes with its zero runs spelled out.
+inline std::vector<std::uint8_t> ExpandZeroRuns(std::string_view part) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(part.size());
+  while (!part.empty() && bytes.size() < kMaxFileBytes) {
+    std::size_t at = 0;
+    const std::string_view plain = Find(part, kZeroRun, at);
+    bytes.insert(bytes.end(), plain.begin(), plain.end());
+    if (at == std::string_view::npos) {
+      break;
+    }
+    part.remove_prefix(at + kZeroRun.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < 2 && i < part.size(); ++i) {
+      count |= std::size_t{static_cast<unsigned char>(part[i])} << (8 * i);
+    }
+    part.remove_prefix(std::min<std::size_t>(2, part.size()));
+    bytes.resize(std::min(bytes.size() + count, kMaxFileBytes), 0);
+  }
+  if (bytes.size() > kMaxFileBytes) {
+    bytes.resize(kMaxFileBytes);
+  }
+  return bytes;
+}
+
+// `bytes` with each run of kShortestZeroRun zero bytes or more written as
+// zero runs; the other bytes as they are.
+inline void AppendWithZeroRuns(std::vector<std::uint8_t>& out,
+                               const std::vector<std::uint8_t>& bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t zeros = 0;
+    while (i + zeros < bytes.size() && bytes[i + zeros] == 0) ++zeros;
+    if (zeros >= kShortestZeroRun) {
+      for (std::size_t left = zeros; left > 0;) {
+        const std::size_t count = std::min<std::size_t>(left, 0xFFFF);
+        out.insert(out.end(), kZeroRun.begin(), kZeroRun.end());
+        out.push_back(static_cast<std::uint8_t>(count & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(count >> 8));
+        left -= count;
+      }
+      i += zeros;
+    } else if (zeros > 0) {
+      out.insert(out.end(), zeros, 0);
+      i += zeros;
+    } else {
+      out.push_back(bytes[i++]);
+    }
+  }
+}
+
 }  // namespace detail
 
 inline FuzzCase DecodeCase(std::span<const std::uint8_t> input) {
@@ -326,8 +386,7 @@ inline FuzzCase DecodeCase(std::span<const std::uint8_t> input) {
     std::size_t at = 0;
     const std::string_view bytes = detail::Find(remaining, kPartSeparator, at);
     if ((header[0] & (1u << part)) == 0) {
-      const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
-      result.files[part] = std::vector<std::uint8_t>(first, first + bytes.size());
+      result.files[part] = detail::ExpandZeroRuns(bytes);
     }
     ++part;
     if (at == std::string_view::npos) {
@@ -388,7 +447,7 @@ inline std::vector<std::uint8_t> EncodeCase(const FuzzCase& c) {
       out.insert(out.end(), kPartSeparator.begin(), kPartSeparator.end());
     }
     if (c.files[i]) {
-      out.insert(out.end(), c.files[i]->begin(), c.files[i]->end());
+      detail::AppendWithZeroRuns(out, *c.files[i]);
     }
   }
   out.insert(out.end(), kPartSeparator.begin(), kPartSeparator.end());
