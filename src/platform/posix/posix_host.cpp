@@ -118,7 +118,7 @@ HostTime PosixHost::Time() {
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
-  const std::optional<std::string> path = resolver_.Resolve(dos_path);
+  std::optional<std::string> path = resolver_.Resolve(dos_path);
   if (!path) {
     return {nullptr, io_error::PathNotFound, std::string(dos_path),
             "a drive letter has no meaning on this system"};
@@ -136,7 +136,7 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
     ::close(descriptor);
     return {nullptr, io_error::AccessDenied, *path, "not a regular file"};
   }
-  return {PosixInputFile(descriptor), io_error::None, *path};
+  return {PosixInputFile(descriptor), io_error::None, std::move(*path)};
 }
 
 namespace {
