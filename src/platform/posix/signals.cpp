@@ -62,6 +62,8 @@ std::atomic<bool> temporary_armed{false};
 // Whether SIGPIPE was ignored when the process started: then a reader that
 // leaves ends the run with exit 141 rather than by the signal.
 bool pipe_ignored_at_start = false;
+// Whether the run has SIGXFSZ ignored, which then needs no guard.
+bool file_size_ignored = false;
 
 volatile std::sig_atomic_t stop_arrived = 0;
 volatile std::sig_atomic_t break_requested = 0;
@@ -325,7 +327,11 @@ void InstallGuardsHeld() {
   const struct sigaction fatal = GuardAction(OnFatalSignal);
   GuardAll(fatal, kStopSignals, GuardWhen::kOnlyDefault);
   GuardAll(fatal, kFaultSignals, GuardWhen::kAlways);
-  GuardAll(fatal, kEndingSignals, GuardWhen::kOnlyDefault);
+  for (const int signal_number : kEndingSignals) {
+    if (signal_number != SIGXFSZ || !file_size_ignored) {
+      Guard(signal_number, fatal, GuardWhen::kOnlyDefault);
+    }
+  }
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
     Guard(signal_number, fatal, GuardWhen::kOnlyDefault);
   }
@@ -413,7 +419,7 @@ void InstallRunSignalHandlers() {
     sigaction(SIGPIPE, &action, &before);
     pipe_ignored_at_start = (before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN;
     // Past a file-size limit the write fails with EFBIG, a disk-full stop.
-    sigaction(SIGXFSZ, &action, nullptr);
+    file_size_ignored = sigaction(SIGXFSZ, &action, nullptr) == 0;
     // A shell that started the run with SIGTSTP ignored keeps it ignored.
     Guard(SIGTSTP, GuardAction(OnSuspendSignal), GuardWhen::kOnlyDefault);
     // Headless too: a fault or an ending signal removes the temporary file.
