@@ -1,7 +1,10 @@
 #include "platform/posix/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cctype>
 #include <utility>
@@ -72,10 +75,33 @@ std::string Joined(std::string directory, std::string_view name) {
   return directory;
 }
 
+// Whether `candidate` exists, where `opening` asks for the file itself: it
+// is opened first, and only a spelling that does not open is looked up, so
+// that the spelling chosen is the one a look-up would choose.
+bool ExistsOrOpens(const std::string& candidate, OpenedSpelling* opening, int open_flags) {
+  if (opening == nullptr) {
+    return Exists(candidate);
+  }
+  const int descriptor = ::open(candidate.c_str(), open_flags);
+  if (descriptor >= 0) {
+    opening->descriptor = descriptor;
+    return true;
+  }
+  const int error = errno;
+  if (!Exists(candidate)) {
+    return false;
+  }
+  opening->error = error;
+  return true;
+}
+
 // `path` followed by the entry for `component`, as the header describes.
 // Each spelling is tried in one string, changed in place, and only where it
-// differs from those tried before it.
-std::string WithComponent(std::string path, std::string_view component) {
+// differs from those tried before it. With `opening`, the spellings after
+// the one as written (which a board seldom has) are opened rather than
+// looked up.
+std::string WithComponent(std::string path, std::string_view component,
+                          OpenedSpelling* opening = nullptr, int open_flags = 0) {
   if (component == "." || component == "..") {
     return Joined(std::move(path), component);
   }
@@ -94,7 +120,7 @@ std::string WithComponent(std::string path, std::string_view component) {
     candidate[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   // In upper case: tried where that is not the name as written.
-  if (has_lower && Exists(candidate)) {
+  if (has_lower && ExistsOrOpens(candidate, opening, open_flags)) {
     return candidate;
   }
   for (std::size_t i = start; i < candidate.size(); ++i) {
@@ -103,7 +129,7 @@ std::string WithComponent(std::string path, std::string_view component) {
   }
   // In lower case: tried where that is neither the name as written nor its
   // upper case (a name without letters is all three).
-  if (has_upper && Exists(candidate)) {
+  if (has_upper && ExistsOrOpens(candidate, opening, open_flags)) {
     return candidate;
   }
   candidate.resize(directory_size);
@@ -167,6 +193,18 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
 }
 
 std::optional<std::string> DosPathResolver::Resolve(std::string_view dos_path) {
+  return ResolveOpening(dos_path, nullptr, 0);
+}
+
+std::optional<std::string> DosPathResolver::ResolveAndOpen(std::string_view dos_path,
+                                                           int open_flags, OpenedSpelling& opened) {
+  opened = {};
+  return ResolveOpening(dos_path, &opened, open_flags);
+}
+
+std::optional<std::string> DosPathResolver::ResolveOpening(std::string_view dos_path,
+                                                           OpenedSpelling* opening,
+                                                           int open_flags) {
   if (HasDriveLetter(dos_path)) {
     return std::nullopt;
   }
@@ -178,8 +216,10 @@ std::optional<std::string> DosPathResolver::Resolve(std::string_view dos_path) {
     directory_ = ResolveBelow(RootOf(directory_part), directory_part);
     have_directory_ = true;
   }
+  // The last part holds no separator: one component, or none.
+  const std::string_view name = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
   std::string path =
-      ResolveBelow(directory_, cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1));
+      name.empty() ? directory_ : WithComponent(directory_, name, opening, open_flags);
   if (path.empty()) {
     path.push_back('.');  // empty: the current directory
   }
