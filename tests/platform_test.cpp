@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/posix/dos_path.h"
@@ -80,6 +83,62 @@ TEST_F(DosPathTest, KeepsAMissingNameAndRefusesDriveLetters) {
   EXPECT_FALSE(ResolveDosPath("C:\\RA\\Config.Ra").has_value());
   EXPECT_EQ(ResolveDosPath("\\Config.Ra").value_or(""), "/Config.Ra");
   EXPECT_EQ(ResolveDosPath("board\\Config.Ra").value_or(""), "board/Config.Ra");
+}
+
+// A board file is opened under the spelling a look-up chooses (as written,
+// upper case, lower case), also where that spelling cannot be read: a link
+// to nothing or a directory in upper case is not passed over for a file in
+// lower case.
+TEST_F(DosPathTest, BoardFilesOpenUnderTheSpellingALookUpChooses) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    std::vector<std::string> files;  // each with the text "x"
+    std::string dangling_link;       // a link to nothing, when given
+    std::string directory;           // a directory, when given
+    std::string chosen;
+    int error;
+  } cases[] = {
+      {"upper case only", {"CONFIG.RA"}, "", "", "CONFIG.RA", io_error::None},
+      {"lower case only", {"config.ra"}, "", "", "config.ra", io_error::None},
+      {"as written first", {"Config.Ra", "CONFIG.RA"}, "", "", "Config.Ra", io_error::None},
+      {"link in upper case", {"config.ra"}, "CONFIG.RA", "", "CONFIG.RA", io_error::FileNotFound},
+      {"directory in upper case",
+       {"config.ra"},
+       "",
+       "CONFIG.RA",
+       "CONFIG.RA",
+       io_error::AccessDenied},
+      {"none", {}, "", "", "Config.Ra", io_error::FileNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path board = dir_.path() / c.name;
+    fs::create_directory(board);
+    for (const std::string& file : c.files) {
+      std::ofstream(board / file) << "x";
+    }
+    if (!c.dangling_link.empty()) {
+      fs::create_symlink(board / "nowhere", board / c.dangling_link);
+    }
+    if (!c.directory.empty()) {
+      fs::create_directory(board / c.directory);
+    }
+    PosixHost host;
+    OpenResult<InputFile> opened = host.OpenInput(board.string() + "\\Config.Ra");
+    const std::string chosen = fs::path(opened.path).filename().string();
+    // A name that is found nowhere is kept as written.
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(opened.error, c.error);
+    if (c.error == io_error::None) {
+      ASSERT_NE(opened.file, nullptr);
+      std::uint8_t byte = 0;
+      EXPECT_EQ(opened.file->ReadRecord(std::span<std::uint8_t>(&byte, 1)), io_error::None);
+      EXPECT_EQ(byte, 'x');
+    } else {
+      EXPECT_EQ(opened.file, nullptr);
+    }
+  }
 }
 
 // The board's path for its report below --output-dir: found as its files

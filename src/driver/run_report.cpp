@@ -137,23 +137,27 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   Unavailable unavailable;
 
   run.ScreenLine(" \xFE - Messages/Message Areas");
-  Unavailable messages_unavailable;
-  const std::optional<RecordTable> message_areas =
-      LoadWithProgress(run, keep_going, " \xFE - Processing MESSAGES.RA", system_path,
-                       kMessagesFile, messages_unavailable);
-  if (message_areas) {
-    BuildMessageAreasSection(document, config, *message_areas);
-    out.Section(document);
-  } else {
-    WriteUnavailableSection(out, kMessageAreasHeading, messages_unavailable);
-  }
-  WriteLabelledSection(run, record, kMessageGlobalOptionsSection);
-  run.ScreenLine(" \xFE - Messages/Default Combined Settings");
-  if (message_areas) {
-    BuildDefaultCombinedSection(document, config, *message_areas);
-    out.Section(document);
-  } else {
-    WriteUnavailableSection(out, kDefaultCombinedHeading, messages_unavailable);
+  {
+    // MESSAGES.RA's records are let go once its last section is written, so
+    // that FILES.RA is read into the memory they held, not into fresh pages.
+    Unavailable messages_unavailable;
+    const std::optional<RecordTable> message_areas =
+        LoadWithProgress(run, keep_going, " \xFE - Processing MESSAGES.RA", system_path,
+                         kMessagesFile, messages_unavailable);
+    if (message_areas) {
+      BuildMessageAreasSection(document, config, *message_areas);
+      out.Section(document);
+    } else {
+      WriteUnavailableSection(out, kMessageAreasHeading, messages_unavailable);
+    }
+    WriteLabelledSection(run, record, kMessageGlobalOptionsSection);
+    run.ScreenLine(" \xFE - Messages/Default Combined Settings");
+    if (message_areas) {
+      BuildDefaultCombinedSection(document, config, *message_areas);
+      out.Section(document);
+    } else {
+      WriteUnavailableSection(out, kDefaultCombinedHeading, messages_unavailable);
+    }
   }
 
   // Unlike the other listings, the file areas' heading goes to the report

@@ -14,36 +14,71 @@
 
 namespace quillmark {
 
-// A typed field at a fixed offset of a record.
+// A typed field at a fixed offset of a record. Small, since the sections'
+// tables hold one in every row and a row's pointers make its page one that
+// the start of the process writes: records are well under 64 KiB.
 struct RowField {
   ValueKind kind = ValueKind::Blank;
-  std::size_t offset = 0;
-  std::size_t size = 1;          // bytes of a number: 1, 2 or 4
-  std::size_t capacity = 0;      // characters of a text
-  std::uint8_t mask = 0;         // for one bit of a byte: the bit, shown as yes or no
-  std::size_t flags_offset = 0;  // of an access value: where its four flag sets lie
+  std::uint16_t offset = 0;
+  std::uint8_t size = 1;           // bytes of a number: 1, 2 or 4
+  std::uint8_t mask = 0;           // for one bit of a byte: the bit, shown as yes or no
+  std::uint16_t capacity = 0;      // characters of a text
+  std::uint16_t flags_offset = 0;  // of an access value: where its four flag sets lie
 };
 
-constexpr RowField Number(ByteField field) { return {ValueKind::Unsigned, field.offset, 1}; }
-constexpr RowField Number(WordField field) { return {ValueKind::Unsigned, field.offset, 2}; }
-constexpr RowField Number(IntegerField field) { return {ValueKind::Signed, field.offset, 2}; }
-constexpr RowField Number(LongIntField field) { return {ValueKind::Signed, field.offset, 4}; }
+// An offset or a capacity as a row holds it; one that does not fit stops
+// the build, since the tables are made at compile time.
+constexpr std::uint16_t RowNumber(std::size_t number) {
+  if (number > 0xFFFF) {
+    throw "a record field beyond 64 KiB";
+  }
+  return static_cast<std::uint16_t>(number);
+}
+
+constexpr RowField RowFieldOf(ValueKind kind, std::size_t offset, std::uint8_t size) {
+  RowField field;
+  field.kind = kind;
+  field.offset = RowNumber(offset);
+  field.size = size;
+  return field;
+}
+
+constexpr RowField Number(ByteField field) {
+  return RowFieldOf(ValueKind::Unsigned, field.offset, 1);
+}
+constexpr RowField Number(WordField field) {
+  return RowFieldOf(ValueKind::Unsigned, field.offset, 2);
+}
+constexpr RowField Number(IntegerField field) {
+  return RowFieldOf(ValueKind::Signed, field.offset, 2);
+}
+constexpr RowField Number(LongIntField field) {
+  return RowFieldOf(ValueKind::Signed, field.offset, 4);
+}
 constexpr RowField Text(StringField field) {
-  return {ValueKind::Text, field.offset, 1, field.capacity};
+  RowField text = RowFieldOf(ValueKind::Text, field.offset, 1);
+  text.capacity = RowNumber(field.capacity);
+  return text;
 }
 // A one-byte field shown through the formatter of `kind`.
-constexpr RowField Coded(ValueKind kind, ByteField field) { return {kind, field.offset, 1}; }
+constexpr RowField Coded(ValueKind kind, ByteField field) {
+  return RowFieldOf(kind, field.offset, 1);
+}
 constexpr RowField YesNo(ByteField field) { return Coded(ValueKind::YesNo, field); }
 constexpr RowField YesNoAsk(ByteField field) { return Coded(ValueKind::YesNoAsk, field); }
 constexpr RowField Colour(ByteField field) { return Coded(ValueKind::Colour, field); }
 constexpr RowField Flags(ByteField field) { return Coded(ValueKind::Flags, field); }
 // A security level and its four flag sets, A to D, in consecutive bytes.
 constexpr RowField Access(WordField level, FieldArray<ByteField> flags) {
-  return {ValueKind::Access, level.offset, 2, 0, 0, flags[0].offset};
+  RowField access = RowFieldOf(ValueKind::Access, level.offset, 2);
+  access.flags_offset = RowNumber(flags[0].offset);
+  return access;
 }
 // Yes when `bit` of the byte is set, no when it is clear.
 constexpr RowField Bit(ByteField field, std::uint8_t bit) {
-  return {ValueKind::YesNo, field.offset, 1, 0, bit};
+  RowField yes_no = RowFieldOf(ValueKind::YesNo, field.offset, 1);
+  yes_no.mask = bit;
+  return yes_no;
 }
 
 struct Row {

@@ -142,9 +142,10 @@ class SectionDocument {
     items_.emplace_back(kind, key, label);
   }
 
-  // Enough for most sections; the area listings of a full board grow it
-  // once or twice.
-  static constexpr std::size_t kTypicalItems = 1024;
+  // Room for the longest listing of a full board (200 message areas of 20
+  // items each), so that no listing is copied as it grows: a page of the
+  // room is only paid for once an item is written to it.
+  static constexpr std::size_t kTypicalItems = 4096;
 
   SectionHeading heading_;
   std::vector<Item> items_;

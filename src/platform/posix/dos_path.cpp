@@ -1,13 +1,36 @@
 #include "platform/posix/dos_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <cctype>
-#include <initializer_list>
+#include <utility>
 
 namespace quillmark {
 namespace {
+
+// Where the first, or the last, backslash or slash stands; npos for none.
+// One pass over the path, where find_first_of searches its set once a letter.
+std::size_t FirstSeparator(std::string_view path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '\\' || path[i] == '/') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::size_t LastSeparator(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (path[i - 1] == '\\' || path[i - 1] == '/') {
+      return i - 1;
+    }
+  }
+  return std::string_view::npos;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -44,40 +67,74 @@ std::optional<std::string> FindIgnoringCase(const std::string& directory, std::s
   return best;
 }
 
-std::string Joined(const std::string& directory, std::string_view name) {
-  std::string path = directory;
-  if (!path.empty() && path.back() != '/') {
-    path += '/';
+std::string Joined(std::string directory, std::string_view name) {
+  if (!directory.empty() && directory.back() != '/') {
+    directory += '/';
   }
-  path += name;
-  return path;
+  directory += name;
+  return directory;
+}
+
+// Whether `candidate` exists, where `opening` asks for the file itself: it
+// is opened first, and only a spelling that does not open is looked up, so
+// that the spelling chosen is the one a look-up would choose.
+bool ExistsOrOpens(const std::string& candidate, OpenedSpelling* opening, int open_flags) {
+  if (opening == nullptr) {
+    return Exists(candidate);
+  }
+  const int descriptor = ::open(candidate.c_str(), open_flags);
+  if (descriptor >= 0) {
+    opening->descriptor = descriptor;
+    return true;
+  }
+  const int error = errno;
+  if (!Exists(candidate)) {
+    return false;
+  }
+  opening->error = error;
+  return true;
 }
 
 // `path` followed by the entry for `component`, as the header describes.
-std::string WithComponent(const std::string& path, std::string_view component) {
+// Each spelling is tried in one string, changed in place, and only where it
+// differs from those tried before it. With `opening`, the spellings after
+// the one as written (which a board seldom has) are opened rather than
+// looked up.
+std::string WithComponent(std::string path, std::string_view component,
+                          OpenedSpelling* opening = nullptr, int open_flags = 0) {
   if (component == "." || component == "..") {
-    return Joined(path, component);
+    return Joined(std::move(path), component);
   }
-  std::string candidate = Joined(path, component);
+  const std::size_t directory_size = path.size();
+  std::string candidate = Joined(std::move(path), component);
   if (Exists(candidate)) {
     return candidate;
   }
-  const std::string exact = candidate;
   const std::size_t start = candidate.size() - component.size();
-  std::string upper;
-  for (const bool to_upper : {true, false}) {
-    for (std::size_t i = start; i < candidate.size(); ++i) {
-      const char c = component[i - start];
-      candidate[i] = to_upper ? (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c)
-                              : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-    if (candidate != exact && candidate != upper && Exists(candidate)) {
-      return candidate;
-    }
-    upper = candidate;
+  bool has_lower = false;
+  bool has_upper = false;
+  for (std::size_t i = start; i < candidate.size(); ++i) {
+    const char c = candidate[i];
+    has_lower = has_lower || (c >= 'a' && c <= 'z');
+    has_upper = has_upper || (c >= 'A' && c <= 'Z');
+    candidate[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  const std::optional<std::string> match = FindIgnoringCase(path, component);
-  return Joined(path, match ? std::string_view(*match) : component);
+  // In upper case: tried where that is not the name as written.
+  if (has_lower && ExistsOrOpens(candidate, opening, open_flags)) {
+    return candidate;
+  }
+  for (std::size_t i = start; i < candidate.size(); ++i) {
+    const char c = candidate[i];
+    candidate[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  // In lower case: tried where that is neither the name as written nor its
+  // upper case (a name without letters is all three).
+  if (has_upper && ExistsOrOpens(candidate, opening, open_flags)) {
+    return candidate;
+  }
+  candidate.resize(directory_size);
+  const std::optional<std::string> match = FindIgnoringCase(candidate, component);
+  return Joined(std::move(candidate), match ? std::string_view(*match) : component);
 }
 
 bool HasDriveLetter(std::string_view dos_path) {
@@ -91,15 +148,15 @@ std::string ResolveBelow(std::string path, std::string_view rest) {
   // one look-up for the whole of it, instead of one a component. If the
   // whole exists, each component exists as written, which is what the
   // components' own look-ups would choose.
-  if (rest.find_first_of("\\/") != std::string_view::npos) {
+  if (FirstSeparator(rest) != std::string_view::npos) {
     std::string whole = path;
     int components = 0;
     for (std::string_view left = rest; !left.empty();) {
-      const std::size_t cut = left.find_first_of("\\/");
+      const std::size_t cut = FirstSeparator(left);
       const std::string_view component = left.substr(0, cut);
       left = cut == std::string_view::npos ? std::string_view{} : left.substr(cut + 1);
       if (!component.empty()) {
-        whole = Joined(whole, component);
+        whole = Joined(std::move(whole), component);
         ++components;
       }
     }
@@ -108,11 +165,11 @@ std::string ResolveBelow(std::string path, std::string_view rest) {
     }
   }
   while (!rest.empty()) {
-    const std::size_t cut = rest.find_first_of("\\/");
+    const std::size_t cut = FirstSeparator(rest);
     const std::string_view component = rest.substr(0, cut);
     rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
     if (!component.empty()) {
-      path = WithComponent(path, component);
+      path = WithComponent(std::move(path), component);
     }
   }
   return path;
@@ -128,15 +185,30 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   if (HasDriveLetter(dos_path)) {
     return std::nullopt;
   }
-  const std::string path = ResolveBelow(RootOf(dos_path), dos_path);
-  return path.empty() ? std::string(".") : path;
+  std::string path = ResolveBelow(RootOf(dos_path), dos_path);
+  if (path.empty()) {
+    path.push_back('.');  // empty: the current directory
+  }
+  return path;
 }
 
 std::optional<std::string> DosPathResolver::Resolve(std::string_view dos_path) {
+  return ResolveOpening(dos_path, nullptr, 0);
+}
+
+std::optional<std::string> DosPathResolver::ResolveAndOpen(std::string_view dos_path,
+                                                           int open_flags, OpenedSpelling& opened) {
+  opened = {};
+  return ResolveOpening(dos_path, &opened, open_flags);
+}
+
+std::optional<std::string> DosPathResolver::ResolveOpening(std::string_view dos_path,
+                                                           OpenedSpelling* opening,
+                                                           int open_flags) {
   if (HasDriveLetter(dos_path)) {
     return std::nullopt;
   }
-  const std::size_t cut = dos_path.find_last_of("\\/");
+  const std::size_t cut = LastSeparator(dos_path);
   const std::string_view directory_part =
       cut == std::string_view::npos ? std::string_view{} : dos_path.substr(0, cut + 1);
   if (!have_directory_ || directory_key_ != directory_part) {
@@ -144,9 +216,14 @@ std::optional<std::string> DosPathResolver::Resolve(std::string_view dos_path) {
     directory_ = ResolveBelow(RootOf(directory_part), directory_part);
     have_directory_ = true;
   }
-  const std::string path =
-      ResolveBelow(directory_, cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1));
-  return path.empty() ? std::string(".") : path;
+  // The last part holds no separator: one component, or none.
+  const std::string_view name = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
+  std::string path =
+      name.empty() ? directory_ : WithComponent(directory_, name, opening, open_flags);
+  if (path.empty()) {
+    path.push_back('.');  // empty: the current directory
+  }
+  return path;
 }
 
 }  // namespace quillmark

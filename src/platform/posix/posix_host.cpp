@@ -122,17 +122,23 @@ HostTime PosixHost::Time() {
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
-  const std::optional<std::string> path = resolver_.Resolve(dos_path);
+  // Read-only and non-blocking, so a FIFO in place of a file can never stall
+  // the run; anything but a regular file is refused, and on a regular file
+  // O_NONBLOCK has no effect, so it need not be cleared.
+  constexpr int kInputFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  OpenedSpelling opened;
+  std::optional<std::string> path = resolver_.ResolveAndOpen(dos_path, kInputFlags, opened);
   if (!path) {
     return {nullptr, io_error::PathNotFound, std::string(dos_path),
             "a drive letter has no meaning on this system"};
   }
-  // Read-only and non-blocking, so a FIFO in place of a file can never stall
-  // the run; anything but a regular file is refused, and on a regular file
-  // O_NONBLOCK has no effect, so it need not be cleared.
-  const int descriptor = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int descriptor = opened.descriptor;
+  if (descriptor < 0 && opened.error == 0) {
+    descriptor = ::open(path->c_str(), kInputFlags);
+    opened.error = descriptor < 0 ? errno : 0;
+  }
   if (descriptor < 0) {
-    const int error = errno;
+    const int error = opened.error;
     return {nullptr, IoErrorFromErrno(error), *path, ErrnoText(error)};
   }
   struct stat info {};
@@ -140,7 +146,7 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
     ::close(descriptor);
     return {nullptr, io_error::AccessDenied, *path, "not a regular file"};
   }
-  return {PosixInputFile(descriptor), io_error::None, *path};
+  return {PosixInputFile(descriptor), io_error::None, std::move(*path)};
 }
 
 namespace {

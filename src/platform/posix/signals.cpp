@@ -34,18 +34,36 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // Set when the terminal was taken again after a stop (SIGTSTP, SIGCONT).
 std::atomic<bool> resumed{false};
 
-// The report's temporary file, removed on the ways out that never return to
-// the run.
-char temporary_path[4096] = {};
+// The guards' state, in one block whose parts a run writes come first: a
+// page is only paid for once it is written, so the parts seldom written
+// (the actions an earlier handler set) and never written by the run (the
+// stack) do not spread the others over pages of their own.
+struct GuardState {
+  // The handler each signal was given here, so that the guards are put in
+  // place once however often they are asked for.
+  void (*given[NSIG])(int, siginfo_t*, void*);
+  // The report's temporary file, removed on the ways out that never return
+  // to the run.
+  char temporary_path[4096];
+  // What each guarded signal did before; left as it is (the default action)
+  // where that was the default action.
+  struct sigaction previous_actions[NSIG];
+  // The guards' own stack, so that a run whose stack is used up still gives
+  // the terminal back. Static: the run's stack is what may be gone.
+  alignas(16) char alternate_stack[std::size_t{64} * 1024];
+};
+GuardState guard_state;
+auto& temporary_path = guard_state.temporary_path;
+auto& alternate_stack = guard_state.alternate_stack;
+auto& previous_actions = guard_state.previous_actions;
+auto& given = guard_state.given;
 std::atomic<bool> temporary_armed{false};
-
-// The guards' own stack, so that a run whose stack is used up still gives
-// the terminal back. Static: the run's stack is what may be gone.
-alignas(16) char alternate_stack[std::size_t{64} * 1024];
 
 // Whether SIGPIPE was ignored when the process started: then a reader that
 // leaves ends the run with exit 141 rather than by the signal.
 bool pipe_ignored_at_start = false;
+// Whether the run has SIGXFSZ ignored, which then needs no guard.
+bool file_size_ignored = false;
 
 volatile std::sig_atomic_t stop_arrived = 0;
 volatile std::sig_atomic_t break_requested = 0;
@@ -71,7 +89,6 @@ constexpr int kEndingSignals[] = {
     SIGSTKFLT,
 #endif
 };
-struct sigaction previous_actions[NSIG];
 std::terminate_handler previous_terminate = nullptr;
 
 void WriteAll(int fd, const char* data, std::size_t length) noexcept {
@@ -228,24 +245,27 @@ enum class GuardWhen {
   kOnlyDefault,
 };
 
-// The handler each signal was given here, so that the guards are put in
-// place once however often they are asked for.
-void (*given[NSIG])(int, siginfo_t*, void*) = {};
-
-// Puts `handler` in front of what `signal_number` does now, unless it is
-// there already or `when` says otherwise. One call: the guard goes in and
-// what was there comes back, and goes back where it was to stay. The
-// caller holds the signals back meanwhile (GuardsInPlace), so that none
-// meets a guard that was not to stay.
-void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*), GuardWhen when) {
-  if (given[signal_number] == handler ||
-      (given[signal_number] != nullptr && when == GuardWhen::kOnlyDefault)) {
-    return;
-  }
+// A guard's action: `handler` on the guards' stack, with the held signals
+// held back while it runs.
+struct sigaction GuardAction(void (*handler)(int, siginfo_t*, void*)) {
   struct sigaction action {};
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   action.sa_sigaction = handler;
   action.sa_mask = Held().held;
+  return action;
+}
+
+// Puts the guard `action` in front of what `signal_number` does now, unless
+// it is there already or `when` says otherwise. One call: the guard goes in
+// and what was there comes back, and goes back where it was to stay. The
+// caller holds the signals back meanwhile (GuardsInPlace), so that none
+// meets a guard that was not to stay.
+void Guard(int signal_number, const struct sigaction& action, GuardWhen when) {
+  const auto handler = action.sa_sigaction;
+  if (given[signal_number] == handler ||
+      (given[signal_number] != nullptr && when == GuardWhen::kOnlyDefault)) {
+    return;
+  }
   struct sigaction current {};
   if (sigaction(signal_number, &action, &current) != 0) {
     return;
@@ -262,14 +282,16 @@ void Guard(int signal_number, void (*handler)(int, siginfo_t*, void*), GuardWhen
     sigaction(signal_number, &current, nullptr);
     return;
   }
-  previous_actions[signal_number] = current;
+  // The slot already holds the default action unless a guard was here.
+  if (!by_default || given[signal_number] != nullptr) {
+    previous_actions[signal_number] = current;
+  }
   given[signal_number] = handler;
 }
 
-void GuardAll(void (*handler)(int, siginfo_t*, void*), std::span<const int> signals,
-              GuardWhen when) {
+void GuardAll(const struct sigaction& action, std::span<const int> signals, GuardWhen when) {
   for (const int signal_number : signals) {
-    Guard(signal_number, handler, when);
+    Guard(signal_number, action, when);
   }
 }
 
@@ -302,11 +324,16 @@ void InstallGuardsHeld() {
   }
   guards_installed = true;
   InstallAlternateStack();
-  GuardAll(OnFatalSignal, kStopSignals, GuardWhen::kOnlyDefault);
-  GuardAll(OnFatalSignal, kFaultSignals, GuardWhen::kAlways);
-  GuardAll(OnFatalSignal, kEndingSignals, GuardWhen::kOnlyDefault);
+  const struct sigaction fatal = GuardAction(OnFatalSignal);
+  GuardAll(fatal, kStopSignals, GuardWhen::kOnlyDefault);
+  GuardAll(fatal, kFaultSignals, GuardWhen::kAlways);
+  for (const int signal_number : kEndingSignals) {
+    if (signal_number != SIGXFSZ || !file_size_ignored) {
+      Guard(signal_number, fatal, GuardWhen::kOnlyDefault);
+    }
+  }
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    Guard(signal_number, OnFatalSignal, GuardWhen::kOnlyDefault);
+    Guard(signal_number, fatal, GuardWhen::kOnlyDefault);
   }
   if (std::get_terminate() != OnTerminate) {
     previous_terminate = std::set_terminate(OnTerminate);
@@ -384,7 +411,7 @@ void InstallRunSignalHandlers() {
     const GuardsInPlace hold;
     // A signal ignored at the start (nohup, trap '' INT) stays ignored: the
     // user protected the run from it.
-    GuardAll(OnStopSignal, kStopSignals, GuardWhen::kUnlessIgnored);
+    GuardAll(GuardAction(OnStopSignal), kStopSignals, GuardWhen::kUnlessIgnored);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = SIG_IGN;
@@ -392,9 +419,9 @@ void InstallRunSignalHandlers() {
     sigaction(SIGPIPE, &action, &before);
     pipe_ignored_at_start = (before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN;
     // Past a file-size limit the write fails with EFBIG, a disk-full stop.
-    sigaction(SIGXFSZ, &action, nullptr);
+    file_size_ignored = sigaction(SIGXFSZ, &action, nullptr) == 0;
     // A shell that started the run with SIGTSTP ignored keeps it ignored.
-    Guard(SIGTSTP, OnSuspendSignal, GuardWhen::kOnlyDefault);
+    Guard(SIGTSTP, GuardAction(OnSuspendSignal), GuardWhen::kOnlyDefault);
     // Headless too: a fault or an ending signal removes the temporary file.
     InstallGuardsHeld();
   }
