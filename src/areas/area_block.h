@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "report/record_fields.h"
+#include "report/record_table.h"
 #include "report/section.h"
 
 namespace quillmark {
@@ -21,6 +22,21 @@ struct AccessColumn {
   WordField level;
   FieldArray<ByteField> flags;
 };
+
+// The items of every area's entry: its group, number, in-use flag and end.
+inline constexpr std::size_t kAreaEntryItems = 4;
+
+// Room for a listing of `areas` whose areas in use make `fields_in_use`
+// fields each besides their entry's items, so that a full board's listing
+// is made in one allocation.
+inline void ReserveAreaListing(SectionDocument& out, const RecordTable& areas, StringField name,
+                               std::size_t fields_in_use) {
+  std::size_t in_use = 0;
+  for (std::size_t number = 1; number <= areas.count(); ++number) {
+    in_use += areas.Record(number)[name].empty() ? 0 : 1;
+  }
+  out.Reserve(areas.count() * kAreaEntryItems + in_use * fields_in_use);
+}
 
 // Starts the area's entry; the caller adds an area in use's fields and ends it.
 inline void BeginAreaEntry(SectionDocument& out, std::size_t number, bool in_use) {

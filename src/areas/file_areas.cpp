@@ -24,6 +24,8 @@ constexpr AccessColumn kAccessColumns[] = {
 
 void BuildFileAreasSection(SectionDocument& out, const RecordTable& file_areas) {
   out.Start(kFileAreasHeading);
+  ReserveAreaListing(out, file_areas, f::FileAreaName,
+                     std::size(kAreaRows) + std::size(kAccessColumns));
   for (std::size_t number = 1; number <= file_areas.count(); ++number) {
     const RecordView area = file_areas.Record(number);
     const bool in_use = !area[f::FileAreaName].empty();

@@ -52,6 +52,10 @@ Value AkaAddress(const ConfigRecord& config, std::uint8_t index) {
   return Value::Unknown(index);
 }
 
+// The fields AddAreaInUse adds.
+constexpr std::size_t kFieldsOfAreaInUse =
+    std::size(kAreaHeadRows) + std::size(kAreaOptionRows) + std::size(kAccessColumns) + 4;
+
 void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView area) {
   AddRows(out, area, kAreaHeadRows);
   out.Field("user_names", " User Names              : ",
@@ -70,6 +74,7 @@ void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView a
 void BuildMessageAreasSection(SectionDocument& out, const ConfigRecord& config,
                               const RecordTable& message_areas) {
   out.Start(kMessageAreasHeading);
+  ReserveAreaListing(out, message_areas, f::MessageAreaName, kFieldsOfAreaInUse);
   for (std::size_t number = 1; number <= message_areas.count(); ++number) {
     const RecordView area = message_areas.Record(number);
     const bool in_use = !area[f::MessageAreaName].empty();

@@ -102,6 +102,9 @@ class SectionDocument {
     open_.clear();
     entries_ = nullptr;
   }
+  // Room for `count` items in all, where a section knows it needs many, so
+  // that its items are not copied as the list grows.
+  void Reserve(std::size_t count) { items_.reserve(count); }
   const SectionHeading& heading() const { return heading_; }
   std::span<const Item> items() const { return items_; }
 
@@ -142,10 +145,11 @@ class SectionDocument {
     items_.emplace_back(kind, key, label);
   }
 
-  // Room for the longest listing of a full board (200 message areas of 20
-  // items each), so that no listing is copied as it grows: a page of the
-  // room is only paid for once an item is written to it.
-  static constexpr std::size_t kTypicalItems = 4096;
+  // Enough for every section of a board but its area listings, which ask
+  // for the room they need (Reserve). Kept small: a sanitizer build maps a
+  // large allocation afresh each time, and one document per run is many
+  // documents to a fuzzer.
+  static constexpr std::size_t kTypicalItems = 1024;
 
   SectionHeading heading_;
   std::vector<Item> items_;

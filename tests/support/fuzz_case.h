@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -106,7 +107,9 @@ struct FuzzOutcome {
   std::string last_line;
   // Every frame the panel console showed, in order, and how many of them
   // were drawn and checked in this run.
-  std::vector<TextScreen> frames;
+  // A deque: a frame is 4,000 bytes, and a list of a hundred of them in
+  // one piece is an allocation that the sanitizer maps fresh every time.
+  std::deque<TextScreen> frames;
   std::size_t frames_drawn = 0;
 };
 
@@ -225,7 +228,7 @@ inline bool SameCells(const TextScreen& a, const TextScreen& b) {
 class RenderingDevice final : public ScreenDevice {
  public:
   RenderingDevice(FuzzOutcome& outcome, bool colour, std::optional<Fault> fault,
-                  const std::vector<TextScreen>* drawn_before = nullptr)
+                  const std::deque<TextScreen>* drawn_before = nullptr)
       : outcome_(outcome),
         colour_(colour),
         renderer_(colour),
@@ -251,7 +254,7 @@ class RenderingDevice final : public ScreenDevice {
     if (fault_ && (fault_->onwards ? call >= fault_->index : call == fault_->index)) {
       return fault_->error;
     }
-    std::vector<TextScreen>& shown = outcome_.frames;
+    std::deque<TextScreen>& shown = outcome_.frames;
     if (drawn_before_ != nullptr) {
       if (shown.size() < drawn_before_->size() &&
           SameCells(screen, (*drawn_before_)[shown.size()])) {
@@ -293,7 +296,7 @@ class RenderingDevice final : public ScreenDevice {
   bool colour_;
   TerminalRenderer renderer_;
   std::optional<Fault> fault_;
-  const std::vector<TextScreen>* drawn_before_;
+  const std::deque<TextScreen>* drawn_before_;
   std::string frame_;
   bool opened_ = false;
   bool closed_ = false;
@@ -497,7 +500,6 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
   const std::optional<Fault> screen_fault =
       fault && fault->on_screen ? fault : std::optional<Fault>();
   if (c.panels) {
-    result.frames.reserve(earlier != nullptr ? earlier->frames.size() : 128);
     PanelConsole console(std::make_unique<detail::RenderingDevice>(
         result, c.colour, screen_fault, earlier != nullptr ? &earlier->frames : nullptr));
     result.outcome = RunReport(host, console, {format, ""});
@@ -705,9 +707,11 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   }
   const std::string_view bytes(reinterpret_cast<const char*>(json_run.report.data()),
                                json_run.report.size());
-  // Local, not kept from run to run: a run that frees all it allocated
-  // spares the fuzzer a leak check.
-  JsonDocument document;
+  // Kept from run to run: a report's document is a few hundred kilobytes
+  // in one piece, an allocation the sanitizer would map fresh for every
+  // run. Once it is large enough, a run allocates no more than it frees,
+  // which spares the fuzzer a leak check.
+  static JsonDocument document;
   StrictJsonReader reader(bytes);
   if (!reader.Read(document)) {
     fail("not strict JSON: " + reader.error());
