@@ -12,13 +12,10 @@
 #endif
 
 #include "platform/cp437.h"
-#include "report/decimal.h"
 
 namespace quillmark {
 namespace {
 
-// The writer's own buffer, handed to the report writer whenever it fills.
-constexpr std::size_t kBufferSize = 960;
 // Texts are encoded in chunks of this many bytes, each at most 8 out.
 constexpr std::size_t kTextChunk = 64;
 
@@ -33,24 +30,38 @@ struct EncodedByte {
 };
 
 std::array<EncodedByte, 256> MakeEncodedBytes() {
+  // Every byte converted in one call, then cut at each character's first
+  // byte: a call and a string for each of the 256 would cost more than the
+  // rest of a small board's JSON.
+  std::array<char, 256> bytes{};
+  for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+    bytes[byte] = static_cast<char>(byte);
+  }
+  const std::string utf8 = Cp437ToUtf8(std::string_view(bytes.data(), bytes.size()));
   std::array<EncodedByte, 256> table{};
-  for (std::size_t byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
-    std::string utf8;
-    AppendCp437AsUtf8(utf8, std::string_view(&c, 1));
-    std::string escaped;
-    if (utf8 == "\"" || utf8 == "\\") {
-      escaped = "\\" + utf8;
-    } else if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x20) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(utf8[0]));
-      escaped = hex;
-    } else {
-      escaped = utf8;
+  std::size_t at = 0;
+  for (std::size_t byte = 0; byte < table.size() && at < utf8.size(); ++byte) {
+    std::size_t size = 1;
+    while (at + size < utf8.size() &&
+           (static_cast<unsigned char>(utf8[at + size]) & 0xC0) == 0x80) {
+      ++size;
     }
+    const std::string_view character(utf8.data() + at, size);
+    at += size;
     EncodedByte& entry = table[byte];
-    std::memcpy(entry.bytes.data(), escaped.data(), escaped.size());
-    entry.size = escaped.size();
+    if (character == "\"" || character == "\\") {
+      entry.bytes[0] = '\\';
+      entry.bytes[1] = character[0];
+      entry.size = 2;
+    } else if (size == 1 && static_cast<unsigned char>(character[0]) < 0x20) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(character[0]));
+      std::memcpy(entry.bytes.data(), hex, 6);
+      entry.size = 6;
+    } else {
+      std::memcpy(entry.bytes.data(), character.data(), std::min(size, entry.bytes.size()));
+      entry.size = size;
+    }
   }
   return table;
 }
@@ -59,6 +70,19 @@ const std::array<EncodedByte, 256>& EncodedBytes() {
   static const std::array<EncodedByte, 256> table = MakeEncodedBytes();
   return table;
 }
+
+#if defined(__SSE2__)
+// The bytes of `bytes` that JSON does not take as they are: below 0x20 as
+// signed bytes (which takes in the bytes from 0x80 too), a quote, a
+// backslash, 0x7F.
+__m128i NotPlain(__m128i bytes) {
+  const __m128i control = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+  const __m128i rubout = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F));
+  return _mm_or_si128(_mm_or_si128(control, quote), _mm_or_si128(backslash, rubout));
+}
+#endif
 
 // Eight bytes that JSON takes as they are: printable ASCII, no quote and no
 // backslash. Tested all at once, so plain text is copied eight bytes a time.
@@ -72,69 +96,228 @@ bool AllPlain(std::uint64_t bytes) {
          !has_zero_byte(bytes ^ ('\\' * kOnes)) && !has_zero_byte(bytes ^ (0x7F * kOnes));
 }
 
-}  // namespace
-
-void JsonWriter::Begin() {
-  buffer_.assign(kBufferSize, '\0');
-  levels_.reserve(16);
-  EncodedBytes();
-  begun_ = true;
-  Put('{');
-  levels_.push_back({Shape::Object, false});
+bool PlainByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
 }
 
-void JsonWriter::Emit() {
-  report_.Text(std::string_view(buffer_.data(), used_));
-  used_ = 0;
-  report_.FlushWhenFull();
+// Copies `text` to `out` when every byte of it goes into a JSON string as
+// it is, in a few moves that may overlap; returns whether it did. Bytes
+// are written past the text's end (at most 16) either way.
+bool CopyIfPlain(char* out, std::string_view text) {
+  const char* const in = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    __m128i bad = _mm_setzero_si128();
+    for (std::size_t at = 0; at + 16 < size; at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      bad = _mm_or_si128(bad, NotPlain(bytes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
+    }
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size - 16));
+    bad = _mm_or_si128(bad, NotPlain(last));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), last);
+    return _mm_movemask_epi8(bad) == 0;
+  }
+  if (size >= 4) {
+    // The first and the last eight (or four) bytes, checked together.
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    const std::size_t part = size >= 8 ? 8 : 4;
+    std::memcpy(&first, in, part);
+    std::memcpy(&last, in + size - part, part);
+    std::memcpy(out, &first, part);
+    std::memcpy(out + size - part, &last, part);
+    // The unused bytes of a four-byte part are zero, taken for plain here.
+    const __m128i bytes =
+        _mm_set_epi64x(static_cast<std::int64_t>(last), static_cast<std::int64_t>(first));
+    const __m128i used = part == 8 ? _mm_set1_epi8(-1) : _mm_set_epi32(0, -1, 0, -1);
+    return _mm_movemask_epi8(_mm_and_si128(NotPlain(bytes), used)) == 0;
+  }
+#else
+  if (size >= 8) {
+    std::uint64_t bytes = 0;
+    bool plain = true;
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(&bytes, in + at, 8);
+      plain = plain && AllPlain(bytes);
+      std::memcpy(out + at, &bytes, 8);
+    }
+    std::memcpy(&bytes, in + size - 8, 8);
+    std::memcpy(out + size - 8, &bytes, 8);
+    return plain && AllPlain(bytes);
+  }
+#endif
+  bool plain = true;
+  for (std::size_t at = 0; at < size; ++at) {
+    plain = plain && PlainByte(in[at]);
+    out[at] = in[at];
+  }
+  return plain;
+}
+
+// "00" to "99", for numbers written two digits a time.
+constexpr std::array<char, 200> MakeDigitPairs() {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}
+constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
+
+constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = MakePowersOfTen();
+
+}  // namespace
+
+char* JsonWriter::Digits(char* out, std::uint64_t value) {
+  if (value < 100) {
+    if (value < 10) {
+      *out = static_cast<char>('0' + value);
+      return out + 1;
+    }
+    std::memcpy(out, &kDigitPairs[2 * value], 2);
+    return out + 2;
+  }
+  // Up to five digits, the words and bytes of a record: the number as a
+  // fraction of 100 or 10,000 in 32.32 fixed point (the reciprocal rounded
+  // up, exact for every number below 100,000), whose whole part is the
+  // first digit or two, then each two digits more a multiplication by 100.
+  if (value < 100000) {
+    constexpr std::uint64_t kHundredth = (std::uint64_t{1} << 32) / 100 + 1;
+    constexpr std::uint64_t kTenThousandth = (std::uint64_t{1} << 32) / 10000 + 1;
+    const auto next_pair = [](std::uint64_t fraction) { return (fraction & 0xFFFFFFFFu) * 100; };
+    std::uint64_t fraction = 0;
+    char* at = out;
+    if (value < 10000) {
+      fraction = value * kHundredth;
+      if (value < 1000) {
+        *at++ = static_cast<char>('0' + (fraction >> 32));
+      } else {
+        std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+        at += 2;
+      }
+    } else {
+      fraction = value * kTenThousandth;
+      *at++ = static_cast<char>('0' + (fraction >> 32));
+      fraction = next_pair(fraction);
+      std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+      at += 2;
+    }
+    fraction = next_pair(fraction);
+    std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+    return at + 2;
+  }
+  // The number of digits from the number of bits (1233 / 4096 is just over
+  // log10 2), less one where the value is below that power of ten. Setting
+  // bit 0 changes no count and keeps zero at one digit.
+  const std::uint64_t odd = value | 1;
+  const auto estimate = static_cast<std::size_t>((64 - std::countl_zero(odd)) * 1233 >> 12);
+  const std::size_t count = estimate + (odd >= kPowersOfTen[estimate] ? 1 : 0);
+  char* const end = out + count;
+  char* at = end;
+  while (value > 0xFFFFFFFFu) {
+    const auto pair = static_cast<std::size_t>(value % 100);
+    value /= 100;
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * pair], 2);
+  }
+  // The rest in 32 bits, where a division by 100 costs less.
+  auto rest = static_cast<std::uint32_t>(value);
+  while (rest >= 100) {
+    const std::uint32_t pair = rest % 100;
+    rest /= 100;
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * pair], 2);
+  }
+  if (rest >= 10) {
+    std::memcpy(at - 2, &kDigitPairs[2 * rest], 2);
+  } else {
+    at[-1] = static_cast<char>('0' + rest);
+  }
+  return end;
+}
+
+void JsonWriter::Begin() {
+  outer_.clear();
+  outer_.reserve(16);
+  EncodedBytes();
+  begun_ = true;
+  start_ = out_ = end_ = nullptr;
+  line_.fill(' ');
+  line_[0] = compact_ ? '"' : '\n';
+  quote_at_ = 0;
+  Room(1);
+  *out_++ = '{';
+  // The outside of the document, then its object.
+  outer_.push_back({false, false});
+  in_object_ = true;
+  has_members_ = false;
+  LayOutLine();
+}
+
+void JsonWriter::NewWindow(std::size_t size) {
+  Emit();
+  const std::size_t window = std::max(size, kWindow);
+  start_ = report_.Reserve(window);
+  out_ = start_;
+  end_ = start_ + window;
+}
+
+void JsonWriter::LayOutLine() {
+  if (compact_) {
+    line_size_ = in_object_ ? 1 : 0;
+    return;
+  }
+  const std::size_t indent = std::min(kIndentCopy, 2 * depth());
+  if (quote_at_ != 0) {
+    line_[quote_at_] = ' ';
+  }
+  quote_at_ = 1 + indent;
+  line_[quote_at_] = '"';
+  line_size_ = 1 + indent + (in_object_ ? 1 : 0);
 }
 
 void JsonWriter::PutLong(std::string_view text) {
-  if (text.size() > kPieceRoom) {
-    Emit();
-    report_.Text(text);
-    return;
+  // Whole when the window has room (the common case: a list of names), in
+  // the library's copy, which moves more bytes an instruction than an
+  // inlined one.
+  const std::size_t room = static_cast<std::size_t>(end_ - out_);
+  if (text.size() > room && text.size() <= kWindow) {
+    NewWindow(text.size());
   }
-  std::memcpy(buffer_.data() + used_, text.data(), text.size());
-  used_ += text.size();
-}
-
-void JsonWriter::Member(std::string_view key) {
-  static_assert(kSpaces.size() >= kIndentCopy);
-  Room(kPieceRoom + key.size());
-  Level& level = levels_.back();
-  char* out = buffer_.data() + used_;
-  if (level.has_members) {
-    *out++ = ',';
+  while (text.size() > static_cast<std::size_t>(end_ - out_)) {
+    const std::string_view piece = text.substr(0, kWindow / 2);
+    text.remove_prefix(piece.size());
+    Room(piece.size());
+    std::memcpy(out_, piece.data(), piece.size());
+    out_ += piece.size();
   }
-  level.has_members = true;
-  if (!compact_) {
-    *out++ = '\n';
-    std::memcpy(out, kSpaces.data(), kIndentCopy);
-    out += std::min(kIndentCopy, 2 * levels_.size());
-  }
-  used_ = static_cast<std::size_t>(out - buffer_.data());
-  if (level.shape != Shape::Object) {
-    return;
-  }
-  Put('"');
-  Put(key);
-  // Four bytes copied, the closing quote, the colon and the space, where
-  // the byte after them is written over next (Room above left space).
-  std::memcpy(buffer_.data() + used_, "\": ", 4);
-  used_ += compact_ ? 2 : 3;
+  std::memcpy(out_, text.data(), text.size());
+  out_ += text.size();
 }
 
 void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string_view> names) {
   const std::size_t count = std::min<std::size_t>(names.size(), kMostNames);
-  const std::size_t indent = std::min(kIndentCopy, 2 * (levels_.size() + 1));
+  const std::size_t indent = std::min(kIndentCopy, 2 * (depth() + 1));
   // Each name's piece (separator, line end, indent, the name in quotes) is
   // laid out once for a list of names at an indent, then copied whole, a
   // fixed size, for every name written: a full board writes thousands.
-  if (pieces_.names != names.data() || pieces_.count != count || pieces_.depth != levels_.size()) {
+  if (pieces_.names != names.data() || pieces_.count != count || pieces_.depth != depth()) {
     pieces_.names = names.data();
     pieces_.count = count;
-    pieces_.depth = levels_.size();
+    pieces_.depth = depth();
     pieces_.list_ready = false;
     for (std::size_t bit = 0; bit < count; ++bit) {
       char* const start = pieces_.text[bit].data();
@@ -173,69 +356,93 @@ void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string
     }
     if (skip == 0 && !compact_) {
       *out++ = '\n';
-      out = std::fill_n(out, std::min(kSpaces.size(), 2 * levels_.size()), ' ');
+      out = std::fill_n(out, std::min(kSpaces.size(), 2 * depth()), ' ');
     }
     *out++ = ']';
     pieces_.list_size = static_cast<std::size_t>(out - start);
   }
-  const std::string_view list(pieces_.list.data(), pieces_.list_size);
-  if (list.size() <= kPieceRoom) {
-    Room(list.size());
-  }
-  PutLong(list);
+  PutLong(std::string_view(pieces_.list.data(), pieces_.list_size));
 }
 
 void JsonWriter::Open(Shape shape) {
   Room(1);
-  Put(shape == Shape::Object ? '{' : '[');
-  levels_.push_back({shape, false});
+  *out_++ = shape == Shape::Object ? '{' : '[';
+  outer_.push_back({in_object_, has_members_});
+  in_object_ = shape == Shape::Object;
+  has_members_ = false;
+  LayOutLine();
 }
 
 void JsonWriter::Close() {
-  const Level level = levels_.back();
-  levels_.pop_back();
+  const Level outer = outer_.back();
+  outer_.pop_back();
   Room(kPieceRoom);
-  if (level.has_members && !compact_) {
-    Put('\n');
-    Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
+  char* out = out_;
+  if (has_members_ && !compact_) {
+    *out++ = '\n';
+    std::memcpy(out, kSpaces.data(), kSpaces.size());
+    out += std::min(kSpaces.size(), 2 * depth());
   }
-  Put(level.shape == Shape::Object ? '}' : ']');
+  *out++ = in_object_ ? '}' : ']';
+  out_ = out;
+  in_object_ = outer.in_object;
+  has_members_ = outer.has_members;
+  if (!outer_.empty()) {
+    LayOutLine();
+  }
 }
 
 void JsonWriter::Finish() {
-  while (!levels_.empty()) {
+  while (!outer_.empty()) {
     Close();
   }
   Room(1);
-  Put('\n');
+  *out_++ = '\n';
   Emit();
 }
 
 void JsonWriter::String(std::string_view cp437) {
+  // Most strings are short and plain: copied whole after one check.
+  constexpr std::size_t kShortText = 128;
+  if (cp437.size() <= kShortText) {
+    Room(kShortText + 18);
+    if (CopyIfPlain(out_ + 1, cp437)) {
+      out_[0] = '"';
+      out_[cp437.size() + 1] = '"';
+      out_ += cp437.size() + 2;
+      return;
+    }
+  }
   const auto& table = EncodedBytes();
   Room(1);
-  Put('"');
+  *out_++ = '"';
   while (!cp437.empty()) {
     const std::string_view chunk = cp437.substr(0, kTextChunk);
     cp437.remove_prefix(chunk.size());
-    Room(chunk.size() * sizeof(EncodedByte::bytes) + 1);
-    char* out = buffer_.data() + used_;
+    // Each byte at most eight out, and a sixteen-byte move past the end.
+    Room(chunk.size() * sizeof(EncodedByte::bytes) + 16);
+    char* out = out_;
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes a time where the processor has the instructions for it:
-    // a byte is plain when it is above 0x1F as a signed byte (which leaves
-    // out the bytes from 0x80 too) and is not a quote, a backslash or 0x7F.
-    for (; i + 16 <= chunk.size(); i += 16) {
+    // moved whole, then kept up to the first byte that needs its own form,
+    // which comes from the table; then on from the byte after it.
+    while (i + 16 <= chunk.size()) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + i));
-      const __m128i printable = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F));
-      const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
-                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
-      if (_mm_movemask_epi8(_mm_andnot_si128(special, printable)) != 0xFFFF) {
-        break;
-      }
+      const auto special = static_cast<unsigned>(_mm_movemask_epi8(NotPlain(bytes)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-      out += 16;
+      if (special == 0) {
+        i += 16;
+        out += 16;
+        continue;
+      }
+      const auto plain = static_cast<std::size_t>(std::countr_zero(special));
+      out += plain;
+      i += plain;
+      const EncodedByte& encoded = table[static_cast<unsigned char>(chunk[i])];
+      std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
+      out += encoded.size;
+      ++i;
     }
 #endif
     for (; i + 8 <= chunk.size(); i += 8) {
@@ -252,20 +459,21 @@ void JsonWriter::String(std::string_view cp437) {
       std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
       out += encoded.size;
     }
-    used_ = static_cast<std::size_t>(out - buffer_.data());
+    out_ = out;
   }
   Room(1);
-  Put('"');
+  *out_++ = '"';
 }
 
 void JsonWriter::Number(std::int64_t number) {
   Room(kPieceRoom);
-  const DecimalText digits = DecimalText::Signed(number);
-  // A fixed size, a few moves; the bytes after the digits are written over
-  // next.
-  static_assert(kPieceRoom >= DecimalText::kReadable);
-  std::memcpy(buffer_.data() + used_, digits.data(), DecimalText::kReadable);
-  used_ += digits.view().size();
+  char* out = out_;
+  auto magnitude = static_cast<std::uint64_t>(number);
+  if (number < 0) {
+    *out++ = '-';
+    magnitude = 0 - magnitude;
+  }
+  out_ = Digits(out, magnitude);
 }
 
 }  // namespace quillmark

@@ -29,11 +29,33 @@ class JsonWriter {
   void Begin();
   bool begun() const { return begun_; }
   // Open containers, the document's own object included.
-  std::size_t depth() const { return levels_.size(); }
+  std::size_t depth() const { return outer_.size(); }
 
   // Starts the next member of the innermost container: separator, line
   // break, indent and, in an object, `"key": `. The key is plain ASCII.
-  void Member(std::string_view key);
+  // A full board writes thousands: the line end, the indent and the
+  // opening quote come in one fixed-size copy of the line laid out when the
+  // container was opened, the key and the colon after it.
+  void Member(std::string_view key) {
+    Room(kMemberRoom + key.size());
+    char* out = out_;
+    *out = ',';
+    out += has_members_ ? 1 : 0;
+    has_members_ = true;
+    std::memcpy(out, line_.data(), kLineCopy);
+    if (line_size_ > kLineCopy) [[unlikely]] {
+      std::memcpy(out + kLineCopy, line_.data() + kLineCopy, line_.size() - kLineCopy);
+    }
+    out += line_size_;
+    if (in_object_) {
+      out = CopyText(out, key);
+      // Four bytes copied, the closing quote, the colon and the space, where
+      // the byte after them is written over next (Room above left space).
+      std::memcpy(out, "\": ", 4);
+      out += compact_ ? 2 : 3;
+    }
+    out_ = out;
+  }
   void Open(Shape shape);
   void Close();
   // Closes every open container and ends the document with a line end.
@@ -48,9 +70,9 @@ class JsonWriter {
   // copied as it is.
   void PlainString(std::string_view ascii) {
     Room(kPieceRoom);
-    Put('"');
+    *out_++ = '"';
     Put(ascii);
-    Put('"');
+    *out_++ = '"';
   }
   void Number(std::int64_t number);
   // A literal: true, false or null.
@@ -58,34 +80,55 @@ class JsonWriter {
     Room(kPieceRoom);
     Put(literal);
   }
-  // Hands what is buffered to the report writer.
-  void Emit();
+  // Hands what is written to the report writer.
+  void Emit() {
+    const auto used = static_cast<std::size_t>(out_ - start_);
+    // Cleared first: a failing write throws from Commit, and a later
+    // Room then asks for a new window.
+    start_ = out_ = end_ = nullptr;
+    report_.Commit(used);
+  }
+
+  // `value` in decimal at `out`; returns the end. Writes at most 20 bytes.
+  static char* Digits(char* out, std::uint64_t value);
 
  private:
+  // The state of an enclosing container while an inner one is open.
   struct Level {
-    Shape shape;
+    bool in_object;
     bool has_members;
   };
-  // Longest piece written after one check for room: a member's separator,
-  // indent and key, or a number.
+  // Longest piece written after one check for room: a literal, a number,
+  // a short plain string.
   static constexpr std::size_t kPieceRoom = 256;
+  // A member's separator, its line copied whole and the colon's four bytes;
+  // the key comes on top.
+  static constexpr std::size_t kMemberRoom = 96;
+  // The writer writes straight into the report writer's buffer, in windows
+  // of this many bytes: the report writer always has that much room after
+  // handing on a block, so a window never makes it grow.
+  static constexpr std::size_t kWindow = 1024;
 
-  // The buffer in front of the report writer: room for `size` more bytes.
+  // Room for `size` more bytes in the window.
   void Room(std::size_t size) {
-    if (used_ + size > buffer_.size()) {
-      Emit();
+    if (static_cast<std::size_t>(end_ - out_) < size) {
+      NewWindow(size);
     }
   }
-  void Put(char c) { buffer_[used_++] = c; }
+  void NewWindow(std::size_t size);
   // Short texts go through the report writer's copy in eight-byte moves.
   void Put(std::string_view text) {
     if (text.size() > 32) {
       PutLong(text);
       return;
     }
-    used_ = static_cast<std::size_t>(CopyText(buffer_.data() + used_, text) - buffer_.data());
+    out_ = CopyText(out_, text);
   }
+  // A text of any length, in pieces that fit a window.
   void PutLong(std::string_view text);
+  // The member line of the innermost container, after it was opened or an
+  // inner one closed.
+  void LayOutLine();
 
   static constexpr std::size_t kMostNames = 32;
   static constexpr std::size_t kLongestName = 8;
@@ -93,6 +136,10 @@ class JsonWriter {
   // A set name as written: separator, line end, indent, quotes and name.
   static constexpr std::size_t kPieceWidth = 80;
   static_assert(kPieceWidth >= 4 + kIndentCopy + kLongestName);
+  // The member line: line end, indent and the key's opening quote; copied
+  // in a first move of kLineCopy bytes and, for a deep indent, a second.
+  static constexpr std::size_t kLineCopy = 32;
+  static_assert(kMemberRoom >= 1 + 80 + 4);
   // The pieces of the last list of names written, at its depth.
   struct NamePieces {
     const std::string_view* names = nullptr;
@@ -109,12 +156,24 @@ class JsonWriter {
   };
 
   ReportWriter& report_;
-  NamePieces pieces_;
-  std::vector<Level> levels_;
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  // The window: from start_ (not yet handed on) to end_, written up to out_.
+  char* start_ = nullptr;
+  char* out_ = nullptr;
+  char* end_ = nullptr;
+  // The innermost container.
+  bool in_object_ = false;
+  bool has_members_ = false;
   bool begun_ = false;
   bool compact_ = false;
+  // Its member line: "\n", the indent and the key's quote (in an object),
+  // or only the quote in the compact layout; line_size_ bytes of it count.
+  std::size_t line_size_ = 0;
+  std::size_t quote_at_ = 0;
+  std::array<char, 80> line_{};
+  // The enclosing containers, outermost first; the first stands for the
+  // document's outside.
+  std::vector<Level> outer_;
+  NamePieces pieces_;
 };
 
 }  // namespace quillmark
