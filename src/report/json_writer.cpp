@@ -19,9 +19,6 @@ namespace {
 // Texts are encoded in chunks of this many bytes, each at most 8 out.
 constexpr std::size_t kTextChunk = 64;
 
-constexpr std::string_view kSpaces =
-    "                                                                                ";
-
 // A code page 437 byte as it goes into a JSON string: its character in
 // UTF-8, escaped where JSON wants it. Eight bytes are always copied.
 struct EncodedByte {
@@ -29,46 +26,33 @@ struct EncodedByte {
   std::size_t size = 0;
 };
 
-std::array<EncodedByte, 256> MakeEncodedBytes() {
-  // Every byte converted in one call, then cut at each character's first
-  // byte: a call and a string for each of the 256 would cost more than the
-  // rest of a small board's JSON.
-  std::array<char, 256> bytes{};
-  for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
-    bytes[byte] = static_cast<char>(byte);
-  }
-  const std::string utf8 = Cp437ToUtf8(std::string_view(bytes.data(), bytes.size()));
-  std::array<EncodedByte, 256> table{};
-  std::size_t at = 0;
-  for (std::size_t byte = 0; byte < table.size() && at < utf8.size(); ++byte) {
-    std::size_t size = 1;
-    while (at + size < utf8.size() &&
-           (static_cast<unsigned char>(utf8[at + size]) & 0xC0) == 0x80) {
-      ++size;
-    }
-    const std::string_view character(utf8.data() + at, size);
-    at += size;
-    EncodedByte& entry = table[byte];
-    if (character == "\"" || character == "\\") {
-      entry.bytes[0] = '\\';
-      entry.bytes[1] = character[0];
-      entry.size = 2;
-    } else if (size == 1 && static_cast<unsigned char>(character[0]) < 0x20) {
+// The form of a byte that is neither a quote nor a backslash nor printable
+// ASCII, made the first time the byte is met: a board's texts seldom hold
+// more than a few such bytes, and converting all 256 would cost more than
+// the rest of a small board's strings. (A cache of a fixed function; the
+// program writes from one thread.)
+const EncodedByte& EncodedFor(char c) {
+  static std::array<EncodedByte, 256> table;
+  EncodedByte& entry = table[static_cast<unsigned char>(c)];
+  if (entry.size == 0) {
+    std::string utf8;
+    AppendCp437ByteAsUtf8(utf8, c);
+    if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x20) {
       char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(character[0]));
+      std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(utf8[0]));
       std::memcpy(entry.bytes.data(), hex, 6);
       entry.size = 6;
+    } else if (utf8 == "\"" || utf8 == "\\") {
+      entry.bytes[0] = '\\';
+      entry.bytes[1] = utf8[0];
+      entry.size = 2;
     } else {
-      std::memcpy(entry.bytes.data(), character.data(), std::min(size, entry.bytes.size()));
+      const std::size_t size = std::min(utf8.size(), entry.bytes.size());
+      std::memcpy(entry.bytes.data(), utf8.data(), size);
       entry.size = size;
     }
   }
-  return table;
-}
-
-const std::array<EncodedByte, 256>& EncodedBytes() {
-  static const std::array<EncodedByte, 256> table = MakeEncodedBytes();
-  return table;
+  return entry;
 }
 
 #if defined(__SSE2__)
@@ -155,6 +139,19 @@ bool CopyIfPlain(char* out, std::string_view text) {
     out[at] = in[at];
   }
   return plain;
+}
+
+// A byte that is not copied as it is: a quote or a backslash escaped, any
+// other in its UTF-8 form. Eight bytes are written.
+char* PutEncoded(char* out, char c) {
+  if (c == '"' || c == '\\') {
+    out[0] = '\\';
+    out[1] = c;
+    return out + 2;
+  }
+  const EncodedByte& encoded = EncodedFor(c);
+  std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
+  return out + encoded.size;
 }
 
 // "00" to "99", for numbers written two digits a time.
@@ -250,21 +247,30 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
 }
 
 void JsonWriter::Begin() {
-  outer_.clear();
-  outer_.reserve(16);
-  EncodedBytes();
+  depth_ = 0;
+  if (levels_size_ == 0) {
+    GrowLevels();
+  }
   begun_ = true;
   start_ = out_ = end_ = nullptr;
   line_.fill(' ');
   line_[0] = compact_ ? '"' : '\n';
-  quote_at_ = 0;
+  quote_at_ = 1;
   Room(1);
   *out_++ = '{';
   // The outside of the document, then its object.
-  outer_.push_back({false, false});
+  levels_[depth_++] = {false, false};
   in_object_ = true;
   has_members_ = false;
   LayOutLine();
+}
+
+void JsonWriter::GrowLevels() {
+  const std::size_t size = std::max<std::size_t>(16, 2 * levels_size_);
+  auto grown = std::make_unique<Level[]>(size);
+  std::copy_n(levels_.get(), depth_, grown.get());
+  levels_ = std::move(grown);
+  levels_size_ = size;
 }
 
 void JsonWriter::NewWindow(std::size_t size) {
@@ -273,20 +279,6 @@ void JsonWriter::NewWindow(std::size_t size) {
   start_ = report_.Reserve(window);
   out_ = start_;
   end_ = start_ + window;
-}
-
-void JsonWriter::LayOutLine() {
-  if (compact_) {
-    line_size_ = in_object_ ? 1 : 0;
-    return;
-  }
-  const std::size_t indent = std::min(kIndentCopy, 2 * depth());
-  if (quote_at_ != 0) {
-    line_[quote_at_] = ' ';
-  }
-  quote_at_ = 1 + indent;
-  line_[quote_at_] = '"';
-  line_size_ = 1 + indent + (in_object_ ? 1 : 0);
 }
 
 void JsonWriter::PutLong(std::string_view text) {
@@ -364,36 +356,8 @@ void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string
   PutLong(std::string_view(pieces_.list.data(), pieces_.list_size));
 }
 
-void JsonWriter::Open(Shape shape) {
-  Room(1);
-  *out_++ = shape == Shape::Object ? '{' : '[';
-  outer_.push_back({in_object_, has_members_});
-  in_object_ = shape == Shape::Object;
-  has_members_ = false;
-  LayOutLine();
-}
-
-void JsonWriter::Close() {
-  const Level outer = outer_.back();
-  outer_.pop_back();
-  Room(kPieceRoom);
-  char* out = out_;
-  if (has_members_ && !compact_) {
-    *out++ = '\n';
-    std::memcpy(out, kSpaces.data(), kSpaces.size());
-    out += std::min(kSpaces.size(), 2 * depth());
-  }
-  *out++ = in_object_ ? '}' : ']';
-  out_ = out;
-  in_object_ = outer.in_object;
-  has_members_ = outer.has_members;
-  if (!outer_.empty()) {
-    LayOutLine();
-  }
-}
-
 void JsonWriter::Finish() {
-  while (!outer_.empty()) {
+  while (depth_ != 0) {
     Close();
   }
   Room(1);
@@ -413,7 +377,6 @@ void JsonWriter::String(std::string_view cp437) {
       return;
     }
   }
-  const auto& table = EncodedBytes();
   Room(1);
   *out_++ = '"';
   while (!cp437.empty()) {
@@ -439,9 +402,7 @@ void JsonWriter::String(std::string_view cp437) {
       const auto plain = static_cast<std::size_t>(std::countr_zero(special));
       out += plain;
       i += plain;
-      const EncodedByte& encoded = table[static_cast<unsigned char>(chunk[i])];
-      std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
-      out += encoded.size;
+      out = PutEncoded(out, chunk[i]);
       ++i;
     }
 #endif
@@ -455,9 +416,11 @@ void JsonWriter::String(std::string_view cp437) {
       out += 8;
     }
     for (; i < chunk.size(); ++i) {
-      const EncodedByte& encoded = table[static_cast<unsigned char>(chunk[i])];
-      std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
-      out += encoded.size;
+      if (PlainByte(chunk[i])) {
+        *out++ = chunk[i];
+      } else {
+        out = PutEncoded(out, chunk[i]);
+      }
     }
     out_ = out;
   }

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "report/report_writer.h"
 #include "report/section.h"
@@ -29,7 +29,7 @@ class JsonWriter {
   void Begin();
   bool begun() const { return begun_; }
   // Open containers, the document's own object included.
-  std::size_t depth() const { return outer_.size(); }
+  std::size_t depth() const { return depth_; }
 
   // Starts the next member of the innermost container: separator, line
   // break, indent and, in an object, `"key": `. The key is plain ASCII.
@@ -56,8 +56,35 @@ class JsonWriter {
     }
     out_ = out;
   }
-  void Open(Shape shape);
-  void Close();
+  void Open(Shape shape) {
+    Room(1);
+    *out_++ = shape == Shape::Object ? '{' : '[';
+    if (depth_ == levels_size_) {
+      GrowLevels();
+    }
+    levels_[depth_++] = {in_object_, has_members_};
+    in_object_ = shape == Shape::Object;
+    has_members_ = false;
+    LayOutLine();
+  }
+  void Close() {
+    const Level outer = levels_[--depth_];
+    Room(kPieceRoom);
+    char* out = out_;
+    if (has_members_ && !compact_) {
+      // The line end and the indent of the container's own line.
+      *out++ = '\n';
+      std::memcpy(out, kSpaces.data(), kSpaces.size());
+      out += std::min(kSpaces.size(), 2 * depth_);
+    }
+    *out++ = in_object_ ? '}' : ']';
+    out_ = out;
+    in_object_ = outer.in_object;
+    has_members_ = outer.has_members;
+    if (depth_ != 0) {
+      LayOutLine();
+    }
+  }
   // Closes every open container and ends the document with a line end.
   void Finish();
 
@@ -115,7 +142,9 @@ class JsonWriter {
       NewWindow(size);
     }
   }
-  void NewWindow(std::size_t size);
+  // Out of line: the callers stay small.
+  [[gnu::noinline]] void NewWindow(std::size_t size);
+  [[gnu::noinline]] void GrowLevels();
   // Short texts go through the report writer's copy in eight-byte moves.
   void Put(std::string_view text) {
     if (text.size() > 32) {
@@ -127,9 +156,21 @@ class JsonWriter {
   // A text of any length, in pieces that fit a window.
   void PutLong(std::string_view text);
   // The member line of the innermost container, after it was opened or an
-  // inner one closed.
-  void LayOutLine();
+  // inner one closed: the quote moved to the end of the indent.
+  void LayOutLine() {
+    if (compact_) {
+      line_size_ = in_object_ ? 1 : 0;
+      return;
+    }
+    const std::size_t indent = std::min(kIndentCopy, 2 * depth_);
+    line_[quote_at_] = ' ';
+    quote_at_ = 1 + indent;
+    line_[quote_at_] = '"';
+    line_size_ = 1 + indent + (in_object_ ? 1 : 0);
+  }
 
+  static constexpr std::string_view kSpaces =
+      "                                                                                ";
   static constexpr std::size_t kMostNames = 32;
   static constexpr std::size_t kLongestName = 8;
   static constexpr std::size_t kIndentCopy = 64;
@@ -170,9 +211,11 @@ class JsonWriter {
   std::size_t line_size_ = 0;
   std::size_t quote_at_ = 0;
   std::array<char, 80> line_{};
-  // The enclosing containers, outermost first; the first stands for the
-  // document's outside.
-  std::vector<Level> outer_;
+  // The enclosing containers, outermost first, depth_ of them; the first
+  // stands for the document's outside.
+  std::unique_ptr<Level[]> levels_;
+  std::size_t levels_size_ = 0;
+  std::size_t depth_ = 0;
   NamePieces pieces_;
 };
 
