@@ -252,5 +252,27 @@ TEST(JsonWriter, LongDocumentsMatchTheModel) {
   }
 }
 
+// The JSON report leaves out the report writer's look for NUL bytes, since
+// its strings have none; a report opened after it on the same writer still
+// has its NULs made spaces.
+TEST(JsonWriter, NoNulInTheDocumentAndTheNextReportBlanksItsOwn) {
+  testing::MemoryHost host;
+  ReportWriter report;
+  report.Open(host.CreateOutput("JSON").file);
+  JsonWriter json(report);
+  json.Begin();
+  json.Member("text");
+  json.String(std::string_view("a\0b", 3));
+  json.Finish();
+  report.Close();
+  EXPECT_EQ(std::string(host.report().begin(), host.report().end()), "{\n  \"text\": \"a b\"\n}\n");
+
+  testing::MemoryHost text_host;
+  report.Open(text_host.CreateOutput("TEXT").file);
+  report.Line(std::string_view("a\0b", 3));
+  report.Close();
+  EXPECT_EQ(std::string(text_host.report().begin(), text_host.report().end()), "a b\r\n");
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -247,6 +247,9 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
 }
 
 void JsonWriter::Begin() {
+  // Every string is converted from code page 437, whose NUL is a space;
+  // keys, literals and plain strings are the program's own ASCII.
+  report_.HoldsNoNul();
   depth_ = 0;
   if (levels_size_ == 0) {
     GrowLevels();

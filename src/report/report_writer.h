@@ -105,6 +105,11 @@ class ReportWriter {
   // every title character after the leading space) and an empty line.
   void Heading(std::string_view title);
 
+  // Until the next Open, what is written holds no NUL byte (the JSON
+  // report: its strings are converted from code page 437, whose NUL is a
+  // space), so the look for them at each block is left out.
+  void HoldsNoNul() { holds_no_nul_ = true; }
+
   // Writes what is buffered; throws the I/O-error stop when that fails, or
   // the interrupted stop when a stop signal cut the write.
   void Flush();
@@ -138,6 +143,7 @@ class ReportWriter {
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  bool holds_no_nul_ = false;
 };
 
 }  // namespace quillmark
