@@ -53,7 +53,7 @@ void JsonRenderer::WriteUnknown(std::int64_t stored) {
   json_.Close();
 }
 
-void JsonRenderer::WriteValue(const Value& value) {
+void JsonRenderer::PutValue(const Value& value) {
   // The kinds a board has most of here; the rest out of line, so that this
   // stays small for the thousands of values of a full board.
   const auto code = static_cast<std::uint8_t>(value.number);
@@ -94,6 +94,8 @@ void JsonRenderer::WriteValue(const Value& value) {
       return;
   }
 }
+
+void JsonRenderer::WriteValue(const Value& value) { PutValue(value); }
 
 void JsonRenderer::WriteAccess(const Value& value) {
   json_.Open(Shape::Object);
@@ -186,7 +188,7 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
 void JsonRenderer::Head(std::span<const Item> fields) {
   for (const Item& field : fields) {
     json_.Member(field.key);
-    WriteValue(field.value);
+    PutValue(field.value);
   }
 }
 
@@ -237,7 +239,7 @@ void JsonRenderer::SectionBody(const SectionDocument& section) {
     switch (item.kind) {
       case ItemKind::Field:
         json_.Member(item.key);
-        WriteValue(item.value);
+        PutValue(item.value);
         break;
       case ItemKind::Group:
         json_.Member(item.key);
