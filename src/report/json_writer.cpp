@@ -66,6 +66,21 @@ __m128i NotPlain(__m128i bytes) {
   const __m128i rubout = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F));
   return _mm_or_si128(_mm_or_si128(control, quote), _mm_or_si128(backslash, rubout));
 }
+
+// Not zero in each byte of `bytes` that JSON does not take as it is, in
+// fewer steps than NotPlain where only "any?" is asked: a byte less 0x20
+// is above 0x5E (unsigned) unless it was printable ASCII.
+__m128i Unplain(__m128i bytes) {
+  const __m128i outside =
+      _mm_subs_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x5E));
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+  return _mm_or_si128(outside, _mm_or_si128(quote, backslash));
+}
+
+bool AllZero(__m128i bytes) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) == 0xFFFF;
+}
 #endif
 
 // Eight bytes that JSON takes as they are: printable ASCII, no quote and no
@@ -96,13 +111,13 @@ bool CopyIfPlain(char* out, std::string_view text) {
     __m128i bad = _mm_setzero_si128();
     for (std::size_t at = 0; at + 16 < size; at += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
-      bad = _mm_or_si128(bad, NotPlain(bytes));
+      bad = _mm_or_si128(bad, Unplain(bytes));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
     }
     const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size - 16));
-    bad = _mm_or_si128(bad, NotPlain(last));
+    bad = _mm_or_si128(bad, Unplain(last));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), last);
-    return _mm_movemask_epi8(bad) == 0;
+    return AllZero(bad);
   }
   if (size >= 4) {
     // The first and the last eight (or four) bytes, checked together.
@@ -117,7 +132,7 @@ bool CopyIfPlain(char* out, std::string_view text) {
     const __m128i bytes =
         _mm_set_epi64x(static_cast<std::int64_t>(last), static_cast<std::int64_t>(first));
     const __m128i used = part == 8 ? _mm_set1_epi8(-1) : _mm_set_epi32(0, -1, 0, -1);
-    return _mm_movemask_epi8(_mm_and_si128(NotPlain(bytes), used)) == 0;
+    return AllZero(_mm_and_si128(Unplain(bytes), used));
   }
 #else
   if (size >= 8) {
@@ -380,6 +395,10 @@ void JsonWriter::String(std::string_view cp437) {
       return;
     }
   }
+  EscapedString(cp437);
+}
+
+void JsonWriter::EscapedString(std::string_view cp437) {
   Room(1);
   *out_++ = '"';
   while (!cp437.empty()) {
@@ -429,17 +448,6 @@ void JsonWriter::String(std::string_view cp437) {
   }
   Room(1);
   *out_++ = '"';
-}
-
-void JsonWriter::Number(std::int64_t number) {
-  Room(kPieceRoom);
-  char* out = out_;
-  auto magnitude = static_cast<std::uint64_t>(number);
-  if (number < 0) {
-    *out++ = '-';
-    magnitude = 0 - magnitude;
-  }
-  out_ = Digits(out, magnitude);
 }
 
 }  // namespace quillmark

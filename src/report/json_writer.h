@@ -101,7 +101,16 @@ class JsonWriter {
     Put(ascii);
     *out_++ = '"';
   }
-  void Number(std::int64_t number);
+  void Number(std::int64_t number) {
+    Room(kPieceRoom);
+    char* out = out_;
+    auto magnitude = static_cast<std::uint64_t>(number);
+    if (number < 0) {
+      *out++ = '-';
+      magnitude = 0 - magnitude;
+    }
+    out_ = Digits(out, magnitude);
+  }
   // A literal: true, false or null.
   void Literal(std::string_view literal) {
     Room(kPieceRoom);
@@ -145,6 +154,8 @@ class JsonWriter {
   // Out of line: the callers stay small.
   [[gnu::noinline]] void NewWindow(std::size_t size);
   [[gnu::noinline]] void GrowLevels();
+  // A string that is long or needs escapes, in chunks.
+  [[gnu::noinline]] void EscapedString(std::string_view cp437);
   // Short texts go through the report writer's copy in eight-byte moves.
   void Put(std::string_view text) {
     if (text.size() > 32) {
