@@ -293,10 +293,9 @@ void JsonWriter::GrowLevels() {
 
 void JsonWriter::NewWindow(std::size_t size) {
   Emit();
-  const std::size_t window = std::max(size, kWindow);
-  start_ = report_.Reserve(window);
+  start_ = report_.Reserve(std::max(size, kWindow));
   out_ = start_;
-  end_ = start_ + window;
+  end_ = start_ + report_.Reserved();
 }
 
 void JsonWriter::PutLong(std::string_view text) {

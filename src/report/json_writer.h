@@ -141,8 +141,9 @@ class JsonWriter {
   // the key comes on top.
   static constexpr std::size_t kMemberRoom = 96;
   // The writer writes straight into the report writer's buffer, in windows
-  // of this many bytes: the report writer always has that much room after
-  // handing on a block, so a window never makes it grow.
+  // of all the room the buffer has, at least this many bytes: the report
+  // writer always has that much room after handing on a block, so a window
+  // never makes it grow.
   static constexpr std::size_t kWindow = 1024;
 
   // Room for `size` more bytes in the window.

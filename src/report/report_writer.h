@@ -90,6 +90,9 @@ class ReportWriter {
     }
     return reinterpret_cast<char*>(buffer_.get()) + size_;
   }
+  // How many bytes Reserve's pointer may be written past, all the room
+  // there is: for a writer that fills the buffer as far as it goes.
+  std::size_t Reserved() const { return capacity_ - size_; }
   void Commit(std::size_t used) {
     size_ += used;
     if (size_ >= kBlockSize) {
