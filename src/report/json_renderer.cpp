@@ -126,7 +126,7 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
       // "zone:net/node.point", put together without a format call: a full
       // board has one per message area.
       constexpr std::array<char, 4> kAfter = {':', '/', '.', '\0'};
-      std::array<char, 4 * 21> text;
+      std::array<char, std::size_t{4} * 21> text;
       char* out = text.data();
       for (std::size_t part = 0; part < kParts.size(); ++part) {
         out = JsonWriter::Digits(out, value.parts[part]);

@@ -243,7 +243,7 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
     const auto pair = static_cast<std::size_t>(value % 100);
     value /= 100;
     at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * pair], 2);
+    std::memcpy(at, &kDigitPairs[std::size_t{2} * pair], 2);
   }
   // The rest in 32 bits, where a division by 100 costs less.
   auto rest = static_cast<std::uint32_t>(value);
@@ -251,10 +251,10 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
     const std::uint32_t pair = rest % 100;
     rest /= 100;
     at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * pair], 2);
+    std::memcpy(at, &kDigitPairs[std::size_t{2} * pair], 2);
   }
   if (rest >= 10) {
-    std::memcpy(at - 2, &kDigitPairs[2 * rest], 2);
+    std::memcpy(at - 2, &kDigitPairs[std::size_t{2} * rest], 2);
   } else {
     at[-1] = static_cast<char>('0' + rest);
   }
@@ -302,7 +302,7 @@ void JsonWriter::PutLong(std::string_view text) {
   // Whole when the window has room (the common case: a list of names), in
   // the library's copy, which moves more bytes an instruction than an
   // inlined one.
-  const std::size_t room = static_cast<std::size_t>(end_ - out_);
+  const auto room = static_cast<std::size_t>(end_ - out_);
   if (text.size() > room && text.size() <= kWindow) {
     NewWindow(text.size());
   }
