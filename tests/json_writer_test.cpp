@@ -144,7 +144,8 @@ TEST(JsonWriter, StringsOfEveryLengthWithAByteThatNeedsItsOwnForm) {
           }
           std::vector<std::string> texts = {text};
           for (const char special : specials) {
-            for (const std::size_t at : {std::size_t{0}, size / 2, size - 1, size - 2}) {
+            for (const std::size_t at :
+                 {std::size_t{0}, size / 2, size - 1, size - 2, size - 9, size - 16, size - 17}) {
               if (at < size) {
                 std::string changed = text;
                 changed[at] = special;

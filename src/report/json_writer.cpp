@@ -16,8 +16,9 @@
 namespace quillmark {
 namespace {
 
-// Texts are encoded in chunks of this many bytes, each at most 8 out.
-constexpr std::size_t kTextChunk = 64;
+// Texts are encoded in chunks of this many bytes, each at most 8 out: room
+// for a chunk stays within a window's least size.
+constexpr std::size_t kTextChunk = 120;
 
 // A code page 437 byte as it goes into a JSON string: its character in
 // UTF-8, escaped where JSON wants it. Eight bytes are always copied.
@@ -425,6 +426,20 @@ void JsonWriter::EscapedString(std::string_view cp437) {
       i += plain;
       out = PutEncoded(out, chunk[i]);
       ++i;
+    }
+    // The last bytes, fewer than sixteen, in one move of the sixteen that
+    // end the chunk when all of those are plain: the ones before the last
+    // bytes were then copied as they are and are written over with
+    // themselves.
+    if (i < chunk.size() && chunk.size() >= 16) {
+      const std::size_t rest = chunk.size() - i;
+      const __m128i last =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + chunk.size() - 16));
+      if (_mm_movemask_epi8(NotPlain(last)) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + rest - 16), last);
+        out += rest;
+        i = chunk.size();
+      }
     }
 #endif
     for (; i + 8 <= chunk.size(); i += 8) {
