@@ -75,6 +75,22 @@ class Model {
   std::vector<bool> has_members_;
 };
 
+// The documents are long: a difference is shown by the first byte that
+// differs and the text around it, not by the whole of both.
+void ExpectSameDocument(const std::string& written, const std::string& expected) {
+  std::size_t at = 0;
+  while (at < written.size() && at < expected.size() && written[at] == expected[at]) {
+    ++at;
+  }
+  if (at == written.size() && at == expected.size()) {
+    return;
+  }
+  const std::size_t from = at > 60 ? at - 60 : 0;
+  ADD_FAILURE() << "first difference at byte " << at << " of " << written.size() << " written, "
+                << expected.size() << " expected\nwritten:  " << written.substr(from, 120)
+                << "\nexpected: " << expected.substr(from, 120);
+}
+
 // Runs `write` on a writer and on the model, returning both documents.
 template <typename Write>
 std::pair<std::string, std::string> BothWays(JsonLayout layout, Write write) {
@@ -124,7 +140,7 @@ TEST(JsonWriter, NumbersAtEveryDigitCount) {
         json.Close();
         model.Close(']');
       });
-  EXPECT_EQ(written, expected);
+  ExpectSameDocument(written, expected);
 }
 
 TEST(JsonWriter, StringsOfEveryLengthWithAByteThatNeedsItsOwnForm) {
@@ -165,7 +181,7 @@ TEST(JsonWriter, StringsOfEveryLengthWithAByteThatNeedsItsOwnForm) {
         json.Close();
         model.Close(']');
       });
-  EXPECT_EQ(written, expected);
+  ExpectSameDocument(written, expected);
 }
 
 // Many members of every kind, nested, in both layouts: far more than one
@@ -224,8 +240,37 @@ TEST(JsonWriter, LongDocumentsMatchTheModel) {
         model.Member("yes", true);
         json.Literal("true");
         model.Add("true");
+        // A number and a list of names as one object, here and one level
+        // out, so that its pieces are laid out again at each change.
+        json.Member("access");
+        model.Member("access", true);
+        json.NumberAndNames("level", area, "flags", bits, names);
+        model.Open('{');
+        model.Member("level", true);
+        model.Add(std::to_string(area));
+        model.Member("flags", true);
+        model.Open('[');
+        for (std::size_t bit = 0; bit < 32; ++bit) {
+          if ((bits >> bit & 1) != 0) {
+            model.Member("", false);
+            model.Add('"' + std::string(names[bit]) + '"');
+          }
+        }
+        model.Close(']');
+        model.Close('}');
         json.Close();
         model.Close('}');
+        if (area % 5 == 0) {
+          json.Member("outer_access");
+          model.Member("outer_access", true);
+          json.NumberAndNames("level", area, "flags", 0, names);
+          model.Open('{');
+          model.Member("level", true);
+          model.Add(std::to_string(area));
+          model.Member("flags", true);
+          model.Add("[]");
+          model.Close('}');
+        }
         json.Close();
         model.Close('}');
       }
@@ -249,7 +294,7 @@ TEST(JsonWriter, LongDocumentsMatchTheModel) {
       model.Close(']');
     });
     EXPECT_GT(written.size(), 3 * ReportWriter::kBlockSize);
-    EXPECT_EQ(written, expected);
+    ExpectSameDocument(written, expected);
   }
 }
 

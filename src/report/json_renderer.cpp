@@ -98,14 +98,11 @@ void JsonRenderer::PutValue(const Value& value) {
 void JsonRenderer::WriteValue(const Value& value) { PutValue(value); }
 
 void JsonRenderer::WriteAccess(const Value& value) {
-  json_.Open(Shape::Object);
-  json_.Member("level");
-  json_.Number(value.AccessLevel());
-  json_.Member("flags");
-  // The four sets' bytes, A in the lowest: bit 8k + i is flag i + 1 of set k.
-  WriteSetNames(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value.number) >> 16),
-                kFlagNames);
-  json_.Close();
+  // {"level": ..., "flags": [...]}. The four sets' bytes, A in the lowest:
+  // bit 8k + i is flag i + 1 of set k.
+  json_.NumberAndNames("level", value.AccessLevel(), "flags",
+                       static_cast<std::uint32_t>(static_cast<std::uint64_t>(value.number) >> 16),
+                       kFlagNames);
 }
 
 void JsonRenderer::WriteOtherValue(const Value& value) {

@@ -299,12 +299,8 @@ void JsonWriter::NewWindow(std::size_t size) {
   end_ = start_ + report_.Reserved();
 }
 
-void JsonWriter::PutLong(std::string_view text) {
-  // Whole when the window has room (the common case: a list of names), in
-  // the library's copy, which moves more bytes an instruction than an
-  // inlined one.
-  const auto room = static_cast<std::size_t>(end_ - out_);
-  if (text.size() > room && text.size() <= kWindow) {
+void JsonWriter::PutLongInWindows(std::string_view text) {
+  if (text.size() <= kWindow) {
     NewWindow(text.size());
   }
   while (text.size() > static_cast<std::size_t>(end_ - out_)) {
@@ -320,29 +316,8 @@ void JsonWriter::PutLong(std::string_view text) {
 
 void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string_view> names) {
   const std::size_t count = std::min<std::size_t>(names.size(), kMostNames);
-  const std::size_t indent = std::min(kIndentCopy, 2 * (depth() + 1));
-  // Each name's piece (separator, line end, indent, the name in quotes) is
-  // laid out once for a list of names at an indent, then copied whole, a
-  // fixed size, for every name written: a full board writes thousands.
   if (pieces_.names != names.data() || pieces_.count != count || pieces_.depth != depth()) {
-    pieces_.names = names.data();
-    pieces_.count = count;
-    pieces_.depth = depth();
-    pieces_.list_ready = false;
-    for (std::size_t bit = 0; bit < count; ++bit) {
-      char* const start = pieces_.text[bit].data();
-      char* out = start;
-      *out++ = ',';
-      if (!compact_) {
-        *out++ = '\n';
-        out = std::fill_n(out, indent, ' ');
-      }
-      *out++ = '"';
-      const std::string_view name = names[bit].substr(0, kLongestName);
-      out = std::copy(name.begin(), name.end(), out);
-      *out++ = '"';
-      pieces_.size[bit] = static_cast<std::uint8_t>(out - start);
-    }
+    LayOutNamePieces(names.first(count));
   }
   if (count < kMostNames) {
     bits &= (std::uint32_t{1} << count) - 1;
@@ -350,28 +325,142 @@ void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string
   // The whole list as written, kept for the next list of the same names at
   // the same indent: the areas of a board mostly share their flags.
   if (!pieces_.list_ready || pieces_.list_bits != bits) {
-    pieces_.list_bits = bits;
-    pieces_.list_ready = true;
-    char* const start = pieces_.list.data();
-    char* out = start;
-    *out++ = '[';
-    // The first name goes without the separator.
-    std::size_t skip = 1;
-    while (bits != 0) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
-      bits &= bits - 1;
-      std::memcpy(out, pieces_.text[bit].data() + skip, kPieceWidth - 1);
-      out += pieces_.size[bit] - skip;
-      skip = 0;
-    }
-    if (skip == 0 && !compact_) {
-      *out++ = '\n';
-      out = std::fill_n(out, std::min(kSpaces.size(), 2 * depth()), ' ');
-    }
-    *out++ = ']';
-    pieces_.list_size = static_cast<std::size_t>(out - start);
+    LayOutNameList(bits);
   }
   PutLong(std::string_view(pieces_.list.data(), pieces_.list_size));
+}
+
+void JsonWriter::LayOutNamePieces(std::span<const std::string_view> names) {
+  // Each name's piece (separator, line end, indent, the name in quotes) is
+  // laid out once for a list of names at an indent, then copied whole, a
+  // fixed size, for every name written: a full board writes thousands.
+  const std::size_t indent = std::min(kIndentCopy, 2 * (depth() + 1));
+  pieces_.names = names.data();
+  pieces_.count = names.size();
+  pieces_.depth = depth();
+  pieces_.list_ready = false;
+  for (std::size_t bit = 0; bit < names.size(); ++bit) {
+    char* const start = pieces_.text[bit].data();
+    char* out = start;
+    *out++ = ',';
+    if (!compact_) {
+      *out++ = '\n';
+      out = std::fill_n(out, indent, ' ');
+    }
+    *out++ = '"';
+    const std::string_view name = names[bit].substr(0, kLongestName);
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = '"';
+    pieces_.size[bit] = static_cast<std::uint8_t>(out - start);
+  }
+}
+
+void JsonWriter::LayOutNameList(std::uint32_t bits) {
+  pieces_.list_bits = bits;
+  pieces_.list_ready = true;
+  char* const start = pieces_.list.data();
+  char* out = start;
+  *out++ = '[';
+  // The first name goes without the separator.
+  std::size_t skip = 1;
+  while (bits != 0) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+    bits &= bits - 1;
+    std::memcpy(out, pieces_.text[bit].data() + skip, kPieceWidth - 1);
+    out += pieces_.size[bit] - skip;
+    skip = 0;
+  }
+  if (skip == 0 && !compact_) {
+    *out++ = '\n';
+    out = std::fill_n(out, std::min(kSpaces.size(), 2 * depth()), ' ');
+  }
+  *out++ = ']';
+  pieces_.list_size = static_cast<std::size_t>(out - start);
+}
+
+void JsonWriter::NumberAndNames(std::string_view number_key, std::int64_t number,
+                                std::string_view names_key, std::uint32_t bits,
+                                std::span<const std::string_view> names) {
+  ObjectPieces& pieces = object_pieces_;
+  if (number_key.size() > kLongestPieceKey || names_key.size() > kLongestPieceKey) {
+    Open(Shape::Object);
+    Member(number_key);
+    Number(number);
+    Member(names_key);
+    PlainStringList(bits, names);
+    Close();
+    return;
+  }
+  if (pieces.number_key != number_key.data() || pieces.number_key_size != number_key.size() ||
+      pieces.names_key != names_key.data() || pieces.names_key_size != names_key.size() ||
+      pieces.depth != depth_) {
+    pieces.number_key = number_key.data();
+    pieces.number_key_size = number_key.size();
+    pieces.names_key = names_key.data();
+    pieces.names_key_size = names_key.size();
+    pieces.depth = depth_;
+    // As Open, Member and Close lay them out: the members' indent one level
+    // in, the closing brace's at this level.
+    const std::size_t member_indent = std::min(kIndentCopy, 2 * (depth_ + 1));
+    const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
+    const auto lay_out = [&](std::size_t piece, char first, std::string_view key) {
+      char* const start = pieces.text[piece].data();
+      char* out = start;
+      *out++ = first;
+      if (!compact_) {
+        *out++ = '\n';
+        out = std::fill_n(out, member_indent, ' ');
+      }
+      *out++ = '"';
+      out = std::copy(key.begin(), key.end(), out);
+      *out++ = '"';
+      *out++ = ':';
+      if (!compact_) {
+        *out++ = ' ';
+      }
+      pieces.size[piece] = static_cast<std::size_t>(out - start);
+    };
+    lay_out(0, '{', number_key);
+    lay_out(1, ',', names_key);
+    char* const start = pieces.text[2].data();
+    char* out = start;
+    if (!compact_) {
+      *out++ = '\n';
+      out = std::fill_n(out, close_indent, ' ');
+    }
+    *out++ = '}';
+    pieces.size[2] = static_cast<std::size_t>(out - start);
+  }
+  // Fixed-size moves: Room leaves space for the whole of each piece.
+  static_assert(kPieceRoom >= 2 * kObjectPiece + 24);
+  const auto put_piece = [&](std::size_t piece) {
+    std::memcpy(out_, pieces.text[piece].data(), kLineCopy);
+    if (pieces.size[piece] > kLineCopy) {
+      std::memcpy(out_ + kLineCopy, pieces.text[piece].data() + kLineCopy,
+                  kObjectPiece - kLineCopy);
+    }
+    out_ += pieces.size[piece];
+  };
+  Room(kPieceRoom);
+  put_piece(0);
+  // The object open from here on, as Open and Member leave it, so that a
+  // stop in the middle closes it as it would any other; its member line is
+  // not needed.
+  if (depth_ == levels_size_) {
+    GrowLevels();
+  }
+  levels_[depth_++] = {in_object_, has_members_};
+  in_object_ = true;
+  has_members_ = true;
+  Number(number);
+  // Number left room for this piece.
+  put_piece(1);
+  PlainStringList(bits, names);
+  const Level outer = levels_[--depth_];
+  in_object_ = outer.in_object;
+  has_members_ = outer.has_members;
+  Room(kPieceRoom);
+  put_piece(2);
 }
 
 void JsonWriter::Finish() {

@@ -93,6 +93,13 @@ class JsonWriter {
   // strings of printable ASCII that need no escape ("A1", "Sun"). At most 32
   // names of at most 8 characters.
   void PlainStringList(std::uint32_t bits, std::span<const std::string_view> names);
+  // An object of two members, a number and a list of names as above:
+  // {"number_key": number, "names_key": [...]}, written as Open, Member,
+  // Number, Member, PlainStringList and Close would write it, from pieces
+  // laid out once for the keys at a depth (a full board has one for each
+  // of thousands of security levels). Keys of plain ASCII.
+  void NumberAndNames(std::string_view number_key, std::int64_t number, std::string_view names_key,
+                      std::uint32_t bits, std::span<const std::string_view> names);
   // A short string of printable ASCII that needs no escape ("A1", "Sun"),
   // copied as it is.
   void PlainString(std::string_view ascii) {
@@ -165,8 +172,21 @@ class JsonWriter {
     }
     out_ = CopyText(out_, text);
   }
-  // A text of any length, in pieces that fit a window.
-  void PutLong(std::string_view text);
+  // A text of any length: whole when the window has room (the common case,
+  // a list of names), in the library's copy, which moves more bytes an
+  // instruction than an inlined one; else in pieces that fit a window.
+  void PutLong(std::string_view text) {
+    if (text.size() <= static_cast<std::size_t>(end_ - out_)) {
+      std::memcpy(out_, text.data(), text.size());
+      out_ += text.size();
+      return;
+    }
+    PutLongInWindows(text);
+  }
+  [[gnu::noinline]] void PutLongInWindows(std::string_view text);
+  // The pieces and the whole list of PlainStringList, when they change.
+  [[gnu::noinline]] void LayOutNamePieces(std::span<const std::string_view> names);
+  [[gnu::noinline]] void LayOutNameList(std::uint32_t bits);
   // The member line of the innermost container, after it was opened or an
   // inner one closed: the quote moved to the end of the indent.
   void LayOutLine() {
@@ -193,6 +213,20 @@ class JsonWriter {
   // in a first move of kLineCopy bytes and, for a deep indent, a second.
   static constexpr std::size_t kLineCopy = 32;
   static_assert(kMemberRoom >= 1 + 80 + 4);
+  // The fixed pieces of the last NumberAndNames object written: its opening
+  // with the first key, the separator with the second, and its closing.
+  static constexpr std::size_t kLongestPieceKey = 32;
+  static constexpr std::size_t kObjectPiece = 112;
+  static_assert(kObjectPiece >= 2 + kIndentCopy + 1 + kLongestPieceKey + 3);
+  struct ObjectPieces {
+    const char* number_key = nullptr;
+    std::size_t number_key_size = 0;
+    const char* names_key = nullptr;
+    std::size_t names_key_size = 0;
+    std::size_t depth = 0;
+    std::array<std::array<char, kObjectPiece>, 3> text;
+    std::array<std::size_t, 3> size{};
+  };
   // The pieces of the last list of names written, at its depth.
   struct NamePieces {
     const std::string_view* names = nullptr;
@@ -229,6 +263,7 @@ class JsonWriter {
   std::size_t levels_size_ = 0;
   std::size_t depth_ = 0;
   NamePieces pieces_;
+  ObjectPieces object_pieces_;
 };
 
 }  // namespace quillmark
