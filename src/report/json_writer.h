@@ -23,7 +23,9 @@ enum class JsonLayout : std::uint8_t { Indented, Compact };
 class JsonWriter {
  public:
   explicit JsonWriter(ReportWriter& report, JsonLayout layout = JsonLayout::Indented)
-      : report_(report), compact_(layout == JsonLayout::Compact) {}
+      : report_(report),
+        compact_(layout == JsonLayout::Compact),
+        colon_size_(layout == JsonLayout::Compact ? 2 : 3) {}
 
   // Makes the buffers ready and opens the document's object.
   void Begin();
@@ -52,7 +54,7 @@ class JsonWriter {
       // Four bytes copied, the closing quote, the colon and the space, where
       // the byte after them is written over next (Room above left space).
       std::memcpy(out, "\": ", 4);
-      out += compact_ ? 2 : 3;
+      out += colon_size_;
     }
     out_ = out;
   }
@@ -252,6 +254,8 @@ class JsonWriter {
   bool has_members_ = false;
   bool begun_ = false;
   bool compact_ = false;
+  // The closing quote and the colon, and in the indented layout a space.
+  std::size_t colon_size_ = 3;
   // Its member line: "\n", the indent and the key's quote (in an object),
   // or only the quote in the compact layout; line_size_ bytes of it count.
   std::size_t line_size_ = 0;
