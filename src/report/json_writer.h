@@ -1,8 +1,10 @@
-// A JSON document written piece by piece through the report writer: members
-// and their separators, indentation by two spaces per level, strings from
-// code page 437 to escaped UTF-8, numbers. It knows nothing of the report.
+// A JSON document written piece by piece straight into the report writer's
+// buffer: members and their separators, indentation by two spaces per
+// level, strings from code page 437 to escaped UTF-8, numbers. It knows
+// nothing of the report.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +60,7 @@ class JsonWriter {
     }
     out_ = out;
   }
+  // Opens an object or an array as the value of the member just started.
   void Open(Shape shape) {
     Room(1);
     *out_++ = shape == Shape::Object ? '{' : '[';
@@ -252,15 +255,15 @@ class JsonWriter {
   // The innermost container.
   bool in_object_ = false;
   bool has_members_ = false;
-  bool begun_ = false;
-  bool compact_ = false;
-  // The closing quote and the colon, and in the indented layout a space.
-  std::size_t colon_size_ = 3;
   // Its member line: "\n", the indent and the key's quote (in an object),
   // or only the quote in the compact layout; line_size_ bytes of it count.
   std::size_t line_size_ = 0;
   std::size_t quote_at_ = 0;
   std::array<char, 80> line_{};
+  bool begun_ = false;
+  bool compact_ = false;
+  // A key's closing quote and colon, and in the indented layout a space.
+  std::size_t colon_size_ = 3;
   // The enclosing containers, outermost first, depth_ of them; the first
   // stands for the document's outside.
   std::unique_ptr<Level[]> levels_;
