@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <span>
 
-#include "report/decimal.h"
 #include "report/formatters.h"
 #include "report/run_stop.h"
 
@@ -54,7 +53,9 @@ void JsonRenderer::WriteUnknown(std::int64_t stored) {
   json_.Close();
 }
 
-void JsonRenderer::WriteValue(const Value& value) {
+void JsonRenderer::PutValue(const Value& value) {
+  // The kinds a board has most of here; the rest out of line, so that this
+  // stays small for the thousands of values of a full board.
   const auto code = static_cast<std::uint8_t>(value.number);
   switch (value.kind) {
     case ValueKind::Blank:
@@ -67,17 +68,51 @@ void JsonRenderer::WriteValue(const Value& value) {
     case ValueKind::Text:
       json_.String(value.text);
       return;
-    case ValueKind::Character: {
-      const char c = static_cast<char>(code);
-      json_.String(std::string_view(&c, 1));
-      return;
-    }
     case ValueKind::Flags:
       WriteSetNames(code, std::span(kFlagNames).first(8));
       return;
     case ValueKind::Days:
       WriteSetNames(code, kDayNames);
       return;
+    case ValueKind::Access:
+      WriteAccess(value);
+      return;
+    // Yes and no as the choice words have them: 0 no, 1 yes; any byte but 0
+    // yes.
+    case ValueKind::YesNo:
+      if (code > 1) {
+        WriteUnknown(code);
+      } else {
+        json_.Literal(code == 1 ? "true" : "false");
+      }
+      return;
+    case ValueKind::NonZeroYes:
+      json_.Literal(code != 0 ? "true" : "false");
+      return;
+    default:
+      WriteOtherValue(value);
+      return;
+  }
+}
+
+void JsonRenderer::WriteValue(const Value& value) { PutValue(value); }
+
+void JsonRenderer::WriteAccess(const Value& value) {
+  // {"level": ..., "flags": [...]}. The four sets' bytes, A in the lowest:
+  // bit 8k + i is flag i + 1 of set k.
+  json_.NumberAndNames("level", value.AccessLevel(), "flags",
+                       static_cast<std::uint32_t>(static_cast<std::uint64_t>(value.number) >> 16),
+                       kFlagNames);
+}
+
+void JsonRenderer::WriteOtherValue(const Value& value) {
+  const auto code = static_cast<std::uint8_t>(value.number);
+  switch (value.kind) {
+    case ValueKind::Character: {
+      const char c = static_cast<char>(code);
+      json_.String(std::string_view(&c, 1));
+      return;
+    }
     case ValueKind::Address: {
       constexpr std::array<std::string_view, 4> kParts = {"zone", "net", "node", "point"};
       json_.Open(Shape::Object);
@@ -88,19 +123,15 @@ void JsonRenderer::WriteValue(const Value& value) {
       // "zone:net/node.point", put together without a format call: a full
       // board has one per message area.
       constexpr std::array<char, 4> kAfter = {':', '/', '.', '\0'};
-      std::array<char, 48> text{};
-      std::size_t size = 0;
+      std::array<char, std::size_t{4} * 21> text;
+      char* out = text.data();
       for (std::size_t part = 0; part < kParts.size(); ++part) {
-        const DecimalText digits(value.parts[part]);
-        for (const char c : digits.view()) {
-          text[size++] = c;
-        }
-        if (part + 1 < kParts.size()) {
-          text[size++] = kAfter[part];
-        }
+        out = JsonWriter::Digits(out, value.parts[part]);
+        *out = kAfter[part];
+        out += part + 1 < kParts.size() ? 1 : 0;
       }
       json_.Member("text");
-      json_.PlainString(std::string_view(text.data(), size));
+      json_.PlainString(std::string_view(text.data(), static_cast<std::size_t>(out - text.data())));
       json_.Close();
       return;
     }
@@ -113,17 +144,6 @@ void JsonRenderer::WriteValue(const Value& value) {
     case ValueKind::Unknown:
       WriteUnknown(code);
       return;
-    case ValueKind::Access: {
-      json_.Open(Shape::Object);
-      json_.Member("level");
-      json_.Number(value.AccessLevel());
-      json_.Member("flags");
-      // The four sets' bytes, A in the lowest: bit 8k + i is flag i + 1 of set k.
-      WriteSetNames(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value.number) >> 16),
-                    kFlagNames);
-      json_.Close();
-      return;
-    }
     default:
       break;
   }
@@ -132,25 +152,18 @@ void JsonRenderer::WriteValue(const Value& value) {
     WriteUnknown(code);
     return;
   }
-  switch (value.kind) {
-    case ValueKind::YesNo:
-    case ValueKind::NonZeroYes:
-      json_.Literal(*word == "Yes" ? "true" : "false");
-      return;
-    case ValueKind::Colour:
-      json_.Open(Shape::Object);
-      json_.Member("colour");
-      json_.String(*word);
-      json_.Member("code");
-      json_.Number(code & 0x0F);
-      json_.Member("blinking");
-      json_.Literal(IsBlinking(code) ? "true" : "false");
-      json_.Close();
-      return;
-    default:
-      json_.String(*word);
-      return;
+  if (value.kind == ValueKind::Colour) {
+    json_.Open(Shape::Object);
+    json_.Member("colour");
+    json_.String(*word);
+    json_.Member("code");
+    json_.Number(code & 0x0F);
+    json_.Member("blinking");
+    json_.Literal(IsBlinking(code) ? "true" : "false");
+    json_.Close();
+    return;
   }
+  json_.String(*word);
 }
 
 void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string_view board) {
@@ -172,7 +185,7 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
 void JsonRenderer::Head(std::span<const Item> fields) {
   for (const Item& field : fields) {
     json_.Member(field.key);
-    WriteValue(field.value);
+    PutValue(field.value);
   }
 }
 
@@ -223,7 +236,7 @@ void JsonRenderer::SectionBody(const SectionDocument& section) {
     switch (item.kind) {
       case ItemKind::Field:
         json_.Member(item.key);
-        WriteValue(item.value);
+        PutValue(item.value);
         break;
       case ItemKind::Group:
         json_.Member(item.key);

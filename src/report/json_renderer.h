@@ -35,6 +35,11 @@ class JsonRenderer final : public ReportRenderer {
 
  private:
   void WriteUnknown(std::int64_t stored);
+  // WriteValue, put in the loops over a section's items.
+  [[gnu::always_inline]] inline void PutValue(const Value& value);
+  // Out of line, so that PutValue stays small.
+  [[gnu::noinline]] void WriteAccess(const Value& value);
+  [[gnu::noinline]] void WriteOtherValue(const Value& value);
   void WriteTextOrNull(std::string_view text);
   void WriteSetNames(std::uint32_t bits, std::span<const std::string_view> names);
   void OpenSectionsObject();

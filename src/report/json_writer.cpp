@@ -12,18 +12,13 @@
 #endif
 
 #include "platform/cp437.h"
-#include "report/decimal.h"
 
 namespace quillmark {
 namespace {
 
-// The writer's own buffer, handed to the report writer whenever it fills.
-constexpr std::size_t kBufferSize = 960;
-// Texts are encoded in chunks of this many bytes, each at most 8 out.
-constexpr std::size_t kTextChunk = 64;
-
-constexpr std::string_view kSpaces =
-    "                                                                                ";
+// Texts are encoded in chunks of this many bytes, each at most 8 out: room
+// for a chunk stays within a window's least size.
+constexpr std::size_t kTextChunk = 120;
 
 // A code page 437 byte as it goes into a JSON string: its character in
 // UTF-8, escaped where JSON wants it. Eight bytes are always copied.
@@ -32,33 +27,62 @@ struct EncodedByte {
   std::size_t size = 0;
 };
 
-std::array<EncodedByte, 256> MakeEncodedBytes() {
-  std::array<EncodedByte, 256> table{};
-  for (std::size_t byte = 0; byte < 256; ++byte) {
-    const char c = static_cast<char>(byte);
+// The form of a byte that is neither a quote nor a backslash nor printable
+// ASCII, made the first time the byte is met: a board's texts seldom hold
+// more than a few such bytes, and converting all 256 would cost more than
+// the rest of a small board's strings. (A cache of a fixed function; the
+// program writes from one thread.)
+const EncodedByte& EncodedFor(char c) {
+  static std::array<EncodedByte, 256> table;
+  EncodedByte& entry = table[static_cast<unsigned char>(c)];
+  if (entry.size == 0) {
     std::string utf8;
-    AppendCp437AsUtf8(utf8, std::string_view(&c, 1));
-    std::string escaped;
-    if (utf8 == "\"" || utf8 == "\\") {
-      escaped = "\\" + utf8;
-    } else if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x20) {
+    AppendCp437ByteAsUtf8(utf8, c);
+    if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x20) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(utf8[0]));
-      escaped = hex;
+      std::memcpy(entry.bytes.data(), hex, 6);
+      entry.size = 6;
+    } else if (utf8 == "\"" || utf8 == "\\") {
+      entry.bytes[0] = '\\';
+      entry.bytes[1] = utf8[0];
+      entry.size = 2;
     } else {
-      escaped = utf8;
+      const std::size_t size = std::min(utf8.size(), entry.bytes.size());
+      std::memcpy(entry.bytes.data(), utf8.data(), size);
+      entry.size = size;
     }
-    EncodedByte& entry = table[byte];
-    std::memcpy(entry.bytes.data(), escaped.data(), escaped.size());
-    entry.size = escaped.size();
   }
-  return table;
+  return entry;
 }
 
-const std::array<EncodedByte, 256>& EncodedBytes() {
-  static const std::array<EncodedByte, 256> table = MakeEncodedBytes();
-  return table;
+#if defined(__SSE2__)
+// The bytes of `bytes` that JSON does not take as they are: below 0x20 as
+// signed bytes (which takes in the bytes from 0x80 too), a quote, a
+// backslash, 0x7F.
+__m128i NotPlain(__m128i bytes) {
+  const __m128i control = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+  const __m128i rubout = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F));
+  return _mm_or_si128(_mm_or_si128(control, quote), _mm_or_si128(backslash, rubout));
 }
+
+// Not zero in each byte of `bytes` that JSON does not take as it is, in
+// fewer steps than NotPlain where only "any?" is asked: a byte less 0x20
+// is above 0x5E (unsigned) unless it was printable ASCII.
+__m128i Unplain(__m128i bytes) {
+  const __m128i outside =
+      _mm_subs_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x5E));
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+  return _mm_or_si128(outside, _mm_or_si128(quote, backslash));
+}
+
+bool AllZero(__m128i bytes) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
 
 // Eight bytes that JSON takes as they are: printable ASCII, no quote and no
 // backslash. Tested all at once, so plain text is copied eight bytes a time.
@@ -72,84 +96,228 @@ bool AllPlain(std::uint64_t bytes) {
          !has_zero_byte(bytes ^ ('\\' * kOnes)) && !has_zero_byte(bytes ^ (0x7F * kOnes));
 }
 
+bool PlainByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
+}
+
+// Copies `text` to `out` when every byte of it goes into a JSON string as
+// it is, in a few moves that may overlap; returns whether it did. Bytes
+// are written past the text's end (at most 16) either way.
+bool CopyIfPlain(char* out, std::string_view text) {
+  const char* const in = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    __m128i bad = _mm_setzero_si128();
+    for (std::size_t at = 0; at + 16 < size; at += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      bad = _mm_or_si128(bad, Unplain(bytes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
+    }
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size - 16));
+    bad = _mm_or_si128(bad, Unplain(last));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size - 16), last);
+    return AllZero(bad);
+  }
+  if (size >= 4) {
+    // The first and the last eight (or four) bytes, checked together.
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    const std::size_t part = size >= 8 ? 8 : 4;
+    std::memcpy(&first, in, part);
+    std::memcpy(&last, in + size - part, part);
+    std::memcpy(out, &first, part);
+    std::memcpy(out + size - part, &last, part);
+    // The unused bytes of a four-byte part are zero, taken for plain here.
+    const __m128i bytes =
+        _mm_set_epi64x(static_cast<std::int64_t>(last), static_cast<std::int64_t>(first));
+    const __m128i used = part == 8 ? _mm_set1_epi8(-1) : _mm_set_epi32(0, -1, 0, -1);
+    return AllZero(_mm_and_si128(Unplain(bytes), used));
+  }
+#else
+  if (size >= 8) {
+    std::uint64_t bytes = 0;
+    bool plain = true;
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(&bytes, in + at, 8);
+      plain = plain && AllPlain(bytes);
+      std::memcpy(out + at, &bytes, 8);
+    }
+    std::memcpy(&bytes, in + size - 8, 8);
+    std::memcpy(out + size - 8, &bytes, 8);
+    return plain && AllPlain(bytes);
+  }
+#endif
+  bool plain = true;
+  for (std::size_t at = 0; at < size; ++at) {
+    plain = plain && PlainByte(in[at]);
+    out[at] = in[at];
+  }
+  return plain;
+}
+
+// A byte that is not copied as it is: a quote or a backslash escaped, any
+// other in its UTF-8 form. Eight bytes are written.
+char* PutEncoded(char* out, char c) {
+  if (c == '"' || c == '\\') {
+    out[0] = '\\';
+    out[1] = c;
+    return out + 2;
+  }
+  const EncodedByte& encoded = EncodedFor(c);
+  std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
+  return out + encoded.size;
+}
+
+// "00" to "99", for numbers written two digits a time.
+constexpr std::array<char, 200> MakeDigitPairs() {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}
+constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
+
+constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = MakePowersOfTen();
+
 }  // namespace
 
+char* JsonWriter::Digits(char* out, std::uint64_t value) {
+  if (value < 100) {
+    if (value < 10) {
+      *out = static_cast<char>('0' + value);
+      return out + 1;
+    }
+    std::memcpy(out, &kDigitPairs[2 * value], 2);
+    return out + 2;
+  }
+  // Up to five digits, the words and bytes of a record: the number as a
+  // fraction of 100 or 10,000 in 32.32 fixed point (the reciprocal rounded
+  // up, exact for every number below 100,000), whose whole part is the
+  // first digit or two, then each two digits more a multiplication by 100.
+  if (value < 100000) {
+    constexpr std::uint64_t kHundredth = (std::uint64_t{1} << 32) / 100 + 1;
+    constexpr std::uint64_t kTenThousandth = (std::uint64_t{1} << 32) / 10000 + 1;
+    const auto next_pair = [](std::uint64_t fraction) { return (fraction & 0xFFFFFFFFu) * 100; };
+    std::uint64_t fraction = 0;
+    char* at = out;
+    if (value < 10000) {
+      fraction = value * kHundredth;
+      if (value < 1000) {
+        *at++ = static_cast<char>('0' + (fraction >> 32));
+      } else {
+        std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+        at += 2;
+      }
+    } else {
+      fraction = value * kTenThousandth;
+      *at++ = static_cast<char>('0' + (fraction >> 32));
+      fraction = next_pair(fraction);
+      std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+      at += 2;
+    }
+    fraction = next_pair(fraction);
+    std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+    return at + 2;
+  }
+  // The number of digits from the number of bits (1233 / 4096 is just over
+  // log10 2), less one where the value is below that power of ten. Setting
+  // bit 0 changes no count and keeps zero at one digit.
+  const std::uint64_t odd = value | 1;
+  const auto estimate = static_cast<std::size_t>((64 - std::countl_zero(odd)) * 1233 >> 12);
+  const std::size_t count = estimate + (odd >= kPowersOfTen[estimate] ? 1 : 0);
+  char* const end = out + count;
+  char* at = end;
+  while (value > 0xFFFFFFFFu) {
+    const auto pair = static_cast<std::size_t>(value % 100);
+    value /= 100;
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[std::size_t{2} * pair], 2);
+  }
+  // The rest in 32 bits, where a division by 100 costs less.
+  auto rest = static_cast<std::uint32_t>(value);
+  while (rest >= 100) {
+    const std::uint32_t pair = rest % 100;
+    rest /= 100;
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[std::size_t{2} * pair], 2);
+  }
+  if (rest >= 10) {
+    std::memcpy(at - 2, &kDigitPairs[std::size_t{2} * rest], 2);
+  } else {
+    at[-1] = static_cast<char>('0' + rest);
+  }
+  return end;
+}
+
 void JsonWriter::Begin() {
-  buffer_.assign(kBufferSize, '\0');
-  levels_.reserve(16);
-  EncodedBytes();
+  // Every string is converted from code page 437, whose NUL is a space;
+  // keys, literals and plain strings are the program's own ASCII.
+  report_.HoldsNoNul();
+  depth_ = 0;
+  if (levels_size_ == 0) {
+    GrowLevels();
+  }
   begun_ = true;
-  Put('{');
-  levels_.push_back({Shape::Object, false});
+  start_ = out_ = end_ = nullptr;
+  line_.fill(' ');
+  line_[0] = compact_ ? '"' : '\n';
+  quote_at_ = 1;
+  Room(1);
+  *out_++ = '{';
+  // The outside of the document, then its object.
+  levels_[depth_++] = {false, false};
+  in_object_ = true;
+  has_members_ = false;
+  LayOutLine();
 }
 
-void JsonWriter::Emit() {
-  report_.Text(std::string_view(buffer_.data(), used_));
-  used_ = 0;
-  report_.FlushWhenFull();
+void JsonWriter::GrowLevels() {
+  const std::size_t size = std::max<std::size_t>(16, 2 * levels_size_);
+  auto grown = std::make_unique<Level[]>(size);
+  std::copy_n(levels_.get(), depth_, grown.get());
+  levels_ = std::move(grown);
+  levels_size_ = size;
 }
 
-void JsonWriter::PutLong(std::string_view text) {
-  if (text.size() > kPieceRoom) {
-    Emit();
-    report_.Text(text);
-    return;
-  }
-  std::memcpy(buffer_.data() + used_, text.data(), text.size());
-  used_ += text.size();
+void JsonWriter::NewWindow(std::size_t size) {
+  Emit();
+  start_ = report_.Reserve(std::max(size, kWindow));
+  out_ = start_;
+  end_ = start_ + report_.Reserved();
 }
 
-void JsonWriter::Member(std::string_view key) {
-  static_assert(kSpaces.size() >= kIndentCopy);
-  Room(kPieceRoom + key.size());
-  Level& level = levels_.back();
-  char* out = buffer_.data() + used_;
-  if (level.has_members) {
-    *out++ = ',';
+void JsonWriter::PutLongInWindows(std::string_view text) {
+  if (text.size() <= kWindow) {
+    NewWindow(text.size());
   }
-  level.has_members = true;
-  if (!compact_) {
-    *out++ = '\n';
-    std::memcpy(out, kSpaces.data(), kIndentCopy);
-    out += std::min(kIndentCopy, 2 * levels_.size());
+  while (text.size() > static_cast<std::size_t>(end_ - out_)) {
+    const std::string_view piece = text.substr(0, kWindow / 2);
+    text.remove_prefix(piece.size());
+    Room(piece.size());
+    std::memcpy(out_, piece.data(), piece.size());
+    out_ += piece.size();
   }
-  used_ = static_cast<std::size_t>(out - buffer_.data());
-  if (level.shape != Shape::Object) {
-    return;
-  }
-  Put('"');
-  Put(key);
-  // Four bytes copied, the closing quote, the colon and the space, where
-  // the byte after them is written over next (Room above left space).
-  std::memcpy(buffer_.data() + used_, "\": ", 4);
-  used_ += compact_ ? 2 : 3;
+  std::memcpy(out_, text.data(), text.size());
+  out_ += text.size();
 }
 
 void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string_view> names) {
   const std::size_t count = std::min<std::size_t>(names.size(), kMostNames);
-  const std::size_t indent = std::min(kIndentCopy, 2 * (levels_.size() + 1));
-  // Each name's piece (separator, line end, indent, the name in quotes) is
-  // laid out once for a list of names at an indent, then copied whole, a
-  // fixed size, for every name written: a full board writes thousands.
-  if (pieces_.names != names.data() || pieces_.count != count || pieces_.depth != levels_.size()) {
-    pieces_.names = names.data();
-    pieces_.count = count;
-    pieces_.depth = levels_.size();
-    pieces_.list_ready = false;
-    for (std::size_t bit = 0; bit < count; ++bit) {
-      char* const start = pieces_.text[bit].data();
-      char* out = start;
-      *out++ = ',';
-      if (!compact_) {
-        *out++ = '\n';
-        out = std::fill_n(out, indent, ' ');
-      }
-      *out++ = '"';
-      const std::string_view name = names[bit].substr(0, kLongestName);
-      out = std::copy(name.begin(), name.end(), out);
-      *out++ = '"';
-      pieces_.size[bit] = static_cast<std::uint8_t>(out - start);
-    }
+  if (pieces_.names != names.data() || pieces_.count != count || pieces_.depth != depth()) {
+    LayOutNamePieces(names.first(count));
   }
   if (count < kMostNames) {
     bits &= (std::uint32_t{1} << count) - 1;
@@ -157,85 +325,210 @@ void JsonWriter::PlainStringList(std::uint32_t bits, std::span<const std::string
   // The whole list as written, kept for the next list of the same names at
   // the same indent: the areas of a board mostly share their flags.
   if (!pieces_.list_ready || pieces_.list_bits != bits) {
-    pieces_.list_bits = bits;
-    pieces_.list_ready = true;
-    char* const start = pieces_.list.data();
+    LayOutNameList(bits);
+  }
+  PutLong(std::string_view(pieces_.list.data(), pieces_.list_size));
+}
+
+void JsonWriter::LayOutNamePieces(std::span<const std::string_view> names) {
+  // Each name's piece (separator, line end, indent, the name in quotes) is
+  // laid out once for a list of names at an indent, then copied whole, a
+  // fixed size, for every name written: a full board writes thousands.
+  const std::size_t indent = std::min(kIndentCopy, 2 * (depth() + 1));
+  pieces_.names = names.data();
+  pieces_.count = names.size();
+  pieces_.depth = depth();
+  pieces_.list_ready = false;
+  for (std::size_t bit = 0; bit < names.size(); ++bit) {
+    char* const start = pieces_.text[bit].data();
     char* out = start;
-    *out++ = '[';
-    // The first name goes without the separator.
-    std::size_t skip = 1;
-    while (bits != 0) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
-      bits &= bits - 1;
-      std::memcpy(out, pieces_.text[bit].data() + skip, kPieceWidth - 1);
-      out += pieces_.size[bit] - skip;
-      skip = 0;
-    }
-    if (skip == 0 && !compact_) {
+    *out++ = ',';
+    if (!compact_) {
       *out++ = '\n';
-      out = std::fill_n(out, std::min(kSpaces.size(), 2 * levels_.size()), ' ');
+      out = std::fill_n(out, indent, ' ');
     }
-    *out++ = ']';
-    pieces_.list_size = static_cast<std::size_t>(out - start);
+    *out++ = '"';
+    const std::string_view name = names[bit].substr(0, kLongestName);
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = '"';
+    pieces_.size[bit] = static_cast<std::uint8_t>(out - start);
   }
-  const std::string_view list(pieces_.list.data(), pieces_.list_size);
-  if (list.size() <= kPieceRoom) {
-    Room(list.size());
-  }
-  PutLong(list);
 }
 
-void JsonWriter::Open(Shape shape) {
-  Room(1);
-  Put(shape == Shape::Object ? '{' : '[');
-  levels_.push_back({shape, false});
+void JsonWriter::LayOutNameList(std::uint32_t bits) {
+  pieces_.list_bits = bits;
+  pieces_.list_ready = true;
+  char* const start = pieces_.list.data();
+  char* out = start;
+  *out++ = '[';
+  // The first name goes without the separator.
+  std::size_t skip = 1;
+  while (bits != 0) {
+    const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+    bits &= bits - 1;
+    std::memcpy(out, pieces_.text[bit].data() + skip, kPieceWidth - 1);
+    out += pieces_.size[bit] - skip;
+    skip = 0;
+  }
+  if (skip == 0 && !compact_) {
+    *out++ = '\n';
+    out = std::fill_n(out, std::min(kSpaces.size(), 2 * depth()), ' ');
+  }
+  *out++ = ']';
+  pieces_.list_size = static_cast<std::size_t>(out - start);
 }
 
-void JsonWriter::Close() {
-  const Level level = levels_.back();
-  levels_.pop_back();
+void JsonWriter::NumberAndNames(std::string_view number_key, std::int64_t number,
+                                std::string_view names_key, std::uint32_t bits,
+                                std::span<const std::string_view> names) {
+  ObjectPieces& pieces = object_pieces_;
+  if (number_key.size() > kLongestPieceKey || names_key.size() > kLongestPieceKey) {
+    Open(Shape::Object);
+    Member(number_key);
+    Number(number);
+    Member(names_key);
+    PlainStringList(bits, names);
+    Close();
+    return;
+  }
+  if (pieces.number_key != number_key.data() || pieces.number_key_size != number_key.size() ||
+      pieces.names_key != names_key.data() || pieces.names_key_size != names_key.size() ||
+      pieces.depth != depth_) {
+    pieces.number_key = number_key.data();
+    pieces.number_key_size = number_key.size();
+    pieces.names_key = names_key.data();
+    pieces.names_key_size = names_key.size();
+    pieces.depth = depth_;
+    // As Open, Member and Close lay them out: the members' indent one level
+    // in, the closing brace's at this level.
+    const std::size_t member_indent = std::min(kIndentCopy, 2 * (depth_ + 1));
+    const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
+    const auto lay_out = [&](std::size_t piece, char first, std::string_view key) {
+      char* const start = pieces.text[piece].data();
+      char* out = start;
+      *out++ = first;
+      if (!compact_) {
+        *out++ = '\n';
+        out = std::fill_n(out, member_indent, ' ');
+      }
+      *out++ = '"';
+      out = std::copy(key.begin(), key.end(), out);
+      *out++ = '"';
+      *out++ = ':';
+      if (!compact_) {
+        *out++ = ' ';
+      }
+      pieces.size[piece] = static_cast<std::size_t>(out - start);
+    };
+    lay_out(0, '{', number_key);
+    lay_out(1, ',', names_key);
+    char* const start = pieces.text[2].data();
+    char* out = start;
+    if (!compact_) {
+      *out++ = '\n';
+      out = std::fill_n(out, close_indent, ' ');
+    }
+    *out++ = '}';
+    pieces.size[2] = static_cast<std::size_t>(out - start);
+  }
+  // Fixed-size moves: Room leaves space for the whole of each piece.
+  static_assert(kPieceRoom >= 2 * kObjectPiece + 24);
+  const auto put_piece = [&](std::size_t piece) {
+    std::memcpy(out_, pieces.text[piece].data(), kLineCopy);
+    if (pieces.size[piece] > kLineCopy) {
+      std::memcpy(out_ + kLineCopy, pieces.text[piece].data() + kLineCopy,
+                  kObjectPiece - kLineCopy);
+    }
+    out_ += pieces.size[piece];
+  };
   Room(kPieceRoom);
-  if (level.has_members && !compact_) {
-    Put('\n');
-    Put(kSpaces.substr(0, std::min(kSpaces.size(), 2 * levels_.size())));
+  put_piece(0);
+  // The object open from here on, as Open and Member leave it, so that a
+  // stop in the middle closes it as it would any other; its member line is
+  // not needed.
+  if (depth_ == levels_size_) {
+    GrowLevels();
   }
-  Put(level.shape == Shape::Object ? '}' : ']');
+  levels_[depth_++] = {in_object_, has_members_};
+  in_object_ = true;
+  has_members_ = true;
+  Number(number);
+  // Number left room for this piece.
+  put_piece(1);
+  PlainStringList(bits, names);
+  const Level outer = levels_[--depth_];
+  in_object_ = outer.in_object;
+  has_members_ = outer.has_members;
+  Room(kPieceRoom);
+  put_piece(2);
 }
 
 void JsonWriter::Finish() {
-  while (!levels_.empty()) {
+  while (depth_ != 0) {
     Close();
   }
   Room(1);
-  Put('\n');
+  *out_++ = '\n';
   Emit();
 }
 
 void JsonWriter::String(std::string_view cp437) {
-  const auto& table = EncodedBytes();
+  // Most strings are short and plain: copied whole after one check.
+  constexpr std::size_t kShortText = 128;
+  if (cp437.size() <= kShortText) {
+    Room(kShortText + 18);
+    if (CopyIfPlain(out_ + 1, cp437)) {
+      out_[0] = '"';
+      out_[cp437.size() + 1] = '"';
+      out_ += cp437.size() + 2;
+      return;
+    }
+  }
+  EscapedString(cp437);
+}
+
+void JsonWriter::EscapedString(std::string_view cp437) {
   Room(1);
-  Put('"');
+  *out_++ = '"';
   while (!cp437.empty()) {
     const std::string_view chunk = cp437.substr(0, kTextChunk);
     cp437.remove_prefix(chunk.size());
-    Room(chunk.size() * sizeof(EncodedByte::bytes) + 1);
-    char* out = buffer_.data() + used_;
+    // Each byte at most eight out, and a sixteen-byte move past the end.
+    Room(chunk.size() * sizeof(EncodedByte::bytes) + 16);
+    char* out = out_;
     std::size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes a time where the processor has the instructions for it:
-    // a byte is plain when it is above 0x1F as a signed byte (which leaves
-    // out the bytes from 0x80 too) and is not a quote, a backslash or 0x7F.
-    for (; i + 16 <= chunk.size(); i += 16) {
+    // moved whole, then kept up to the first byte that needs its own form,
+    // which comes from the table; then on from the byte after it.
+    while (i + 16 <= chunk.size()) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + i));
-      const __m128i printable = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F));
-      const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
-                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
-      if (_mm_movemask_epi8(_mm_andnot_si128(special, printable)) != 0xFFFF) {
-        break;
-      }
+      const auto special = static_cast<unsigned>(_mm_movemask_epi8(NotPlain(bytes)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-      out += 16;
+      if (special == 0) {
+        i += 16;
+        out += 16;
+        continue;
+      }
+      const auto plain = static_cast<std::size_t>(std::countr_zero(special));
+      out += plain;
+      i += plain;
+      out = PutEncoded(out, chunk[i]);
+      ++i;
+    }
+    // The last bytes, fewer than sixteen, in one move of the sixteen that
+    // end the chunk when all of those are plain: the ones before the last
+    // bytes were then copied as they are and are written over with
+    // themselves.
+    if (i < chunk.size() && chunk.size() >= 16) {
+      const std::size_t rest = chunk.size() - i;
+      const __m128i last =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk.data() + chunk.size() - 16));
+      if (_mm_movemask_epi8(NotPlain(last)) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + rest - 16), last);
+        out += rest;
+        i = chunk.size();
+      }
     }
 #endif
     for (; i + 8 <= chunk.size(); i += 8) {
@@ -248,24 +541,16 @@ void JsonWriter::String(std::string_view cp437) {
       out += 8;
     }
     for (; i < chunk.size(); ++i) {
-      const EncodedByte& encoded = table[static_cast<unsigned char>(chunk[i])];
-      std::memcpy(out, encoded.bytes.data(), sizeof(encoded.bytes));
-      out += encoded.size;
+      if (PlainByte(chunk[i])) {
+        *out++ = chunk[i];
+      } else {
+        out = PutEncoded(out, chunk[i]);
+      }
     }
-    used_ = static_cast<std::size_t>(out - buffer_.data());
+    out_ = out;
   }
   Room(1);
-  Put('"');
-}
-
-void JsonWriter::Number(std::int64_t number) {
-  Room(kPieceRoom);
-  const DecimalText digits = DecimalText::Signed(number);
-  // A fixed size, a few moves; the bytes after the digits are written over
-  // next.
-  static_assert(kPieceRoom >= DecimalText::kReadable);
-  std::memcpy(buffer_.data() + used_, digits.data(), DecimalText::kReadable);
-  used_ += digits.view().size();
+  *out_++ = '"';
 }
 
 }  // namespace quillmark

@@ -24,6 +24,7 @@ void ReportWriter::Open(std::unique_ptr<OutputFile> file, std::string path) {
   file_ = std::move(file);
   path_ = std::move(path);
   size_ = 0;
+  holds_no_nul_ = false;
   if (capacity_ < kBlockSize + 1024) {
     buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize + 1024);
     capacity_ = kBlockSize + 1024;
@@ -87,7 +88,9 @@ void ReportWriter::Flush() {
   if (file_ == nullptr || size_ == 0) {
     return;
   }
-  BlankNuls();
+  if (!holds_no_nul_) {
+    BlankNuls();
+  }
   const int error = file_->Write(std::span<const std::uint8_t>(buffer_.get(), size_));
   size_ = 0;
   if (error != io_error::None) {
@@ -114,7 +117,9 @@ void ReportWriter::SaveAfterStop() noexcept {
     return;
   }
   if (size_ != 0) {
-    BlankNuls();
+    if (!holds_no_nul_) {
+      BlankNuls();
+    }
     file_->Write(std::span<const std::uint8_t>(buffer_.get(), size_));
   }
   size_ = 0;

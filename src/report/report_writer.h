@@ -90,6 +90,9 @@ class ReportWriter {
     }
     return reinterpret_cast<char*>(buffer_.get()) + size_;
   }
+  // How many bytes Reserve's pointer may be written past, all the room
+  // there is: for a writer that fills the buffer as far as it goes.
+  std::size_t Reserved() const { return capacity_ - size_; }
   void Commit(std::size_t used) {
     size_ += used;
     if (size_ >= kBlockSize) {
@@ -104,6 +107,11 @@ class ReportWriter {
   // A section's heading: its title, the underline (a space and one "=" for
   // every title character after the leading space) and an empty line.
   void Heading(std::string_view title);
+
+  // Until the next Open, what is written holds no NUL byte (the JSON
+  // report: its strings are converted from code page 437, whose NUL is a
+  // space), so the look for them at each block is left out.
+  void HoldsNoNul() { holds_no_nul_ = true; }
 
   // Writes what is buffered; throws the I/O-error stop when that fails, or
   // the interrupted stop when a stop signal cut the write.
@@ -138,6 +146,7 @@ class ReportWriter {
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  bool holds_no_nul_ = false;
 };
 
 }  // namespace quillmark
