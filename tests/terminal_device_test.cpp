@@ -178,7 +178,7 @@ TEST(TerminalScreen, SleepsForReal) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
 }
 
-// A pause that wakes late shortens the next by as much, at most 1 ms: the
+// A pause that wakes late shortens the next by as much, at most 10 ms: the
 // pauses together never end before the time they ask.
 TEST(TerminalScreen, PausesTogetherLastWhatTheyAsk) {
   Pty pty;
@@ -189,7 +189,7 @@ TEST(TerminalScreen, PausesTogetherLastWhatTheyAsk) {
   for (int i = 0; i < 4; ++i) {
     device.Sleep(25);
     const auto now = std::chrono::steady_clock::now();
-    EXPECT_GE(now - last, std::chrono::milliseconds(24)) << "pause " << i;
+    EXPECT_GE(now - last, std::chrono::milliseconds(15)) << "pause " << i;
     last = now;
   }
   EXPECT_GE(last - start, std::chrono::milliseconds(100));

@@ -55,9 +55,10 @@ TerminalSize PosixTerminal::Size() {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-// The most a pause is shortened for the one before it: a wake-up late by
-// more than this was a stop or a stalled machine, not the timer.
-constexpr std::int64_t kMostCarriedNanoseconds = 1000000;
+// The most a pause is shortened for the one before it: a busy machine wakes
+// a sleep some milliseconds late, but a wake-up later than this was a stop
+// (SIGTSTP), which the next pause does not make up.
+constexpr std::int64_t kMostCarriedNanoseconds = 10000000;
 
 std::int64_t MonotonicNanoseconds() {
   timespec now{};
@@ -74,9 +75,10 @@ void PosixTerminal::Sleep(unsigned milliseconds) {
   static const bool tight = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
   static_cast<void>(tight);
 #endif
-  // A sleep wakes 0.05 to 0.3 ms after it is due; the next pause is that
-  // much shorter, so that the pauses together last what they ask and the
-  // lines keep their pace instead of each pause adding its lateness.
+  // A sleep wakes 0.05 to 0.3 ms after it is due, more on a busy machine;
+  // the next pause is that much shorter, so that the pauses together last
+  // what they ask and the lines keep their pace instead of each pause
+  // adding its lateness.
   const std::int64_t asked = static_cast<std::int64_t>(milliseconds) * 1000000;
   const std::int64_t wanted_length = asked - std::min(late_, asked);
   late_ = 0;
