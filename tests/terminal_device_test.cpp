@@ -178,6 +178,23 @@ TEST(TerminalScreen, SleepsForReal) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
 }
 
+// A pause that wakes late shortens the next by as much, at most 10 ms: the
+// pauses together never end before the time they ask.
+TEST(TerminalScreen, PausesTogetherLastWhatTheyAsk) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), true);
+  const auto start = std::chrono::steady_clock::now();
+  auto last = start;
+  for (int i = 0; i < 4; ++i) {
+    device.Sleep(25);
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_GE(now - last, std::chrono::milliseconds(15)) << "pause " << i;
+    last = now;
+  }
+  EXPECT_GE(last - start, std::chrono::milliseconds(100));
+}
+
 // Runs `body` in a child with the run's signal handling and the terminal
 // taken; returns the child's wait status and what the terminal received.
 struct ChildEnd {

@@ -17,15 +17,45 @@ constexpr std::string_view kRedraw = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
-void AppendNumber(std::string& out, int value) {
-  char digits[12];
-  char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
+// The longest number a sequence holds (a cursor position or a colour) is
+// three digits; to_chars is given room for any int all the same.
+constexpr std::size_t kNumberRoom = 11;
+
+char* PutNumber(char* at, int value) { return std::to_chars(at, at + kNumberRoom, value).ptr; }
+
+char* PutText(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
 
 void AppendGlyph(std::string& out, std::uint8_t character) {
   AppendCp437ByteAsUtf8(out, static_cast<char>(character));
 }
+
+// The most one attribute's sequence takes: "\x1b[0;" and two numbers, the
+// separator, ";5" and "m".
+constexpr std::size_t kSgrRoom = 4 + 2 * kNumberRoom + 1 + 2 + 1;
+
+char* PutAttributeSgr(char* at, std::uint8_t attribute) {
+  if (attribute == kPlainAttribute) {
+    return PutText(at, "\x1b[0m");
+  }
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  at = PutText(at, "\x1b[0;");
+  at = PutNumber(at, (foreground >= 8 ? 90 : 30) + AnsiColour(foreground & 0x07));
+  *at++ = ';';
+  at = PutNumber(at, 40 + AnsiColour(background));
+  if ((attribute & kBlinkBit) != 0) {
+    at = PutText(at, ";5");
+  }
+  *at++ = 'm';
+  return at;
+}
+
+// The most one cell takes: a cursor move (CSI, two numbers, two more
+// bytes), an attribute's sequence and a glyph of three bytes.
+constexpr std::size_t kCellRoom = 2 + 2 * kNumberRoom + 2 + kSgrRoom + 3;
 
 bool BlankCharacter(std::uint8_t character) {
   return character == 0x00 || character == 0x20 || character == 0xFF;
@@ -55,41 +85,36 @@ int AnsiColour(int pc_colour) {
 }
 
 void AppendAttributeSgr(std::string& out, std::uint8_t attribute) {
-  if (attribute == kPlainAttribute) {
-    out += "\x1b[0m";
-    return;
-  }
-  const int foreground = attribute & 0x0F;
-  const int background = (attribute >> 4) & 0x07;
-  out += "\x1b[0;";
-  AppendNumber(out, (foreground >= 8 ? 90 : 30) + AnsiColour(foreground & 0x07));
-  out += ';';
-  AppendNumber(out, 40 + AnsiColour(background));
-  if ((attribute & kBlinkBit) != 0) {
-    out += ";5";
-  }
-  out += 'm';
+  char bytes[kSgrRoom];
+  out.append(bytes, static_cast<std::size_t>(PutAttributeSgr(bytes, attribute) - bytes));
 }
 
 std::string_view TerminalRenderer::EnterSequence() { return kEnter; }
 std::string_view TerminalRenderer::LeaveSequence() { return kLeave; }
 
-void TerminalRenderer::MoveTo(int column, int row, std::string& out) {
+char* TerminalRenderer::MoveTo(int column, int row, char* at) {
   if (row == cursor_row_ && column == cursor_column_) {
-    return;
+    return at;
   }
-  out += "\x1b[";
+  *at++ = '\x1b';
+  *at++ = '[';
   if (row == cursor_row_ && cursor_column_ >= 0) {
-    AppendNumber(out, column + 1);
-    out += 'G';
+    at = PutNumber(at, column + 1);
+    *at++ = 'G';
   } else {
-    AppendNumber(out, row + 1);
-    out += ';';
-    AppendNumber(out, column + 1);
-    out += 'H';
+    at = PutNumber(at, row + 1);
+    *at++ = ';';
+    at = PutNumber(at, column + 1);
+    *at++ = 'H';
   }
   cursor_column_ = column;
   cursor_row_ = row;
+  return at;
+}
+
+void TerminalRenderer::MoveTo(int column, int row, std::string& out) {
+  char bytes[2 + 2 * kNumberRoom + 2];
+  out.append(bytes, static_cast<std::size_t>(MoveTo(column, row, bytes) - bytes));
 }
 
 void TerminalRenderer::Invalidate() {
@@ -141,33 +166,41 @@ void TerminalRenderer::Render(const TextScreen& screen, TerminalSize size, std::
 
   const int rows = std::min(size.rows, kScreenRows);
   const int columns = std::min(size.columns, kScreenColumns);
+  // A changed row is made in `bytes` and appended at once.
+  char bytes[kScreenColumns * kCellRoom];
   for (int row = 0; row < rows; ++row) {
+    const Cell* const wanted = &screen.At(1, row + 1);
+    Cell* const shown = &shown_.At(1, row + 1);
     // Most rows of a frame have not changed at all: one comparison skips
     // them (cells that are the same bytes always look the same).
-    if (columns > 0 && std::memcmp(&screen.At(1, row + 1), &shown_.At(1, row + 1),
-                                   sizeof(Cell) * static_cast<std::size_t>(columns)) == 0) {
+    if (columns <= 0 ||
+        std::memcmp(wanted, shown, sizeof(Cell) * static_cast<std::size_t>(columns)) == 0) {
       continue;
     }
+    char* at = bytes;
     for (int column = 0; column < columns; ++column) {
-      const Cell& cell = screen.At(column + 1, row + 1);
-      Cell& shown = shown_.At(column + 1, row + 1);
-      if (LooksTheSame(cell, shown, colour_)) {
+      const Cell cell = wanted[column];
+      if (LooksTheSame(cell, shown[column], colour_)) {
+        // Kept as the screen has it: whatever looks the same now compares
+        // the same later, and the row is skipped whole once it is drawn.
+        shown[column] = cell;
         continue;
       }
-      MoveTo(column, row, out);
+      at = MoveTo(column, row, at);
       const bool blank_in_its_background =
           BlankCharacter(cell.character) &&
           (cell.attribute & kBackgroundBits) == (sgr_ & kBackgroundBits);
       if (colour_ && cell.attribute != sgr_ && !blank_in_its_background) {
-        AppendAttributeSgr(out, cell.attribute);
+        at = PutAttributeSgr(at, cell.attribute);
         sgr_ = cell.attribute;
       }
-      AppendGlyph(out, cell.character);
-      shown = cell;
+      at = PutCp437ByteAsUtf8(at, cell.character);
+      shown[column] = cell;
       // With autowrap off the cursor stays on the last column; count it as
       // unknown rather than rely on that.
       cursor_column_ = column + 1 < size.columns ? column + 1 : -1;
     }
+    out.append(bytes, static_cast<std::size_t>(at - bytes));
   }
 }
 

@@ -49,7 +49,9 @@ class TerminalRenderer {
   void Invalidate();
 
  private:
-  void MoveTo(int column, int row, std::string& out);  // 0-based
+  // 0-based; the char* form writes at `at` and returns the end.
+  char* MoveTo(int column, int row, char* at);
+  void MoveTo(int column, int row, std::string& out);
 
   bool colour_;
   TextScreen shown_;  // what the terminal shows, as far as it is drawn

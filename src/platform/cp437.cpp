@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform/utf8.h"
@@ -125,6 +126,12 @@ bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
 void AppendCp437ByteAsUtf8(std::string& out, char byte) {
   const EncodedGlyph& glyph = kGlyphs[static_cast<unsigned char>(byte)];
   out.append(glyph.bytes.data(), glyph.size);
+}
+
+char* PutCp437ByteAsUtf8(char* out, std::uint8_t byte) {
+  const EncodedGlyph& glyph = kGlyphs[byte];
+  std::memcpy(out, glyph.bytes.data(), glyph.bytes.size());
+  return out + glyph.size;
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {

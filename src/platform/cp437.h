@@ -10,6 +10,9 @@ namespace quillmark {
 
 // One byte's glyph, from a table.
 void AppendCp437ByteAsUtf8(std::string& out, char byte);
+// The same written at `out`, which has room for three bytes; returns the end
+// of the one to three bytes written.
+char* PutCp437ByteAsUtf8(char* out, std::uint8_t byte);
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
 std::string Cp437ToUtf8(std::string_view cp437);
 // The code page 437 bytes of UTF-8 text; a character the code page lacks

@@ -6,6 +6,7 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -51,6 +52,22 @@ TerminalSize PosixTerminal::Size() {
   return {};
 }
 
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// The most a pause is shortened for the one before it: a busy machine wakes
+// a sleep some milliseconds late, but a wake-up later than this was a stop
+// (SIGTSTP), which the next pause does not make up.
+constexpr std::int64_t kMostCarriedNanoseconds = 10000000;
+
+std::int64_t MonotonicNanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+}  // namespace
+
 void PosixTerminal::Sleep(unsigned milliseconds) {
 #ifdef PR_SET_TIMERSLACK
   // A pause ends when it is due: the default slack of 50 us a sleep, taken
@@ -58,8 +75,16 @@ void PosixTerminal::Sleep(unsigned milliseconds) {
   static const bool tight = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
   static_cast<void>(tight);
 #endif
-  timespec wanted{static_cast<std::time_t>(milliseconds / 1000),
-                  static_cast<long>(milliseconds % 1000) * 1000000L};
+  // A sleep wakes 0.05 to 0.3 ms after it is due, more on a busy machine;
+  // the next pause is that much shorter, so that the pauses together last
+  // what they ask and the lines keep their pace instead of each pause
+  // adding its lateness.
+  const std::int64_t asked = static_cast<std::int64_t>(milliseconds) * 1000000;
+  const std::int64_t wanted_length = asked - std::min(late_, asked);
+  late_ = 0;
+  const std::int64_t start = MonotonicNanoseconds();
+  timespec wanted{static_cast<std::time_t>(wanted_length / kNanosecondsPerSecond),
+                  static_cast<long>(wanted_length % kNanosecondsPerSecond)};
   timespec left{};
   while (::nanosleep(&wanted, &left) != 0 && errno == EINTR) {
     if (TerminationSignalArrived()) {
@@ -67,6 +92,8 @@ void PosixTerminal::Sleep(unsigned milliseconds) {
     }
     wanted = left;
   }
+  const std::int64_t late = MonotonicNanoseconds() - start - wanted_length;
+  late_ = std::clamp<std::int64_t>(late, 0, kMostCarriedNanoseconds);
 }
 
 std::uint64_t PosixTerminal::MonotonicMilliseconds() {

@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/terminal.h"
@@ -31,6 +32,8 @@ class PosixTerminal final : public Terminal {
   termios running_{};
   bool have_saved_ = false;
   std::string_view leave_;
+  // How late the last pause ended, in nanoseconds: taken off the next.
+  std::int64_t late_ = 0;
 };
 
 }  // namespace quillmark
