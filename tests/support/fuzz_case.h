@@ -484,7 +484,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
   host.SetShellVersion(c.shell_version);
   for (std::size_t i = 0; i < BoardFileCount; ++i) {
     if (c.files[i]) {
-      host.AddFile(std::string(kBoardDirectory) + std::string(kBoardFileNames[i]), *c.files[i]);
+      host.AddFileView(std::string(kBoardDirectory) + std::string(kBoardFileNames[i]), *c.files[i]);
     }
   }
   const std::optional<Fault>& fault = c.fault;

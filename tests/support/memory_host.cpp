@@ -16,7 +16,7 @@ std::string Upper(std::string_view text) {
 
 class MemoryInputFile final : public InputFile {
  public:
-  MemoryInputFile(MemoryHost& host, std::string path, const std::vector<std::uint8_t>& bytes)
+  MemoryInputFile(MemoryHost& host, std::string path, std::span<const std::uint8_t> bytes)
       : host_(host), path_(std::move(path)), bytes_(bytes) {}
   int ReadRecord(std::span<std::uint8_t> record) override {
     const std::size_t left = bytes_.size() - position_;
@@ -40,7 +40,7 @@ class MemoryInputFile final : public InputFile {
  private:
   MemoryHost& host_;
   std::string path_;
-  const std::vector<std::uint8_t>& bytes_;
+  std::span<const std::uint8_t> bytes_;
   std::size_t position_ = 0;
 };
 
@@ -68,7 +68,11 @@ class MemoryOutputFile final : public OutputFile {
 }  // namespace
 
 void MemoryHost::AddFile(const std::string& dos_path, std::vector<std::uint8_t> bytes) {
-  files_[Upper(dos_path)] = std::move(bytes);
+  files_[Upper(dos_path)] = owned_files_.emplace_back(std::move(bytes));
+}
+
+void MemoryHost::AddFileView(const std::string& dos_path, std::span<const std::uint8_t> bytes) {
+  files_[Upper(dos_path)] = bytes;
 }
 
 int MemoryHost::Operation(FileOperation kind, std::string_view path, bool on_report) {

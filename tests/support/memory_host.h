@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,8 @@ class MemoryHost final : public Host {
  public:
   // Input files by their DOS path as the run forms it, matched ignoring case.
   void AddFile(const std::string& dos_path, std::vector<std::uint8_t> bytes);
+  // The same without a copy: `bytes` must outlive the host.
+  void AddFileView(const std::string& dos_path, std::span<const std::uint8_t> bytes);
   void SetEnvironment(std::vector<std::string> block) { environment_ = std::move(block); }
   void SetDate(HostDate date) { date_ = date; }
   void SetTime(HostTime time) { time_ = time; }
@@ -104,7 +108,8 @@ class MemoryHost final : public Host {
   int Operation(FileOperation kind, std::string_view path, bool on_report);
 
  private:
-  std::map<std::string, std::vector<std::uint8_t>> files_;  // keys in upper case
+  std::map<std::string, std::span<const std::uint8_t>> files_;  // keys in upper case
+  std::deque<std::vector<std::uint8_t>> owned_files_;           // what AddFile was given
   std::vector<std::string> environment_;
   HostDate date_{1994, 1, 25};
   HostTime time_{14, 30, 0, 0};
