@@ -6,7 +6,11 @@
 #
 #   fuzz/run.sh SECONDS
 #
-# FUZZ_JOBS=N runs N fuzzing processes side by side (default 1).
+# FUZZ_JOBS=N runs N fuzzing processes side by side (default 1), each for
+# the whole time, sharing one corpus (libFuzzer's -jobs with as many
+# workers; its -fork mode restarts its jobs every few seconds, and a job
+# that starts again replays its corpus first, which cost a third of the
+# inputs a job could run).
 # Findings are kept in build/fuzz/fuzz/findings/.
 set -euo pipefail
 
@@ -34,15 +38,21 @@ before=$(find "$findings" -type f | wc -l)
 options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=131072
          -dict="$root/fuzz/report.dict" -artifact_prefix="$findings/" -print_final_stats=1)
 if ((jobs > 1)); then
-  options+=(-fork="$jobs")
+  options+=(-jobs="$jobs" -workers="$jobs")
 fi
 
 # The fuzzer's progress lines go to a log; its summary, or on a finding the
 # end of the log with the report and stack, is printed afterwards.
 log=$work/fuzz.log
 status=0
-"$build/fuzz/quillmark_fuzzer" "${options[@]}" "$corpus" "$root/fuzz/regressions" >"$log" 2>&1 ||
-  status=$?
+# The jobs write their own logs, fuzz-N.log, in the current directory.
+(cd "$work" && "$build/fuzz/quillmark_fuzzer" "${options[@]}" "$corpus" "$root/fuzz/regressions") \
+  >"$log" 2>&1 || status=$?
+if ((jobs > 1)); then
+  for job_log in "$work"/fuzz-*.log; do
+    cat "$job_log" >>"$log"
+  done
+fi
 
 after=$(find "$findings" -type f | wc -l)
 if ((status != 0 || after != before)); then
@@ -53,6 +63,11 @@ if ((status != 0 || after != before)); then
   echo "fuzz: 0 passed, 1 failed"
   exit 1
 fi
-grep -E '^(#[0-9]+|Done [0-9]+ runs|stat::)' "$log" | grep -v 'NEW\|REDUCE\|pulse' | tail -n 8 || true
+if ((jobs > 1)); then
+  grep -hE '^(Done [0-9]+ runs|stat::(number_of_executed_units|average_exec_per_sec))' \
+    "$work"/fuzz-*.log || true
+else
+  grep -E '^(#[0-9]+|Done [0-9]+ runs|stat::)' "$log" | grep -v 'NEW\|REDUCE\|pulse' | tail -n 8 || true
+fi
 echo "fuzz: no finding in ${seconds} s"
 echo "fuzz: 1 passed, 0 failed"
