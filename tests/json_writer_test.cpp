@@ -62,6 +62,18 @@ class Model {
     text_ += bracket;
   }
   void Add(std::string_view text) { text_ += text; }
+  // The list of the names whose bits are set in `bits`.
+  template <typename Names>
+  void NameList(std::uint32_t bits, const Names& names) {
+    Open('[');
+    for (std::size_t bit = 0; bit < 32; ++bit) {
+      if ((bits >> bit & 1) != 0) {
+        Member("", false);
+        Add('"' + std::string(names[bit]) + '"');
+      }
+    }
+    Close(']');
+  }
   std::string Finish() {
     while (!has_members_.empty()) {
       Close('}');
@@ -228,14 +240,7 @@ TEST(JsonWriter, LongDocumentsMatchTheModel) {
         // another.
         const std::uint32_t bits = area % 7 == 0 ? area * 2654435761u : 0xFFFFFFFFu;
         json.PlainStringList(bits, names);
-        model.Open('[');
-        for (std::size_t bit = 0; bit < 32; ++bit) {
-          if ((bits >> bit & 1) != 0) {
-            model.Member("", false);
-            model.Add('"' + std::string(names[bit]) + '"');
-          }
-        }
-        model.Close(']');
+        model.NameList(bits, names);
         json.Member("yes");
         model.Member("yes", true);
         json.Literal("true");
@@ -249,14 +254,7 @@ TEST(JsonWriter, LongDocumentsMatchTheModel) {
         model.Member("level", true);
         model.Add(std::to_string(area));
         model.Member("flags", true);
-        model.Open('[');
-        for (std::size_t bit = 0; bit < 32; ++bit) {
-          if ((bits >> bit & 1) != 0) {
-            model.Member("", false);
-            model.Add('"' + std::string(names[bit]) + '"');
-          }
-        }
-        model.Close(']');
+        model.NameList(bits, names);
         model.Close('}');
         json.Close();
         model.Close('}');
