@@ -14,11 +14,8 @@
 namespace quillmark {
 namespace {
 
-// Runs the section alone and returns the report text it wrote.
-std::string SectionText(testing::MemoryHost& host) {
-  const EnvironmentListing listing(host.EnvironmentBlock());
-  SectionDocument document;
-  BuildEnvironmentSection(document, listing, host.SystemVersion(), host.ShellVersion());
+// The text report of `document` alone, written through `host`.
+std::string TextOf(const SectionDocument& document, testing::MemoryHost& host) {
   ReportWriter writer;
   writer.Open(host.CreateOutput("RACONFIG.TXT").file);
   TextRenderer text(writer);
@@ -26,6 +23,14 @@ std::string SectionText(testing::MemoryHost& host) {
   writer.Close();
   const auto& bytes = host.report();
   return {bytes.begin(), bytes.end()};
+}
+
+// Runs the section alone and returns the report text it wrote.
+std::string SectionText(testing::MemoryHost& host) {
+  const EnvironmentListing listing(host.EnvironmentBlock());
+  SectionDocument document;
+  BuildEnvironmentSection(document, listing, host.SystemVersion(), host.ShellVersion());
+  return TextOf(document, host);
 }
 
 constexpr const char* kHeading =
@@ -51,15 +56,10 @@ TEST(EnvironmentSection, TheTextAndTheJsonReportListTheSameStrings) {
   const EnvironmentListing listing(host.EnvironmentBlock());
   SectionDocument document;
   BuildEnvironmentSection(document, listing, host.SystemVersion(), host.ShellVersion());
-  ReportWriter text_writer;
-  text_writer.Open(host.CreateOutput("RACONFIG.TXT").file);
-  TextRenderer text(text_writer);
-  text.Section(document);
-  text_writer.Close();
   const std::string long_line = ("LONG=" + std::string(300, 'v')).substr(0, 255);
-  EXPECT_EQ(std::string(host.report().begin(), host.report().end()),
-            std::string(kHeading) + " PATH=C:\\DOS\r\n TOKEN=********\r\n CITY=caf\x82\r\n " +
-                long_line + "\r\n\r\n  Dos Version : 6.22\r\n\r\n");
+  EXPECT_EQ(TextOf(document, host), std::string(kHeading) +
+                                        " PATH=C:\\DOS\r\n TOKEN=********\r\n CITY=caf\x82\r\n " +
+                                        long_line + "\r\n\r\n  Dos Version : 6.22\r\n\r\n");
 
   ReportWriter json_writer;
   json_writer.Open(host.CreateOutput("RACONFIG.JSON").file);
