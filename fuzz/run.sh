@@ -56,7 +56,20 @@ fi
 
 after=$(find "$findings" -type f | wc -l)
 if ((status != 0 || after != before)); then
-  tail -n 150 "$log" >&2
+  # The end of the log that holds the finding: with several jobs, the log
+  # of each job that stopped on one.
+  shown=0
+  if ((jobs > 1)); then
+    for job_log in "$work"/fuzz-*.log; do
+      if grep -qE 'ERROR: |broke an invariant|deadly signal' "$job_log"; then
+        tail -n 150 "$job_log" >&2
+        shown=1
+      fi
+    done
+  fi
+  if ((shown == 0)); then
+    tail -n 150 "$log" >&2
+  fi
   echo "fuzz: FINDING (exit status $status); inputs kept in $findings:" >&2
   find "$findings" -type f -printf '  %p\n' >&2 || true
   echo "replay one with: $build/fuzz/quillmark_fuzzer FILE" >&2

@@ -528,9 +528,13 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
       section = sections->Find(section_key);
       if (section == nullptr) {
         problems += "no section " + section_key + "\n";
-      } else if (section->type != Json::Type::Object ||
-                 section_key == "environment_system_settings") {
+      } else if (section->type != Json::Type::Object) {
         section = nullptr;
+      }
+      // The environment listing comes last, its lines the strings as they
+      // are: two strings such as "*" and "=" would look like a heading.
+      if (section_key == "environment_system_settings") {
+        break;
       }
       ++i;
       continue;
