@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -164,8 +165,49 @@ class StrictJsonReader {
     Fail(what, at);
     return nullptr;
   }
+  // Eight bytes at a time where eight are left: a report's indentation and
+  // its strings are most of its bytes, and under the sanitizers each byte
+  // read alone is a checked read.
+  static constexpr std::uint64_t kOnes = 0x0101010101010101;
+  static constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  static constexpr bool kEightAtATime = std::endian::native == std::endian::little;
+  static std::uint64_t Load8(const char* p) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+  }
+  // The high bit of each byte of `bytes` below `limit` (at most 0x80); any
+  // bit above the lowest set one may be a false mark, so only the lowest
+  // is to be trusted.
+  static std::uint64_t Below(std::uint64_t bytes, std::uint8_t limit) {
+    return (bytes - kOnes * limit) & ~bytes & kHighBits;
+  }
+  // How many of the eight bytes at `p` come before the first that a string
+  // cannot hold as it is: a control character, a non-ASCII byte, a quote or
+  // a backslash; 8 when none.
+  static std::size_t PlainStringBytes(const char* p) {
+    const std::uint64_t bytes = Load8(p);
+    const std::uint64_t stops = Below(bytes, 0x20) | Below(bytes ^ (kOnes * '"'), 1) |
+                                Below(bytes ^ (kOnes * '\\'), 1) | (bytes & kHighBits);
+    return stops == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+  }
   static const char* SkipSpace(const char* p, const char* const end) {
-    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    while (p != end) {
+      if (kEightAtATime && end - p >= 8) {
+        const std::uint64_t other = Load8(p) ^ (kOnes * ' ');
+        const std::size_t spaces =
+            other == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(other)) / 8;
+        if (spaces > 0) {
+          p += spaces;
+          continue;
+        }
+      }
+      if (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
+        ++p;
+      } else {
+        break;
+      }
+    }
     return p;
   }
   static bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -230,6 +272,11 @@ class StrictJsonReader {
     while (true) {
       // The run of plain ASCII up to the next byte that needs a look.
       const char* const run = p;
+      while (kEightAtATime && end - p >= 8) {
+        const std::size_t plain = PlainStringBytes(p);
+        p += plain;
+        if (plain < 8) break;
+      }
       while (p != end) {
         const auto b = static_cast<unsigned char>(*p);
         if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
@@ -409,8 +456,10 @@ class StrictJsonReader {
   JsonDocument* document_ = nullptr;
 };
 
-inline std::string SnakeCase(std::string_view words) {
-  std::string key;
+// The snake case of `words` in `key`, written over: kept from line to line,
+// so that a long key costs no allocation of its own.
+inline void SnakeCaseInto(std::string_view words, std::string& key) {
+  key.clear();
   bool gap = false;
   for (const char c : words) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -422,13 +471,18 @@ inline std::string SnakeCase(std::string_view words) {
     key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     gap = false;
   }
+}
+
+inline std::string SnakeCase(std::string_view words) {
+  std::string key;
+  SnakeCaseInto(words, key);
   return key;
 }
 
 // The JSON key of a labelled line: the snake case of its label, but for the
 // keys chosen otherwise (a key never begins with a digit, and a few labels
-// are written out).
-inline std::string LineKey(std::string_view label) {
+// are written out). `buffer` holds the snake case.
+inline std::string_view LineKey(std::string_view label, std::string& buffer) {
   static constexpr std::pair<std::string_view, std::string_view> kChosen[] = {
       {"days_to_keep_rcv_d_msgs", "days_to_keep_received_msgs"},
       {"z_modem", "zmodem"},
@@ -441,13 +495,13 @@ inline std::string LineKey(std::string_view label) {
       {"38kbps_exit", "exit_38kbps"},
       {"environment", "multitasker"},
   };
-  std::string key = SnakeCase(label);
+  SnakeCaseInto(label, buffer);
   for (const auto& [made, chosen] : kChosen) {
-    if (key == made) {
-      return std::string(chosen);
+    if (buffer == made) {
+      return chosen;
     }
   }
-  return key;
+  return buffer;
 }
 
 // Whether the text report's value bytes `shown` say what `value` says.
@@ -506,25 +560,28 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
   if (sections == nullptr || sections->type != Json::Type::Object) {
     return "no sections object\n";
   }
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(
-        text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 2;
-  }
+  // The lines one at a time, each with the one after it.
+  std::size_t next_start = 0;
+  const auto next_line = [&]() {
+    const std::size_t end = text.find("\r\n", next_start);
+    const std::string_view line = text.substr(
+        next_start, end == std::string_view::npos ? text.size() - next_start : end - next_start);
+    next_start = end == std::string_view::npos ? text.size() + 1 : end + 2;
+    return line;
+  };
   std::string problems;
   const Json* section = nullptr;
   std::string section_key;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    const std::string_view next = lines[i + 1];
+  std::string key_buffer;
+  std::string_view next = next_line();
+  while (next_start <= text.size()) {
+    const std::string_view line = next;
+    next = next_line();
     const bool heading = line.size() > 1 && next.size() == line.size() && next[0] == ' ' &&
                          next.find_first_not_of('=', 1) == std::string_view::npos &&
                          line.find("RemoteAccess 1.0x") == std::string_view::npos;
     if (heading) {
-      section_key = SnakeCase(line);
+      SnakeCaseInto(line, section_key);
       section = sections->Find(section_key);
       if (section == nullptr) {
         problems += "no section " + section_key + "\n";
@@ -536,15 +593,18 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
       if (section_key == "environment_system_settings") {
         break;
       }
-      ++i;
+      if (next_start > text.size()) break;
+      next = next_line();
       continue;
     }
     if (section == nullptr || line.empty()) continue;
     // The new-user defaults' security: the level's line and the four flag
     // lines are one {"level", "flags"} member.
-    if (const Json* security = section->Find("security");
-        security != nullptr && section_key == "other_new_user_defaults") {
-      const std::string key = SnakeCase(line.substr(0, line.find(": ")));
+    if (const Json* security =
+            section_key == "other_new_user_defaults" ? section->Find("security") : nullptr;
+        security != nullptr) {
+      SnakeCaseInto(line.substr(0, line.find(": ")), key_buffer);
+      const std::string_view key = key_buffer;
       const std::size_t colon = line.find(": ");
       const Json* level = security->Find("level");
       const Json* flags = security->Find("flags");
@@ -574,7 +634,7 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
     bool found = false;
     for (std::size_t colon = line.find(": "); colon != std::string_view::npos;
          colon = line.find(": ", colon + 1)) {
-      if (const Json* value = section->Find(LineKey(line.substr(0, colon)))) {
+      if (const Json* value = section->Find(LineKey(line.substr(0, colon), key_buffer))) {
         found = true;
         if (!ShowsJson(*value, line.substr(colon + 2))) {
           problems += section_key + ": the JSON disagrees with \"" + Cp437ToUtf8(line) + "\"\n";
