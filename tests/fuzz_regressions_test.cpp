@@ -178,5 +178,43 @@ TEST(FuzzJsonReader, ReadsStrictJsonAndFindsValuesByKey) {
   EXPECT_EQ(document.Find("e"), nullptr);
 }
 
+// The reader takes plain string bytes and spaces eight at a time: a byte
+// that needs a look is found wherever it falls in the eight, and the text
+// around it is kept whole.
+TEST(FuzzJsonReader, FindsEveryByteThatNeedsALookWhereverItLies) {
+  struct Case {
+    std::string_view inserted;
+    bool accepted;
+    std::string_view decoded;  // what the inserted bytes read as
+  } const cases[] = {
+      {"\x01", false, ""},
+      {"\x1F", false, ""},
+      {"\xFF", false, ""},
+      {"\x7F", true, "\x7F"},
+      {"\xC3\xA9", true, "\xC3\xA9"},
+      {"\\n", true, "\n"},
+      {"\\\"", true, "\""},
+      {"~", true, "~"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      const std::string head(before, 'a');
+      const std::string tail(17 - before, 'b');
+      const std::string spaces(before, ' ');
+      const std::string text = "{" + spaces + "\"k\":" + spaces + "\t[\n" + spaces + "\"" + head +
+                               std::string(c.inserted) + tail + "\"" + spaces + "]}";
+      fuzzing::JsonDocument document;
+      fuzzing::StrictJsonReader reader(text);
+      ASSERT_EQ(reader.Read(document), c.accepted) << text << " " << reader.error();
+      if (c.accepted) {
+        const fuzzing::Json* list = document.Find("k");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count, 1u);
+        EXPECT_EQ(document.Item(*list, 0).text, head + std::string(c.decoded) + tail);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
