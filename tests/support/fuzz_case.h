@@ -712,6 +712,9 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   // run. Once it is large enough, a run allocates no more than it frees,
   // which spares the fuzzer a leak check.
   static JsonDocument document;
+  const struct Release {
+    ~Release() { document.ReleaseDecoded(); }
+  } release;
   StrictJsonReader reader(bytes);
   if (!reader.Read(document)) {
     fail("not strict JSON: " + reader.error());

@@ -56,6 +56,10 @@ class JsonDocument {
   // The i-th element or member of `container`, and a member's key.
   const Json& Item(const Json& container, std::size_t i) const { return container.Item(i); }
   std::string_view Key(const Json& container, std::size_t i) const { return container.Item(i).key; }
+  // Frees the decoded strings but keeps the room for values: a document kept
+  // from run to run then allocates no more in a run than it frees, and
+  // libFuzzer runs again, for a leak check, every input that does.
+  void ReleaseDecoded() { decoded_.clear(); }
 
  private:
   friend class StrictJsonReader;
