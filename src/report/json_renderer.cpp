@@ -118,7 +118,7 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
       json_.Open(Shape::Object);
       for (std::size_t part = 0; part < kParts.size(); ++part) {
         json_.Member(kParts[part]);
-        json_.Number(value.parts[part]);
+        json_.Number(value.AddressPart(part));
       }
       // "zone:net/node.point", put together without a format call: a full
       // board has one per message area.
@@ -126,7 +126,7 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
       std::array<char, std::size_t{4} * 21> text;
       char* out = text.data();
       for (std::size_t part = 0; part < kParts.size(); ++part) {
-        out = JsonWriter::Digits(out, value.parts[part]);
+        out = JsonWriter::Digits(out, value.AddressPart(part));
         *out = kAfter[part];
         out += part + 1 < kParts.size() ? 1 : 0;
       }
@@ -137,7 +137,8 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
     }
     case ValueKind::Version: {
       char text[64];
-      const int size = std::snprintf(text, sizeof text, "%u.%u", value.parts[0], value.parts[1]);
+      const int size =
+          std::snprintf(text, sizeof text, "%u.%u", value.VersionPart(0), value.VersionPart(1));
       json_.String(std::string_view(text, static_cast<std::size_t>(size)));
       return;
     }

@@ -6,8 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "report/value.h"
@@ -92,25 +96,34 @@ class ListEntries {
 class SectionDocument {
  public:
   SectionDocument() {
-    items_.reserve(kTypicalItems);
     open_.reserve(8);
+    // Last: the destructor that frees the items does not run if a
+    // constructor throws.
+    Reserve(kTypicalItems);
   }
+  SectionDocument(const SectionDocument&) = delete;
+  SectionDocument& operator=(const SectionDocument&) = delete;
+  ~SectionDocument() { std::allocator<Item>().deallocate(items_, capacity_); }
 
   void Start(const SectionHeading& heading) {
     heading_ = heading;
-    items_.clear();
+    size_ = 0;
     open_.clear();
     entries_ = nullptr;
   }
   // Room for `count` items in all, where a section knows it needs many, so
   // that its items are not copied as the list grows.
-  void Reserve(std::size_t count) { items_.reserve(count); }
+  void Reserve(std::size_t count) {
+    if (count > capacity_) {
+      MoveTo(count);
+    }
+  }
   const SectionHeading& heading() const { return heading_; }
-  std::span<const Item> items() const { return items_; }
+  std::span<const Item> items() const { return {items_, size_}; }
 
   void Field(std::string_view key, std::string_view label, const Value& value,
              bool starts_paragraph = false) {
-    items_.emplace_back(key, label, value, starts_paragraph);
+    new (Next()) Item(key, label, value, starts_paragraph);
   }
   // A value of a list or of a line whose template names it: no label.
   void Field(std::string_view key, const Value& value) { Field(key, {}, value); }
@@ -122,7 +135,7 @@ class SectionDocument {
   // list is written (one such list a section). `entries` outlives the
   // document's rendering.
   void List(std::string_view key, const ListEntries& entries) {
-    entries_at_ = items_.size();
+    entries_at_ = size_;
     entries_ = &entries;
     List(key);
     End();
@@ -130,19 +143,41 @@ class SectionDocument {
   // The entries made for the list that `list` starts, between it and its
   // end; null for a list of items.
   const ListEntries* EntriesOf(const Item& list) const {
-    return entries_ != nullptr && &list == &items_[entries_at_] ? entries_ : nullptr;
+    return entries_ != nullptr && &list == items_ + entries_at_ ? entries_ : nullptr;
   }
   void End() {
     const std::size_t start = open_.back();
     open_.pop_back();
-    items_.emplace_back(ItemKind::End, std::string_view{}, std::string_view{});
-    items_[start].span = static_cast<std::uint32_t>(items_.size() - start);
+    new (Next()) Item(ItemKind::End, std::string_view{}, std::string_view{});
+    items_[start].span = static_cast<std::uint32_t>(size_ - start);
   }
 
  private:
+  // Items are kept in storage of the document's own, not a vector: the
+  // room for the next item is made before it is built (out of line, and
+  // seldom), so that an item's value is written straight into its place
+  // rather than passed by reference to the vector's growth path, which
+  // keeps it in memory and copies it.
+  static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_destructible_v<Item>);
+
+  Item* Next() {
+    if (size_ == capacity_) {
+      MoveTo(capacity_ == 0 ? kTypicalItems : capacity_ * 2);
+    }
+    return items_ + size_++;
+  }
+  void MoveTo(std::size_t capacity) {
+    Item* const moved = std::allocator<Item>().allocate(capacity);
+    if (size_ > 0) {
+      std::memcpy(static_cast<void*>(moved), items_, size_ * sizeof(Item));
+    }
+    std::allocator<Item>().deallocate(items_, capacity_);
+    items_ = moved;
+    capacity_ = capacity;
+  }
   void Open(ItemKind kind, std::string_view key, std::string_view label) {
-    open_.push_back(items_.size());
-    items_.emplace_back(kind, key, label);
+    open_.push_back(size_);
+    new (Next()) Item(kind, key, label);
   }
 
   // Enough for every section of a board but its area listings, which ask
@@ -152,7 +187,9 @@ class SectionDocument {
   static constexpr std::size_t kTypicalItems = 1024;
 
   SectionHeading heading_;
-  std::vector<Item> items_;
+  Item* items_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   // Where each group or list that is not yet ended starts.
   std::vector<std::size_t> open_;
   // The list whose entries are made as it is written, and where it starts.

@@ -53,18 +53,18 @@ void WriteValueText(ReportWriter& report, const Value& value) {
       report.Char(static_cast<char>(value.number));
       return;
     case ValueKind::Address:
-      report.Unsigned(value.parts[0]);
+      report.Unsigned(value.AddressPart(0));
       report.Char(':');
-      report.Unsigned(value.parts[1]);
+      report.Unsigned(value.AddressPart(1));
       report.Char('/');
-      report.Unsigned(value.parts[2]);
+      report.Unsigned(value.AddressPart(2));
       report.Char('.');
-      report.Unsigned(value.parts[3]);
+      report.Unsigned(value.AddressPart(3));
       return;
     case ValueKind::Version:
-      report.Unsigned(value.parts[0]);
+      report.Unsigned(value.VersionPart(0));
       report.Char('.');
-      report.Unsigned(value.parts[1]);
+      report.Unsigned(value.VersionPart(1));
       return;
     case ValueKind::Access:
       // The level's line; its flag sets take lines of their own.

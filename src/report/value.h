@@ -44,11 +44,11 @@ struct NetworkAddress {
 
 struct Value {
   ValueKind kind = ValueKind::Blank;
-  // A number, or the stored byte of a coded value.
+  // A number, or the stored byte of a coded value; an address's four parts
+  // or a version's two, packed (AddressPart, VersionPart): a value is copied
+  // into every item of a section, and kept small.
   std::int64_t number = 0;
   std::string_view text;
-  // An address's four parts, or a version's two.
-  std::array<std::uint32_t, 4> parts{};
 
   static constexpr Value Unsigned(std::uint64_t number) {
     return Of(ValueKind::Unsigned, static_cast<std::int64_t>(number));
@@ -61,15 +61,25 @@ struct Value {
   }
   static constexpr Value Coded(ValueKind kind, std::uint8_t code) { return Of(kind, code); }
   static constexpr Value Nothing() { return {}; }
+  // Zone, net, node and point in 16 bits each, zone lowest.
   static constexpr Value Address(const NetworkAddress& address) {
-    Value value = Of(ValueKind::Address, 0);
-    value.parts = {address.zone, address.net, address.node, address.point};
-    return value;
+    const std::uint64_t packed = std::uint64_t{address.zone} | std::uint64_t{address.net} << 16 |
+                                 std::uint64_t{address.node} << 32 |
+                                 std::uint64_t{address.point} << 48;
+    return Of(ValueKind::Address, static_cast<std::int64_t>(packed));
   }
+  // Major in the low 32 bits, minor in the high.
   static constexpr Value Version(std::uint32_t major, std::uint32_t minor) {
-    Value value = Of(ValueKind::Version, 0);
-    value.parts = {major, minor, 0, 0};
-    return value;
+    const std::uint64_t packed = std::uint64_t{major} | std::uint64_t{minor} << 32;
+    return Of(ValueKind::Version, static_cast<std::int64_t>(packed));
+  }
+  // Part `at` of an address: 0 zone, 1 net, 2 node, 3 point.
+  constexpr std::uint32_t AddressPart(std::size_t at) const {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(number) >> (16 * at) & 0xFFFF);
+  }
+  // Part `at` of a version: 0 major, 1 minor.
+  constexpr std::uint32_t VersionPart(std::size_t at) const {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(number) >> (32 * at));
   }
   // The level in the low 16 bits of `number`, flag set k in the 8 bits from
   // bit 16 + 8k.
