@@ -28,10 +28,6 @@ char* PutText(char* at, std::string_view text) {
   return at + text.size();
 }
 
-void AppendGlyph(std::string& out, std::uint8_t character) {
-  AppendCp437ByteAsUtf8(out, static_cast<char>(character));
-}
-
 // The most one attribute's sequence takes: "\x1b[0;" and two numbers, the
 // separator, ";5" and "m".
 constexpr std::size_t kSgrRoom = 4 + 2 * kNumberRoom + 1 + 2 + 1;
@@ -206,8 +202,11 @@ void TerminalRenderer::Render(const TextScreen& screen, TerminalSize size, std::
 
 std::string ScreenPicture(const TextScreen& screen, int columns, bool colour) {
   const int width = std::clamp(columns, 0, kScreenColumns);
-  std::string lines[kScreenRows];
-  int last_row = 0;
+  std::string picture;
+  // Each row is made in `bytes`; blank rows are written only when a row
+  // that is not blank follows them.
+  char bytes[kScreenColumns * (kSgrRoom + 3) + 4];
+  std::size_t blank_rows = 0;
   for (int row = 1; row <= kScreenRows; ++row) {
     int last = 0;
     for (int column = 1; column <= width; ++column) {
@@ -215,26 +214,26 @@ std::string ScreenPicture(const TextScreen& screen, int columns, bool colour) {
         last = column;
       }
     }
-    std::string& line = lines[row - 1];
+    if (last == 0) {
+      ++blank_rows;
+      continue;
+    }
+    char* at = bytes;
     std::uint8_t sgr = kPlainAttribute;
     for (int column = 1; column <= last; ++column) {
       const Cell& cell = screen.At(column, row);
       if (colour && cell.attribute != sgr) {
-        AppendAttributeSgr(line, cell.attribute);
+        at = PutAttributeSgr(at, cell.attribute);
         sgr = cell.attribute;
       }
-      AppendGlyph(line, cell.character);
+      at = PutCp437ByteAsUtf8(at, cell.character);
     }
     if (sgr != kPlainAttribute) {
-      line += "\x1b[0m";
+      at = PutText(at, "\x1b[0m");
     }
-    if (last > 0) {
-      last_row = row;
-    }
-  }
-  std::string picture;
-  for (int row = 1; row <= last_row; ++row) {
-    picture += lines[row - 1];
+    picture.append(blank_rows, '\n');
+    blank_rows = 0;
+    picture.append(bytes, static_cast<std::size_t>(at - bytes));
     picture += '\n';
   }
   return picture;
