@@ -195,6 +195,27 @@ TEST(TerminalScreen, PausesTogetherLastWhatTheyAsk) {
   EXPECT_GE(last - start, std::chrono::milliseconds(100));
 }
 
+// The pauses keep a pace: what is done between two pauses (here 8 ms of
+// work, as drawing a frame would take) comes off the next pause, so that
+// four pauses of 40 ms end about 160 ms after the first began, not 184.
+TEST(TerminalScreen, WorkBetweenPausesComesOffTheNext) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), true);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      const auto busy_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
+      while (std::chrono::steady_clock::now() < busy_until) {
+      }
+    }
+    device.Sleep(40);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(160));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(176));
+}
+
 // Runs `body` in a child with the run's signal handling and the terminal
 // taken; returns the child's wait status and what the terminal received.
 struct ChildEnd {

@@ -55,9 +55,9 @@ TerminalSize PosixTerminal::Size() {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-// The most a pause is shortened for the one before it: a busy machine wakes
-// a sleep some milliseconds late, but a wake-up later than this was a stop
-// (SIGTSTP), which the next pause does not make up.
+// The most a pause is shortened for what came before it: a busy machine
+// wakes a sleep some milliseconds late, but a gap longer than this was a
+// stop (SIGTSTP) or a slow read, which the next pause does not make up.
 constexpr std::int64_t kMostCarriedNanoseconds = 10000000;
 
 std::int64_t MonotonicNanoseconds() {
@@ -75,25 +75,24 @@ void PosixTerminal::Sleep(unsigned milliseconds) {
   static const bool tight = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
   static_cast<void>(tight);
 #endif
-  // A sleep wakes 0.05 to 0.3 ms after it is due, more on a busy machine;
-  // the next pause is that much shorter, so that the pauses together last
-  // what they ask and the lines keep their pace instead of each pause
-  // adding its lateness.
+  // The pauses keep a pace: a pause ends what it asks after the one before
+  // it was due, so that the drawing between two pauses and a sleep that
+  // woke late (0.05 to 0.3 ms after it was due, more on a busy machine and
+  // after a long sleep) shorten the next pause instead of adding up, by at
+  // most 10 ms.
   const std::int64_t asked = static_cast<std::int64_t>(milliseconds) * 1000000;
-  const std::int64_t wanted_length = asked - std::min(late_, asked);
-  late_ = 0;
-  const std::int64_t start = MonotonicNanoseconds();
-  timespec wanted{static_cast<std::time_t>(wanted_length / kNanosecondsPerSecond),
-                  static_cast<long>(wanted_length % kNanosecondsPerSecond)};
-  timespec left{};
-  while (::nanosleep(&wanted, &left) != 0 && errno == EINTR) {
+  const std::int64_t now = MonotonicNanoseconds();
+  const std::int64_t due =
+      paced_ ? std::max(pause_due_ + asked, now + asked - kMostCarriedNanoseconds) : now + asked;
+  paced_ = true;
+  pause_due_ = due;
+  const timespec until{static_cast<std::time_t>(due / kNanosecondsPerSecond),
+                       static_cast<long>(due % kNanosecondsPerSecond)};
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     if (TerminationSignalArrived()) {
       return;
     }
-    wanted = left;
   }
-  const std::int64_t late = MonotonicNanoseconds() - start - wanted_length;
-  late_ = std::clamp<std::int64_t>(late, 0, kMostCarriedNanoseconds);
 }
 
 std::uint64_t PosixTerminal::MonotonicMilliseconds() {

@@ -32,8 +32,10 @@ class PosixTerminal final : public Terminal {
   termios running_{};
   bool have_saved_ = false;
   std::string_view leave_;
-  // How late the last pause ended, in nanoseconds: taken off the next.
-  std::int64_t late_ = 0;
+  // When the last pause was due to end (monotonic nanoseconds), once there
+  // was one: the next is due from then.
+  bool paced_ = false;
+  std::int64_t pause_due_ = 0;
 };
 
 }  // namespace quillmark
