@@ -1,5 +1,7 @@
 #include "platform/windows/windows_terminal.h"
 
+#include <algorithm>
+
 #include "platform/console_modes.h"
 #include "platform/windows/windows_files.h"
 #include "platform/windows/windows_signals.h"
@@ -75,7 +77,24 @@ TerminalSize WindowsTerminal::Size() {
 }
 
 void WindowsTerminal::Sleep(unsigned milliseconds) {
-  WaitForSingleObject(ConsoleStopEvent(), milliseconds);
+  // The pauses keep a pace, as on POSIX: a pause ends what it asks after
+  // the one before it was due, shortened by at most 10 ms for the drawing
+  // between them and a late wake-up.
+  LARGE_INTEGER now{};
+  LARGE_INTEGER frequency{};
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  const long long per_millisecond = frequency.QuadPart / 1000 > 0 ? frequency.QuadPart / 1000 : 1;
+  const long long asked = static_cast<long long>(milliseconds) * per_millisecond;
+  const long long most_carried = 10 * per_millisecond;
+  const long long due = paced_ ? std::max(pause_due_ + asked, now.QuadPart + asked - most_carried)
+                               : now.QuadPart + asked;
+  paced_ = true;
+  pause_due_ = due;
+  const long long left = due - now.QuadPart;
+  const DWORD wait =
+      left <= 0 ? 0 : static_cast<DWORD>((left + per_millisecond - 1) / per_millisecond);
+  WaitForSingleObject(ConsoleStopEvent(), wait);
 }
 
 std::uint64_t WindowsTerminal::MonotonicMilliseconds() { return GetTickCount64(); }

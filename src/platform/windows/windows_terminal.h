@@ -33,6 +33,10 @@ class WindowsTerminal final : public Terminal {
  private:
   HANDLE output_;
   HANDLE input_;
+  // When the last pause was due to end (performance-counter ticks), once
+  // there was one: the next is due from then.
+  bool paced_ = false;
+  long long pause_due_ = 0;
 };
 
 // Whether the console on `output` takes escape sequences: tries to switch
