@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -168,9 +167,7 @@ class SectionDocument {
   }
   void MoveTo(std::size_t capacity) {
     Item* const moved = std::allocator<Item>().allocate(capacity);
-    if (size_ > 0) {
-      std::memcpy(static_cast<void*>(moved), items_, size_ * sizeof(Item));
-    }
+    std::uninitialized_copy_n(items_, size_, moved);
     std::allocator<Item>().deallocate(items_, capacity_);
     items_ = moved;
     capacity_ = capacity;
