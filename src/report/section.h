@@ -4,6 +4,7 @@
 // renderer each walk the same items, and the layout is theirs alone.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -167,7 +168,7 @@ class SectionDocument {
   }
   void MoveTo(std::size_t capacity) {
     Item* const moved = std::allocator<Item>().allocate(capacity);
-    std::uninitialized_copy_n(items_, size_, moved);
+    std::copy_n(items_, size_, moved);
     std::allocator<Item>().deallocate(items_, capacity_);
     items_ = moved;
     capacity_ = capacity;
