@@ -477,12 +477,6 @@ inline void SnakeCaseInto(std::string_view words, std::string& key) {
   }
 }
 
-inline std::string SnakeCase(std::string_view words) {
-  std::string key;
-  SnakeCaseInto(words, key);
-  return key;
-}
-
 // The JSON key of a labelled line: the snake case of its label, but for the
 // keys chosen otherwise (a key never begins with a digit, and a few labels
 // are written out). `buffer` holds the snake case.
