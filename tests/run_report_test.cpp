@@ -249,12 +249,15 @@ TEST(RunReport, KeepGoingPastEveryFailureOfARecordFile) {
   board::Board board = board::SampleBoard();
   for (const auto& c : cases) {
     for (const ReportFormat format : {ReportFormat::Text, ReportFormat::Json}) {
-      // Where the file's operation falls in the run.
+      // Where the file's operation falls in a run of the same format: the
+      // report's blocks are written at other places in each.
+      ReportOptions probe_options;
+      probe_options.format = format;
       InProcessRun probe;
       probe.host.SetEnvironment({"RA=C:\\BOARD"});
       probe.AddBoard(board);
       probe.host.RecordOperations(true);
-      probe.Go();
+      probe.Go(probe_options);
       std::optional<std::size_t> index;
       for (std::size_t i = 0; i < probe.host.operation_log().size(); ++i) {
         const auto& record = probe.host.operation_log()[i];

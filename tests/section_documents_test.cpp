@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "areas/event_fields.h"
 #include "areas/file_area_fields.h"
 #include "areas/message_area_fields.h"
+#include "areas/protocol_fields.h"
 #include "board_builder.h"
 #include "config/config_fields.h"
 #include "config/config_record.h"
@@ -325,6 +327,126 @@ TEST(SectionDocuments, AddressesAndAltKeysAreNumberedEntries) {
   EXPECT_NE(shown_keys.text.find("  9 : \r\n 10 : Ten\r\n\r\n"), std::string::npos);
   EXPECT_NE(shown_keys.json.find("\"number\": 10,\n        \"text\": \"Ten\""), std::string::npos)
       << shown_keys.json;
+}
+
+// The listing as a run writes it: the heading first, the entries handed to
+// the renderer in parts of `part_items` items while they are built, then the
+// rest.
+Rendered RenderInParts(const SectionHeading& heading, std::size_t part_items,
+                       const std::function<void(SectionDocument&)>& build) {
+  Rendered rendered;
+  {
+    testing::MemoryHost host;
+    ReportWriter writer;
+    writer.Open(host.CreateOutput("TEXT").file);
+    TextRenderer text(writer);
+    SectionDocument document;
+    document.WriteInParts(&text, part_items);
+    text.BeginSection(heading);
+    build(document);
+    text.SectionBody(document);
+    writer.Close();
+    rendered.text.assign(host.report().begin(), host.report().end());
+  }
+  testing::MemoryHost host;
+  ReportWriter writer;
+  writer.Open(host.CreateOutput("JSON").file);
+  JsonRenderer json(writer);
+  SectionDocument document;
+  document.WriteInParts(&json, part_items);
+  json.Start({1994, 1, 25}, {14, 30, 0, 0}, "C:\\BOARD");
+  json.BeginSection(heading);
+  build(document);
+  json.SectionBody(document);
+  json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
+  rendered.json.assign(host.report().begin(), host.report().end());
+  return rendered;
+}
+
+// Counts the parts a listing is handed over in, and checks that each holds
+// whole entries only.
+struct PartCounter final : SectionParts {
+  void SectionEntries(const SectionDocument& part) override {
+    ++parts;
+    std::size_t at = 0;
+    const auto items = part.items();
+    while (at < items.size()) {
+      EXPECT_EQ(items[at].kind, ItemKind::Group);
+      at += items[at].span;
+    }
+    EXPECT_EQ(at, items.size());
+  }
+  int parts = 0;
+};
+
+// Every listing reads the same whether it reaches the renderer whole or in
+// parts of any size: one entry a part, a few entries, or the run's own
+// size. The sample board's listings, with every area of the combined set.
+TEST(SectionDocuments, ListingsInPartsReadAsTheWholeListing) {
+  board::Board b = board::SampleBoard();
+  for (std::size_t i = 0; i < config_field::DefaultCombinedAreas.count; ++i) {
+    b.Config().Set(config_field::DefaultCombinedAreas[i], 0xFF);
+  }
+  const ConfigRecord config = ConfigOf(b);
+  const RecordTable messages =
+      TableOf(b.messages_bytes(), board::kMessageAreaCount, message_area_field::RecordSize);
+  const RecordTable files =
+      TableOf(b.files_bytes(), board::kFileAreaCount, file_area_field::RecordSize);
+  const RecordTable protocols =
+      TableOf(b.protocols_bytes(), board::kProtocolCount, protocol_field::RecordSize);
+  const RecordTable events = TableOf(
+      b.events_bytes(), b.events_bytes().size() / event_field::RecordSize, event_field::RecordSize);
+
+  struct Listing {
+    const char* name;
+    SectionHeading heading;
+    std::function<void(SectionDocument&)> build;
+  };
+  const Listing listings[] = {
+      {"message areas", kMessageAreasHeading,
+       [&](SectionDocument& d) { BuildMessageAreasSection(d, config, messages); }},
+      {"default combined", kDefaultCombinedHeading,
+       [&](SectionDocument& d) { BuildDefaultCombinedSection(d, config, messages); }},
+      {"file areas", kFileAreasHeading,
+       [&](SectionDocument& d) { BuildFileAreasSection(d, files); }},
+      {"external protocols", kExternalProtocolsHeading,
+       [&](SectionDocument& d) { BuildExternalProtocolsSection(d, protocols); }},
+      {"events", kEventsHeading, [&](SectionDocument& d) { BuildEventsSection(d, events); }},
+      {"addresses", kAddressesSection.heading,
+       [&](SectionDocument& d) { BuildAddressesSection(d, config); }},
+      {"alt function keys", kAltFunctionKeysSection.heading,
+       [&](SectionDocument& d) { BuildAltFunctionKeysSection(d, config); }},
+  };
+  for (const Listing& listing : listings) {
+    SCOPED_TRACE(listing.name);
+    SectionDocument whole;
+    listing.build(whole);
+    const Rendered expected = Render(whole);
+    for (const std::size_t part_items : {std::size_t{1}, std::size_t{9}, std::size_t{128}}) {
+      SCOPED_TRACE(part_items);
+      const Rendered in_parts = RenderInParts(listing.heading, part_items, listing.build);
+      EXPECT_EQ(in_parts.text, expected.text);
+      EXPECT_EQ(in_parts.json, expected.json);
+    }
+    PartCounter counter;
+    SectionDocument counted;
+    counted.WriteInParts(&counter, 1);
+    listing.build(counted);
+    EXPECT_GT(counter.parts, 1);
+  }
+}
+
+// A section of labelled lines is held whole however many items it has: its
+// lines are not entries.
+TEST(SectionDocuments, LabelledSectionsAreNeverHandedOverInParts) {
+  board::Board b = board::SampleBoard();
+  const ConfigRecord config = ConfigOf(b);
+  PartCounter counter;
+  SectionDocument document;
+  document.WriteInParts(&counter, 1);
+  BuildLabelledSection(document, config.View(), kModemSetupSection);
+  EXPECT_EQ(counter.parts, 0);
+  EXPECT_GT(document.items().size(), 10U);
 }
 
 }  // namespace

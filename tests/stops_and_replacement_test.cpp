@@ -322,11 +322,14 @@ TEST_F(StopsAndReplacement, AStopSignalEndsARunBlockedOnItsReport) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    // One page: the first block of the report fills it, whatever the
+    // block's size.
+    ASSERT_EQ(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
     const int null = open("/dev/null", O_WRONLY);
     Child child(Spawn(Environment(maximal_), work.path(), null));
     close(null);
     // The FIFO is full: the run waits in a write.
-    ASSERT_TRUE(WaitUntil([&] { return BytesQueued(reader) >= 65536; }));
+    ASSERT_TRUE(WaitUntil([&] { return BytesQueued(reader) == 4096; }));
     kill(child.pid(), stop.signal_number);
     const Ending ending = child.Wait(10);
     close(reader);

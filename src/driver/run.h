@@ -17,7 +17,10 @@ namespace quillmark {
 
 class Run {
  public:
-  Run(Host& host, Console& console) : host_(host), console_(console) {}
+  // Listings reach the renderer in parts while they are built.
+  Run(Host& host, Console& console) : host_(host), console_(console) {
+    document_.WriteInParts(renderer_);
+  }
   // The text renderer holds on to this run's report writer.
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -27,7 +30,10 @@ class Run {
   ReportWriter& report() { return report_; }
   // Where the sections write: the text report unless another is chosen.
   ReportRenderer& out() { return *renderer_; }
-  void UseRenderer(ReportRenderer& renderer) { renderer_ = &renderer; }
+  void UseRenderer(ReportRenderer& renderer) {
+    renderer_ = &renderer;
+    document_.WriteInParts(renderer_);
+  }
 
   // A whole line on the screen: text, line end, then the checks that follow
   // every screen write.

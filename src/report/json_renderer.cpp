@@ -232,8 +232,13 @@ void JsonRenderer::UnavailableBody(std::string_view file, std::string_view path,
 }
 
 void JsonRenderer::SectionBody(const SectionDocument& section) {
+  SectionEntries(section);
+  json_.Close();
+}
+
+void JsonRenderer::SectionEntries(const SectionDocument& part) {
   OpenPendingSection();
-  for (const Item& item : section.items()) {
+  for (const Item& item : part.items()) {
     switch (item.kind) {
       case ItemKind::Field:
         json_.Member(item.key);
@@ -246,7 +251,7 @@ void JsonRenderer::SectionBody(const SectionDocument& section) {
       case ItemKind::List:
         json_.Member(item.key);
         json_.Open(Shape::Array);
-        if (const ListEntries* entries = section.EntriesOf(item)) {
+        if (const ListEntries* entries = part.EntriesOf(item)) {
           for (std::size_t at = 0; at < entries->size(); ++at) {
             json_.Member({});
             WriteValue(entries->At(at));
@@ -258,7 +263,6 @@ void JsonRenderer::SectionBody(const SectionDocument& section) {
         break;
     }
   }
-  json_.Close();
 }
 
 void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {

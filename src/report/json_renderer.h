@@ -25,6 +25,7 @@ class JsonRenderer final : public ReportRenderer {
   void Head(std::span<const Item> fields) override;
   void BeginSection(const SectionHeading& heading) override;
   void SectionBody(const SectionDocument& section) override;
+  void SectionEntries(const SectionDocument& part) override;
   void UnavailableBody(std::string_view file, std::string_view path,
                        std::string_view reason) override;
   void Complete(const HostDate& date, const HostTime& time, int exit_code) override;

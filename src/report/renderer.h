@@ -13,7 +13,9 @@ namespace quillmark {
 
 struct RunStop;
 
-class ReportRenderer {
+// A renderer takes a long listing's entries in parts while it is built
+// (SectionEntries), then the rest with SectionBody.
+class ReportRenderer : public SectionParts {
  public:
   virtual ~ReportRenderer() = default;
 
@@ -28,7 +30,8 @@ class ReportRenderer {
   // A section's heading. Its document follows; a run that stops in between
   // leaves the heading in the text report and nothing in the JSON report.
   virtual void BeginSection(const SectionHeading& heading) = 0;
-  // The section's items, after its heading.
+  // The section's items, after its heading and any parts of it, then its
+  // end.
   virtual void SectionBody(const SectionDocument& section) = 0;
   // In place of the items, after its heading: the section's record file
   // (named as the report names it, "EVENTS.RA") could not be read from
@@ -42,6 +45,7 @@ class ReportRenderer {
   // Saves what the report holds after a stop, ignoring failure.
   virtual void SaveAfterStop(const RunStop& stop) noexcept = 0;
 
+  // A section built before its heading is written: one held whole.
   void Section(const SectionDocument& section) {
     BeginSection(section.heading());
     SectionBody(section);

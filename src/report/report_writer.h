@@ -45,7 +45,7 @@ inline char* CopyText(char* out, std::string_view text) {
 
 class ReportWriter {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{16} * 1024;
 
   ReportWriter() = default;
 

@@ -90,6 +90,20 @@ class ListEntries {
   virtual Value At(std::size_t at) const = 0;
 };
 
+class SectionDocument;
+
+// Where a listing's finished entries go while the rest are still being built,
+// so that a long listing holds only a part of its items at a time.
+class SectionParts {
+ public:
+  // The entries the document holds so far, each one whole; they follow the
+  // section's heading and come before the rest of its entries.
+  virtual void SectionEntries(const SectionDocument& part) = 0;
+
+ protected:
+  ~SectionParts() = default;
+};
+
 // One section's items, built by the section from the records it is given.
 // A document is reused from section to section, so a run allocates its
 // items once.
@@ -105,15 +119,28 @@ class SectionDocument {
   SectionDocument& operator=(const SectionDocument&) = delete;
   ~SectionDocument() { std::allocator<Item>().deallocate(items_, capacity_); }
 
+  // From the next Start on, each listing (a section that is a list of
+  // entries) hands its entries to `parts` whenever it holds `part_items`
+  // items or more at the end of an entry: its heading must be written
+  // before it is built. Null: every section is held whole.
+  void WriteInParts(SectionParts* parts, std::size_t part_items = kPartItems) {
+    parts_ = parts;
+    part_size_ = std::max<std::size_t>(part_items, 1);
+  }
+
   void Start(const SectionHeading& heading) {
     heading_ = heading;
     size_ = 0;
     open_.clear();
     entries_ = nullptr;
+    const bool in_parts = parts_ != nullptr && heading.shape == Shape::Array;
+    part_items_ = in_parts ? part_size_ : kWhole;
   }
   // Room for `count` items in all, where a section knows it needs many, so
-  // that its items are not copied as the list grows.
+  // that its items are not copied as the list grows; a listing written in
+  // parts needs room for a part.
   void Reserve(std::size_t count) {
+    count = std::min(count, part_items_ == kWhole ? kWhole : 2 * part_items_);
     if (count > capacity_) {
       MoveTo(count);
     }
@@ -150,6 +177,9 @@ class SectionDocument {
     open_.pop_back();
     new (Next()) Item(ItemKind::End, std::string_view{}, std::string_view{});
     items_[start].span = static_cast<std::uint32_t>(size_ - start);
+    if (size_ >= part_items_ && open_.empty()) [[unlikely]] {
+      HandOverPart();
+    }
   }
 
  private:
@@ -177,12 +207,23 @@ class SectionDocument {
     open_.push_back(size_);
     new (Next()) Item(kind, key, label);
   }
+  // The listing's entries so far go to the parts, and their room is used
+  // again.
+  [[gnu::noinline]] void HandOverPart() {
+    parts_->SectionEntries(*this);
+    size_ = 0;
+  }
 
   // Enough for every section of a board but its area listings, which ask
   // for the room they need (Reserve). Kept small: a sanitizer build maps a
   // large allocation afresh each time, and one document per run is many
   // documents to a fuzzer.
   static constexpr std::size_t kTypicalItems = 1024;
+  // A listing's part: a few pages of items, which stay in the processor's
+  // cache and are all a run of a full board touches. Every page a process
+  // writes to for the first time costs it a fault.
+  static constexpr std::size_t kPartItems = 128;
+  static constexpr std::size_t kWhole = SIZE_MAX;
 
   SectionHeading heading_;
   Item* items_ = nullptr;
@@ -193,6 +234,10 @@ class SectionDocument {
   // The list whose entries are made as it is written, and where it starts.
   const ListEntries* entries_ = nullptr;
   std::size_t entries_at_ = 0;
+  SectionParts* parts_ = nullptr;
+  std::size_t part_size_ = kPartItems;
+  // The items at which a listing's finished entries are handed over.
+  std::size_t part_items_ = kWhole;
 };
 
 }  // namespace quillmark

@@ -179,12 +179,30 @@ void TextRenderer::UnavailableBody(std::string_view file, std::string_view /*pat
 }
 
 void TextRenderer::SectionBody(const SectionDocument& section) {
-  const Items items = section.items();
   switch (section.heading().form) {
     case SectionForm::Labelled:
-      LabelledLines(items);
+      LabelledLines(section.items());
       report_.EmptyLine();
       return;
+    case SectionForm::Environment:
+      Environment(section);
+      return;
+    case SectionForm::ExternalProtocols:
+      // Each protocol's block ends with its empty line.
+      SectionEntries(section);
+      return;
+    default:
+      SectionEntries(section);
+      report_.EmptyLine();
+      return;
+  }
+}
+
+void TextRenderer::SectionEntries(const SectionDocument& part) {
+  const Items items = part.items();
+  const bool first = !listing_begun_;
+  listing_begun_ = true;
+  switch (part.heading().form) {
     case SectionForm::MessageAreas:
       AreaBlocks(items, " * Message Area ", SectionForm::MessageAreas);
       return;
@@ -198,6 +216,10 @@ void TextRenderer::SectionBody(const SectionDocument& section) {
       ExternalProtocols(items);
       return;
     case SectionForm::Events:
+      if (first) {
+        report_.Line(" Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS");
+        report_.EmptyLine();
+      }
       Events(items);
       return;
     case SectionForm::Addresses:
@@ -206,9 +228,9 @@ void TextRenderer::SectionBody(const SectionDocument& section) {
     case SectionForm::AltFunctionKeys:
       AltFunctionKeys(items);
       return;
+    case SectionForm::Labelled:
     case SectionForm::Environment:
-      Environment(section);
-      return;
+      return;  // held whole, never in parts
   }
 }
 
@@ -236,7 +258,6 @@ void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionFo
       report_.EmptyLine();
     }
   });
-  report_.EmptyLine();
 }
 
 // heading, the number right-aligned in three columns, then `tail`: a whole
@@ -321,7 +342,6 @@ void TextRenderer::DefaultCombined(Items entries) {
     WriteValueText(report_, member[1].value);
     report_.EndLine();
   });
-  report_.EmptyLine();
 }
 
 // Every entry gets its block, empty or not: its number, then its fields.
@@ -340,8 +360,6 @@ void TextRenderer::ExternalProtocols(Items entries) {
 // for a five-character time; a shorter one shifts the rest of the line.
 // Each entry's items: number, time, status, errorlevel, forced, days, text.
 void TextRenderer::Events(Items entries) {
-  report_.Line(" Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS");
-  report_.EmptyLine();
   ForEachEntry(entries, [&](const Item& /*entry*/, Items event) {
     report_.Text("  ");
     report_.Unsigned(Number(event[0]), 2);
@@ -359,7 +377,6 @@ void TextRenderer::Events(Items entries) {
     WriteValueText(report_, event[6].value);
     report_.EndLine();
   });
-  report_.EmptyLine();
 }
 
 // All ten entries, empty ones included; every label is 34 characters wide
@@ -378,7 +395,6 @@ void TextRenderer::Addresses(Items entries) {
     WriteValueText(report_, address[1].value);
     report_.EndLine();
   });
-  report_.EmptyLine();
 }
 
 // Keys 1 to 10, the number right-aligned in two columns; empty keys too.
@@ -391,7 +407,6 @@ void TextRenderer::AltFunctionKeys(Items entries) {
     WriteValueText(report_, key[1].value);
     report_.EndLine();
   });
-  report_.EmptyLine();
 }
 
 // " string": a text laid out whole, in one move.

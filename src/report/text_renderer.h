@@ -19,8 +19,12 @@ class TextRenderer final : public ReportRenderer {
   // The text report names the board in its RA line.
   void Start(const HostDate& date, const HostTime& time, std::string_view /*board*/) override;
   void Head(std::span<const Item> fields) override;
-  void BeginSection(const SectionHeading& heading) override { report_.Heading(heading.title); }
+  void BeginSection(const SectionHeading& heading) override {
+    report_.Heading(heading.title);
+    listing_begun_ = false;
+  }
   void SectionBody(const SectionDocument& section) override;
+  void SectionEntries(const SectionDocument& part) override;
   void UnavailableBody(std::string_view file, std::string_view path,
                        std::string_view reason) override;
   void Complete(const HostDate& date, const HostTime& time, int /*exit_code*/) override;
@@ -44,6 +48,9 @@ class TextRenderer final : public ReportRenderer {
   void AccessLines(const Item& field);
 
   ReportWriter& report_;
+  // Whether the section begun last has had entries: a listing's column
+  // headings come before its first part only.
+  bool listing_begun_ = false;
 };
 
 }  // namespace quillmark
