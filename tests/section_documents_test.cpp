@@ -164,6 +164,35 @@ TEST(SectionDocuments, MessageAreaInUseAndUnused) {
   EXPECT_NE(rendered.json.find("\"user_names\": \"Handles Only\""), std::string::npos);
 }
 
+// Area numbers past three columns push the rest of the line along.
+TEST(SectionDocuments, AreaNumbersOfFourDigitsWidenTheirLine) {
+  const std::vector<std::uint8_t> unused_areas(1000 * message_area_field::RecordSize, 0);
+  const RecordTable areas = TableOf(unused_areas, 1000, message_area_field::RecordSize);
+  board::Board b;
+  const ConfigRecord config = ConfigOf(b);
+  SectionDocument document;
+  BuildMessageAreasSection(document, config, areas);
+  EXPECT_NE(Render(document).text.find(" * Message Area   9 *  - [ Unused ]\r\n"
+                                       " * Message Area  10 *  - [ Unused ]\r\n"),
+            std::string::npos);
+  EXPECT_NE(Render(document).text.find(" * Message Area 999 *  - [ Unused ]\r\n"
+                                       " * Message Area 1000 *  - [ Unused ]\r\n\r\n"),
+            std::string::npos);
+
+  board::Board with_files;
+  with_files.FileArea(1).Set(file_area_field::FileAreaName, "Uploads");
+  std::vector<std::uint8_t> files(1000 * file_area_field::RecordSize, 0);
+  std::copy_n(with_files.files_bytes().begin(), file_area_field::RecordSize, files.begin());
+  std::copy_n(with_files.files_bytes().begin(), file_area_field::RecordSize,
+              files.end() - static_cast<std::ptrdiff_t>(file_area_field::RecordSize));
+  const RecordTable file_areas = TableOf(files, 1000, file_area_field::RecordSize);
+  SectionDocument file_document;
+  BuildFileAreasSection(file_document, file_areas);
+  const std::string text = Render(file_document).text;
+  EXPECT_NE(text.find(" * File Area   1 * \r\n File Area Name : Uploads\r\n"), std::string::npos);
+  EXPECT_NE(text.find(" * File Area 1000 * \r\n File Area Name : Uploads\r\n"), std::string::npos);
+}
+
 // An AKA index outside the address table is shown as a value, never read.
 TEST(SectionDocuments, AkaOutsideTheAddressTableIsUnknown) {
   namespace f = message_area_field;

@@ -34,6 +34,60 @@ void ForEachEntry(std::span<const Item> items, Entry&& entry) {
 
 std::uint64_t Number(const Item& item) { return static_cast<std::uint64_t>(item.value.number); }
 
+// An area's first line, laid out once with its number's three columns
+// blank: most areas of a board are only this line, so it is written in a
+// few fixed moves.
+struct AreaLine {
+  static constexpr std::size_t kRoom = 40;
+  std::array<char, kRoom> text{};
+  std::size_t number_at = 0;
+  std::size_t size = 0;  // its CR LF included
+};
+
+constexpr AreaLine MakeAreaLine(std::string_view heading, std::string_view tail) {
+  AreaLine line;
+  std::size_t at = 0;
+  for (const char c : heading) {
+    line.text[at++] = c;
+  }
+  line.number_at = at;
+  for (const char c : std::string_view("   ")) {
+    line.text[at++] = c;
+  }
+  for (const char c : tail) {
+    line.text[at++] = c;
+  }
+  line.text[at++] = '\r';
+  line.text[at++] = '\n';
+  line.size = at;
+  return line;
+}
+
+// Not in use, in use.
+constexpr std::array<AreaLine, 2> kMessageAreaLines = {
+    MakeAreaLine(" * Message Area ", " *  - [ Unused ]"), MakeAreaLine(" * Message Area ", " * ")};
+constexpr std::array<AreaLine, 2> kFileAreaLines = {
+    MakeAreaLine(" * File Area ", " *  - [ Unused ]"), MakeAreaLine(" * File Area ", " * ")};
+
+// " * Message Area   7 * ": the number right-aligned in three columns.
+void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t number) {
+  constexpr std::size_t kWidth = 3;
+  if (number >= 1000) {
+    const std::string_view text(line.text.data(), line.size - 2);
+    report.Text(text.substr(0, line.number_at));
+    report.Unsigned(number, kWidth);
+    report.Line(text.substr(line.number_at + kWidth));
+    return;
+  }
+  char* const start = report.Reserve(AreaLine::kRoom);
+  std::memcpy(start, line.text.data(), AreaLine::kRoom);
+  char* const digits = start + line.number_at;
+  digits[0] = number >= 100 ? static_cast<char>('0' + number / 100) : ' ';
+  digits[1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
+  digits[2] = static_cast<char>('0' + number % 10);
+  report.Commit(line.size);
+}
+
 }  // namespace
 
 void WriteValueText(ReportWriter& report, const Value& value) {
@@ -204,10 +258,10 @@ void TextRenderer::SectionEntries(const SectionDocument& part) {
   listing_begun_ = true;
   switch (part.heading().form) {
     case SectionForm::MessageAreas:
-      AreaBlocks(items, " * Message Area ", SectionForm::MessageAreas);
+      AreaBlocks(items, SectionForm::MessageAreas);
       return;
     case SectionForm::FileAreas:
-      AreaBlocks(items, " * File Area ", SectionForm::FileAreas);
+      AreaBlocks(items, SectionForm::FileAreas);
       return;
     case SectionForm::DefaultCombined:
       DefaultCombined(items);
@@ -237,10 +291,11 @@ void TextRenderer::SectionEntries(const SectionDocument& part) {
 // " * Message Area   7 * ", then " - [ Unused ]" for an area not in use, or
 // the area's lines: its labelled fields, then its access columns. Each
 // entry's items: number, in use, the fields, the columns.
-void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionForm form) {
+void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
+  const auto& lines = form == SectionForm::MessageAreas ? kMessageAreaLines : kFileAreaLines;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
     const bool in_use = area[1].value.number != 0;
-    AreaHeadingLine(heading, Number(area[0]), in_use ? " * " : " *  - [ Unused ]");
+    WriteAreaLine(report_, lines[in_use ? 1 : 0], Number(area[0]));
     if (!in_use) {
       return;
     }
@@ -258,28 +313,6 @@ void TextRenderer::AreaBlocks(Items entries, std::string_view heading, SectionFo
       report_.EmptyLine();
     }
   });
-}
-
-// heading, the number right-aligned in three columns, then `tail`: a whole
-// line in one piece, since most areas of a board are only this line.
-void TextRenderer::AreaHeadingLine(std::string_view heading, std::uint64_t number,
-                                   std::string_view tail) {
-  constexpr std::size_t kWidth = 3;
-  if (number >= 1000) {
-    report_.Text(heading);
-    report_.Unsigned(number, kWidth);
-    report_.Line(tail);
-    return;
-  }
-  char* const start = report_.Reserve(heading.size() + kWidth + tail.size() + 2);
-  char* at = CopyText(start, heading);
-  at[0] = number >= 100 ? static_cast<char>('0' + number / 100) : ' ';
-  at[1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
-  at[2] = static_cast<char>('0' + number % 10);
-  at = CopyText(at + kWidth, tail);
-  at[0] = '\r';
-  at[1] = '\n';
-  report_.Commit(static_cast<std::size_t>(at + 2 - start));
 }
 
 // The levels side by side on one line, then one line per flag letter

@@ -34,8 +34,7 @@ class TextRenderer final : public ReportRenderer {
   using Items = std::span<const Item>;
 
   void LabelledLines(Items fields);
-  void AreaBlocks(Items entries, std::string_view heading, SectionForm form);
-  void AreaHeadingLine(std::string_view heading, std::uint64_t number, std::string_view tail);
+  void AreaBlocks(Items entries, SectionForm form);
   void AccessColumns(Items columns, SectionForm form);
   void DefaultCombined(Items entries);
   void ExternalProtocols(Items entries);
