@@ -54,7 +54,7 @@ void AddRows(SectionDocument& out, RecordView record, std::span<const Row> rows)
       paragraph = true;
       continue;
     }
-    out.Field(row.key, row.label, ReadValue(record, row.field), paragraph);
+    out.Field(row.key.view(), row.label.view(), ReadValue(record, row.field), paragraph);
     paragraph = false;
   }
 }

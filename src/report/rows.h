@@ -81,12 +81,34 @@ constexpr RowField Bit(ByteField field, std::uint8_t bit) {
   return yes_no;
 }
 
+// A text held in the table that holds it, not pointed to: in a program that
+// can be loaded anywhere, every pointer in a table is one more relocation
+// written when the process starts, and its page one more the start copies.
+template <std::size_t Capacity>
+struct InlineText {
+  static_assert(Capacity < 256);
+  constexpr InlineText() = default;
+  // From a literal; one too long for the table stops the build.
+  template <std::size_t N>
+  consteval InlineText(const char (&text)[N])  // NOLINT(google-explicit-constructor)
+      : size(static_cast<std::uint8_t>(N - 1)) {
+    static_assert(N - 1 <= Capacity, "a row's text longer than its table allows");
+    for (std::size_t at = 0; at + 1 < N; ++at) {
+      chars[at] = text[at];
+    }
+  }
+  constexpr std::string_view view() const { return {chars, size}; }
+
+  char chars[Capacity] = {};
+  std::uint8_t size = 0;
+};
+
 struct Row {
   // The value's key in the JSON report.
-  std::string_view key;
+  InlineText<39> key;
   // The label literal with its own leading space (or "+"), its alignment
   // and its ": "; empty for a blank row.
-  std::string_view label;
+  InlineText<47> label;
   RowField field;
 };
 
