@@ -47,14 +47,15 @@ struct Rendered {
   std::string json;
 };
 
-Rendered Render(const SectionDocument& document) {
+// The section as `write` gives it to each renderer in turn.
+Rendered RenderEach(const std::function<void(ReportRenderer&)>& write) {
   Rendered rendered;
   {
     testing::MemoryHost host;
     ReportWriter writer;
     writer.Open(host.CreateOutput("TEXT").file);
     TextRenderer text(writer);
-    text.Section(document);
+    write(text);
     writer.Close();
     rendered.text.assign(host.report().begin(), host.report().end());
   }
@@ -63,10 +64,14 @@ Rendered Render(const SectionDocument& document) {
   writer.Open(host.CreateOutput("JSON").file);
   JsonRenderer json(writer);
   json.Start({1994, 1, 25}, {14, 30, 0, 0}, "C:\\BOARD");
-  json.Section(document);
+  write(json);
   json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
   rendered.json.assign(host.report().begin(), host.report().end());
   return rendered;
+}
+
+Rendered Render(const SectionDocument& document) {
+  return RenderEach([&](ReportRenderer& out) { out.Section(document); });
 }
 
 // The keys of the document's items in order; "{" and "}" for groups and
@@ -363,33 +368,13 @@ TEST(SectionDocuments, AddressesAndAltKeysAreNumberedEntries) {
 // rest.
 Rendered RenderInParts(const SectionHeading& heading, std::size_t part_items,
                        const std::function<void(SectionDocument&)>& build) {
-  Rendered rendered;
-  {
-    testing::MemoryHost host;
-    ReportWriter writer;
-    writer.Open(host.CreateOutput("TEXT").file);
-    TextRenderer text(writer);
+  return RenderEach([&](ReportRenderer& out) {
     SectionDocument document;
-    document.WriteInParts(&text, part_items);
-    text.BeginSection(heading);
+    document.WriteInParts(&out, part_items);
+    out.BeginSection(heading);
     build(document);
-    text.SectionBody(document);
-    writer.Close();
-    rendered.text.assign(host.report().begin(), host.report().end());
-  }
-  testing::MemoryHost host;
-  ReportWriter writer;
-  writer.Open(host.CreateOutput("JSON").file);
-  JsonRenderer json(writer);
-  SectionDocument document;
-  document.WriteInParts(&json, part_items);
-  json.Start({1994, 1, 25}, {14, 30, 0, 0}, "C:\\BOARD");
-  json.BeginSection(heading);
-  build(document);
-  json.SectionBody(document);
-  json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
-  rendered.json.assign(host.report().begin(), host.report().end());
-  return rendered;
+    out.SectionBody(document);
+  });
 }
 
 // Counts the parts a listing is handed over in, and checks that each holds
