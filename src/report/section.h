@@ -214,10 +214,10 @@ class SectionDocument {
     size_ = 0;
   }
 
-  // Enough for every section of a board but its area listings, which ask
-  // for the room they need (Reserve). Kept small: a sanitizer build maps a
-  // large allocation afresh each time, and one document per run is many
-  // documents to a fuzzer.
+  // Enough for every section of a board, and for a listing's part; a
+  // listing held whole asks for the room it needs (Reserve). Kept small: a
+  // sanitizer build maps a large allocation afresh each time, and one
+  // document per run is many documents to a fuzzer.
   static constexpr std::size_t kTypicalItems = 1024;
   // A listing's part: a few pages of items, which stay in the processor's
   // cache and are all a run of a full board touches. Every page a process
