@@ -1,4 +1,5 @@
-"""The cases of bench/run.sh: each headless run against the floor program.
+"""The cases of bench/run.sh: each headless run against the floor program,
+and the calls floor beside them.
 
 Usage: python3 floor_compare.py BUILD_DIR RUNS [CASES]   (run from an empty
 directory: the reports are written there). CASES is a space-separated list
@@ -77,13 +78,15 @@ def peak_kib(command, env):
     return int(result.stderr.strip().splitlines()[-1])
 
 
-def timed(program, floor, output, env, runs):
+def timed(commands, output, env, runs):
+    """Median wall time and mean CPU time of each of `commands` (name: argv),
+    run in alternating rounds."""
     arguments = ["hyperfine", "--shell=none", "--warmup", str(WARMUP), "--runs",
                  str((runs + ROUNDS - 1) // ROUNDS), "--style", "none", f"--output={output}",
                  "--export-json", "times.json"]
     for _ in range(ROUNDS):
-        arguments += ["--command-name", "quillmark", " ".join(program),
-                      "--command-name", "floor", " ".join(floor)]
+        for name, command in commands.items():
+            arguments += ["--command-name", name, " ".join(command)]
     hyperfine_env = dict(env)
     hyperfine_env["PATH"] = os.environ.get("PATH", "/usr/bin:/bin")
     # hyperfine's warnings about outliers go unprinted: the pooled rounds
@@ -100,7 +103,12 @@ def timed(program, floor, output, env, runs):
         return {"median": statistics.median(times),
                 "cpu": statistics.fmean(r["user"] + r["system"] for r in rounds)}
 
-    return pooled("quillmark"), pooled("floor")
+    return {name: pooled(name) for name in commands}
+
+
+def ratio_to(measured, floor):
+    """The worse of the median wall time's and the CPU time's ratio."""
+    return (measured["median"] / floor["median"], measured["cpu"] / floor["cpu"])
 
 
 def on_terminal(command, env):
@@ -147,11 +155,13 @@ def main():
     profiles = os.environ.get("PROFILES")
     program_path = os.path.join(build, "quillmark")
     floor_path = os.path.join(build, "bench", "quillmark_floor")
+    calls_floor_path = os.path.join(build, "bench", "quillmark_calls_floor")
     with open("/proc/loadavg") as load:
         load_before = load.read().split()[:3]
     print(f"load average before: {' '.join(load_before)} on {os.cpu_count()} processors")
     header = (f"{'case':<20} {'bytes':>8} {'program':>9} {'floor':>9} {'ratio':>6} {'(cpu)':>6} "
-              f"{'target':>6} {'instr':>10} {'floor':>9} {'target':>9} {'peak':>9}  verdict")
+              f"{'calls':>6} {'target':>6} {'instr':>10} {'floor':>9} {'target':>9} {'peak':>9}"
+              "  verdict")
     print(header)
     missed_any = False
     for name, board, options, output, extra, ratio_target, instruction_target in CASES:
@@ -167,11 +177,14 @@ def main():
             sys.exit(f"run.sh: {name}: a headless run took 400 ms or more; it pauses")
         size = os.path.getsize(report_name(options))
         floor = [floor_path, str(size), report_name(options)]
+        calls_floor = [calls_floor_path, str(size), report_name(options)]
 
-        program_time, floor_time = timed(program, floor, output, env, runs)
-        ratio_median = program_time["median"] / floor_time["median"]
-        ratio_cpu = program_time["cpu"] / floor_time["cpu"]
+        times = timed({"quillmark": program, "floor": floor, "calls": calls_floor}, output, env,
+                      runs)
+        program_time, floor_time = times["quillmark"], times["floor"]
+        ratio_median, ratio_cpu = ratio_to(program_time, floor_time)
         ratio = max(ratio_median, ratio_cpu)
+        calls_ratio = max(ratio_to(times["calls"], floor_time))
 
         profile = os.path.join(profiles or ".", f"callgrind.{name}.out")
         program_instructions = instructions(program, env, profile)
@@ -191,7 +204,8 @@ def main():
         instruction_text = f"{instruction_target:,}" if instruction_target else "-"
         print(f"{name:<20} {size:>8} {program_time['median'] * 1e3:>7.2f}ms "
               f"{floor_time['median'] * 1e3:>7.2f}ms {ratio_median:>6.2f} {ratio_cpu:>6.2f} "
-              f"{ratio_target:>6.2f} {program_instructions:>10,} {floor_instructions:>9,} "
+              f"{calls_ratio:>6.2f} {ratio_target:>6.2f} {program_instructions:>10,} "
+              f"{floor_instructions:>9,} "
               f"{instruction_text:>9} {peak:>6} KiB  "
               f"{'met' if not missed else 'missed: ' + ', '.join(missed)}", flush=True)
     if not wanted or "sample-terminal" in wanted:
@@ -200,6 +214,8 @@ def main():
         print(f"load average after: {' '.join(load.read().split()[:3])}")
     print("ratio: median wall time against the floor's; (cpu): user + system time; the "
           "verdict takes the worse")
+    print("calls: the calls floor (the floor plus the system calls every run makes) against "
+          "the floor, the worse of the two")
     sys.exit(1 if missed_any else 0)
 
 

@@ -3,7 +3,12 @@
 # floor program (built as the program is, static and position-independent:
 # it reads the five board files and writes a report of the same size,
 # prepared with memset, in one write), with the whole-process instruction
-# count and the peak memory of each run.
+# count and the peak memory of each run. In the same rounds runs the calls
+# floor: the floor plus the system calls every run makes whatever its code
+# (the signal guards, the report's temporary file, the board files' look-ups
+# and checks, the time zone, the progress lines). Its ratio to the floor,
+# the "calls" column, is the part of a target that those calls take; what
+# is left of the target is the room for the report's own work.
 #
 # Usage: bench/run.sh [RUNS]      (from any directory; RUNS defaults to 300)
 #        CASES='sample-text maximal-json' bench/run.sh   (some cases only)
@@ -12,9 +17,9 @@
 # The cases: the sample and the maximal board, text and JSON, with standard
 # output to /dev/null (a script's or a cron job's run with its output
 # dropped) and to a pipe (cron mailing it, `| tee`), and the sample board
-# with 10,000 more environment strings. In each case both commands run RUNS
-# times in one hyperfine run, in alternating rounds, so that a change of
-# load on the machine falls on both alike. The time verdict takes the worse
+# with 10,000 more environment strings. In each case the three commands run
+# RUNS times each in one hyperfine run, in alternating rounds, so that a
+# change of load on the machine falls on all alike. The time verdict takes the worse
 # of two ratios, the median wall time and the CPU time (user + system): load
 # on the machine stretches the wall time of both commands alike and so
 # hides a difference that the CPU time still shows. Last, sample-terminal:
@@ -52,7 +57,8 @@ fi
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_BENCH=ON \
   -DQUILLMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target quillmark quillmark_floor maximal_board sample_board >/dev/null
+cmake --build "$build" --target quillmark quillmark_floor quillmark_calls_floor maximal_board \
+  sample_board >/dev/null
 
 # The reports are written in memory (/dev/shm), where neither the file
 # system's journal nor other programs' disk traffic times the runs.
