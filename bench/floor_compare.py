@@ -107,7 +107,7 @@ def timed(commands, output, env, runs):
 
 
 def ratio_to(measured, floor):
-    """The worse of the median wall time's and the CPU time's ratio."""
+    """The median wall time's and the CPU time's ratio to the floor's."""
     return (measured["median"] / floor["median"], measured["cpu"] / floor["cpu"])
 
 
