@@ -15,7 +15,7 @@ namespace quillmark {
 namespace {
 
 // The text report of `document` alone, written through `host`.
-std::string TextOf(const SectionDocument& document, testing::MemoryHost& host) {
+std::string TextOf(SectionDocument& document, testing::MemoryHost& host) {
   ReportWriter writer;
   writer.Open(host.CreateOutput("RACONFIG.TXT").file);
   TextRenderer text(writer);

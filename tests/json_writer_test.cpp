@@ -313,7 +313,7 @@ TEST(JsonWriter, NoNulInTheDocumentAndTheNextReportBlanksItsOwn) {
 
   testing::MemoryHost text_host;
   report.Open(text_host.CreateOutput("TEXT").file);
-  report.Line(std::string_view("a\0b", 3));
+  report.Text(std::string_view("a\0b\r\n", 5));
   report.Close();
   EXPECT_EQ(std::string(text_host.report().begin(), text_host.report().end()), "a b\r\n");
 }

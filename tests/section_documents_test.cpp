@@ -70,30 +70,37 @@ Rendered RenderEach(const std::function<void(ReportRenderer&)>& write) {
   return rendered;
 }
 
-Rendered Render(const SectionDocument& document) {
+Rendered Render(SectionDocument& document) {
   return RenderEach([&](ReportRenderer& out) { out.Section(document); });
 }
 
-// The keys of the document's items in order; "{" and "}" for groups and
-// their ends, "[" for a list.
-std::string KeyOutline(const SectionDocument& document) {
+// The keys of the document's items in order, a listing's entries made as a
+// renderer makes them; "{" and "}" for groups and their ends, "[" for a
+// list.
+std::string KeyOutline(SectionDocument& document) {
   std::string outline;
-  for (const Item& item : document.items()) {
-    switch (item.kind) {
-      case ItemKind::Field:
-        outline += std::string(item.key) + " ";
-        break;
-      case ItemKind::Group:
-        outline += std::string(item.key) + "{ ";
-        break;
-      case ItemKind::List:
-        outline += std::string(item.key) + "[ ";
-        break;
-      case ItemKind::End:
-        outline += "} ";
-        break;
+  std::function<void(std::span<const Item>)> add = [&](std::span<const Item> items) {
+    for (const Item& item : items) {
+      switch (item.kind) {
+        case ItemKind::Field:
+          outline += std::string(item.key) + " ";
+          break;
+        case ItemKind::Group:
+          outline += std::string(item.key) + "{ ";
+          break;
+        case ItemKind::List:
+          outline += std::string(item.key) + "[ ";
+          if (const ListEntries* entries = document.EntriesOf(item)) {
+            document.PullEntries(*entries, add);
+          }
+          break;
+        case ItemKind::End:
+          outline += "} ";
+          break;
+      }
     }
-  }
+  };
+  document.ForEachPart(add);
   return outline;
 }
 
@@ -363,40 +370,16 @@ TEST(SectionDocuments, AddressesAndAltKeysAreNumberedEntries) {
       << shown_keys.json;
 }
 
-// The listing as a run writes it: the heading first, the entries handed to
-// the renderer in parts of `part_items` items while they are built, then the
-// rest.
-Rendered RenderInParts(const SectionHeading& heading, std::size_t part_items,
-                       const std::function<void(SectionDocument&)>& build) {
-  return RenderEach([&](ReportRenderer& out) {
-    SectionDocument document;
-    document.WriteInParts(&out, part_items);
-    out.BeginSection(heading);
-    build(document);
-    out.SectionBody(document);
-  });
-}
-
-// Counts the parts a listing is handed over in, and checks that each holds
-// whole entries only.
-struct PartCounter final : SectionParts {
-  void SectionEntries(const SectionDocument& part) override {
-    ++parts;
-    std::size_t at = 0;
-    const auto items = part.items();
-    while (at < items.size()) {
-      EXPECT_EQ(items[at].kind, ItemKind::Group);
-      at += items[at].span;
-    }
-    EXPECT_EQ(at, items.size());
-  }
-  int parts = 0;
+// The board's listings, built from the sample board with every area of
+// the combined set.
+struct ListingCase {
+  const char* name;
+  std::function<void(SectionDocument&)> build;
 };
 
-// Every listing reads the same whether it reaches the renderer whole or in
-// parts of any size: one entry a part, a few entries, or the run's own
-// size. The sample board's listings, with every area of the combined set.
-TEST(SectionDocuments, ListingsInPartsReadAsTheWholeListing) {
+// A listing's entries reach a renderer in parts of whole entries, each
+// part small, and together they read as the whole listing.
+TEST(SectionDocuments, ListingsArePulledInPartsOfWholeEntries) {
   board::Board b = board::SampleBoard();
   for (std::size_t i = 0; i < config_field::DefaultCombinedAreas.count; ++i) {
     b.Config().Set(config_field::DefaultCombinedAreas[i], 0xFF);
@@ -410,56 +393,51 @@ TEST(SectionDocuments, ListingsInPartsReadAsTheWholeListing) {
       TableOf(b.protocols_bytes(), board::kProtocolCount, protocol_field::RecordSize);
   const RecordTable events = TableOf(
       b.events_bytes(), b.events_bytes().size() / event_field::RecordSize, event_field::RecordSize);
-
-  struct Listing {
-    const char* name;
-    SectionHeading heading;
-    std::function<void(SectionDocument&)> build;
-  };
-  const Listing listings[] = {
-      {"message areas", kMessageAreasHeading,
-       [&](SectionDocument& d) { BuildMessageAreasSection(d, config, messages); }},
-      {"default combined", kDefaultCombinedHeading,
+  const ListingCase listings[] = {
+      {"message areas", [&](SectionDocument& d) { BuildMessageAreasSection(d, config, messages); }},
+      {"default combined",
        [&](SectionDocument& d) { BuildDefaultCombinedSection(d, config, messages); }},
-      {"file areas", kFileAreasHeading,
-       [&](SectionDocument& d) { BuildFileAreasSection(d, files); }},
-      {"external protocols", kExternalProtocolsHeading,
+      {"file areas", [&](SectionDocument& d) { BuildFileAreasSection(d, files); }},
+      {"external protocols",
        [&](SectionDocument& d) { BuildExternalProtocolsSection(d, protocols); }},
-      {"events", kEventsHeading, [&](SectionDocument& d) { BuildEventsSection(d, events); }},
-      {"addresses", kAddressesSection.heading,
-       [&](SectionDocument& d) { BuildAddressesSection(d, config); }},
-      {"alt function keys", kAltFunctionKeysSection.heading,
-       [&](SectionDocument& d) { BuildAltFunctionKeysSection(d, config); }},
+      {"events", [&](SectionDocument& d) { BuildEventsSection(d, events); }},
   };
-  for (const Listing& listing : listings) {
+  for (const ListingCase& listing : listings) {
     SCOPED_TRACE(listing.name);
-    SectionDocument whole;
-    listing.build(whole);
-    const Rendered expected = Render(whole);
-    for (const std::size_t part_items : {std::size_t{1}, std::size_t{9}, std::size_t{128}}) {
-      SCOPED_TRACE(part_items);
-      const Rendered in_parts = RenderInParts(listing.heading, part_items, listing.build);
-      EXPECT_EQ(in_parts.text, expected.text);
-      EXPECT_EQ(in_parts.json, expected.json);
-    }
-    PartCounter counter;
-    SectionDocument counted;
-    counted.WriteInParts(&counter, 1);
-    listing.build(counted);
-    EXPECT_GT(counter.parts, 1);
+    SectionDocument document;
+    listing.build(document);
+    // Nothing of the entries is made until a renderer asks.
+    EXPECT_TRUE(document.items().empty());
+    ASSERT_NE(document.SectionEntries(), nullptr);
+    int parts = 0;
+    std::size_t entries = 0;
+    document.ForEachPart([&](std::span<const Item> part) {
+      ++parts;
+      EXPECT_LE(part.size(), 256U);
+      std::size_t at = 0;
+      while (at < part.size()) {
+        EXPECT_EQ(part[at].kind, ItemKind::Group);
+        at += part[at].span;
+        ++entries;
+      }
+      EXPECT_EQ(at, part.size());
+    });
+    EXPECT_GT(entries, 0U);
+    EXPECT_GE(parts, 1);
+    // Rendered twice from one document: the same both times.
+    const Rendered first = Render(document);
+    EXPECT_EQ(Render(document).text, first.text);
+    EXPECT_EQ(Render(document).json, first.json);
   }
 }
 
-// A section of labelled lines is held whole however many items it has: its
-// lines are not entries.
-TEST(SectionDocuments, LabelledSectionsAreNeverHandedOverInParts) {
+// A section of labelled lines is held whole: its lines are not entries.
+TEST(SectionDocuments, LabelledSectionsAreHeldWhole) {
   board::Board b = board::SampleBoard();
   const ConfigRecord config = ConfigOf(b);
-  PartCounter counter;
   SectionDocument document;
-  document.WriteInParts(&counter, 1);
   BuildLabelledSection(document, config.View(), kModemSetupSection);
-  EXPECT_EQ(counter.parts, 0);
+  EXPECT_EQ(document.SectionEntries(), nullptr);
   EXPECT_GT(document.items().size(), 10U);
 }
 

@@ -14,35 +14,20 @@
 
 namespace quillmark {
 
-// One access column: a security level and its four flag sets, A to D.
+// One access column: a security level and its four flag sets, A to D. The
+// text report lays the columns out in a grid of its own.
 struct AccessColumn {
   std::string_view key;
-  // Everything before the level on the level line; its words name the column.
-  std::string_view label;
   WordField level;
   FieldArray<ByteField> flags;
 };
 
-// The items of every area's entry: its group, number, in-use flag and end.
-inline constexpr std::size_t kAreaEntryItems = 4;
-
-// Room for a listing of `areas` whose areas in use make `fields_in_use`
-// fields each besides their entry's items, so that a full board's listing
-// is made in one allocation.
-inline void ReserveAreaListing(SectionDocument& out, const RecordTable& areas, StringField name,
-                               std::size_t fields_in_use) {
-  std::size_t in_use = 0;
-  for (std::size_t number = 1; number <= areas.count(); ++number) {
-    in_use += areas.Record(number)[name].empty() ? 0 : 1;
-  }
-  out.Reserve(areas.count() * kAreaEntryItems + in_use * fields_in_use);
-}
-
 // Starts the area's entry; the caller adds an area in use's fields and ends it.
-inline void BeginAreaEntry(SectionDocument& out, std::size_t number, bool in_use) {
+inline void BeginAreaEntry(SectionDocument& out, std::string_view number_key,
+                           std::string_view in_use_key, std::size_t number, bool in_use) {
   out.Group();
-  out.Field("number", Value::Unsigned(number));
-  out.Field("in_use", Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
+  out.Field(number_key, Value::Unsigned(number));
+  out.Field(in_use_key, Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
 }
 
 inline void AddAccessColumns(SectionDocument& out, std::span<const AccessColumn> columns,
@@ -50,7 +35,7 @@ inline void AddAccessColumns(SectionDocument& out, std::span<const AccessColumn>
   for (const AccessColumn& column : columns) {
     const std::array<std::uint8_t, 4> flags = {area[column.flags[0]], area[column.flags[1]],
                                                area[column.flags[2]], area[column.flags[3]]};
-    out.Field(column.key, column.label, Value::Access(area[column.level], flags));
+    out.Field(column.key, Value::Access(area[column.level], flags));
   }
 }
 

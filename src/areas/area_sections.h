@@ -1,26 +1,37 @@
 // The report sections built from the board's four record files, and the
 // default combined settings, which name their areas from MESSAGES.RA. Each
-// builds its document from the records it is given.
+// builds its document from the records it is given, which outlive it: a
+// listing's entries are made from them as the document is written.
 #pragma once
 
 #include "config/config_record.h"
 #include "report/record_table.h"
+#include "report/report_keys.h"
 #include "report/section.h"
 
 namespace quillmark {
 
-inline constexpr SectionHeading kMessageAreasHeading{
-    " MESSAGES / MESSAGE AREAS", "messages_message_areas", Shape::Array, SectionForm::MessageAreas};
-inline constexpr SectionHeading kDefaultCombinedHeading{" MESSAGES / DEFAULT COMBINED SETTINGS",
-                                                        "messages_default_combined_settings",
+namespace section_key {
+namespace messages = report_key::messages_message_areas;
+namespace combined = report_key::messages_default_combined_settings;
+namespace files = report_key::files_file_areas;
+namespace protocols = report_key::files_external_protocols;
+namespace events = report_key::events;
+}  // namespace section_key
+
+inline constexpr SectionHeading kMessageAreasHeading{section_key::messages::kTitle,
+                                                     section_key::messages::kSection, Shape::Array,
+                                                     SectionForm::MessageAreas};
+inline constexpr SectionHeading kDefaultCombinedHeading{section_key::combined::kTitle,
+                                                        section_key::combined::kSection,
                                                         Shape::Array, SectionForm::DefaultCombined};
-inline constexpr SectionHeading kFileAreasHeading{" FILES / FILE AREAS", "files_file_areas",
-                                                  Shape::Array, SectionForm::FileAreas};
-inline constexpr SectionHeading kExternalProtocolsHeading{" FILES / EXTERNAL PROTOCOLS",
-                                                          "files_external_protocols", Shape::Array,
-                                                          SectionForm::ExternalProtocols};
-inline constexpr SectionHeading kEventsHeading{" EVENTS", "events", Shape::Array,
-                                               SectionForm::Events};
+inline constexpr SectionHeading kFileAreasHeading{
+    section_key::files::kTitle, section_key::files::kSection, Shape::Array, SectionForm::FileAreas};
+inline constexpr SectionHeading kExternalProtocolsHeading{
+    section_key::protocols::kTitle, section_key::protocols::kSection, Shape::Array,
+    SectionForm::ExternalProtocols};
+inline constexpr SectionHeading kEventsHeading{
+    section_key::events::kTitle, section_key::events::kSection, Shape::Array, SectionForm::Events};
 
 // MESSAGES.RA's records, entry n being message area n; an area's AKA names
 // an entry of the configuration's address table.

@@ -1,30 +1,38 @@
 #include "areas/area_sections.h"
 #include "areas/message_area_fields.h"
 #include "config/config_fields.h"
+#include "report/report_keys.h"
 
 namespace quillmark {
 
-namespace f = config_field;
+namespace {
 
-// The members of the default combined set by number and name. Byte i holds
-// areas 8i+1..8i+8, the lowest bit the lowest area.
+namespace f = config_field;
+namespace k = report_key::messages_default_combined_settings;
+
+// Area `at + 1`'s entry when it is a member of the set, by number and name.
+// Byte i holds areas 8i+1..8i+8, the lowest bit the lowest area.
+void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std::size_t at,
+               SectionDocument& out) {
+  const std::uint8_t members = config[f::DefaultCombinedAreas[at / 8]];
+  if ((members >> (at % 8) & 1) == 0) {
+    return;
+  }
+  const std::size_t number = at + 1;
+  out.Group();
+  out.Field(k::number, Value::Unsigned(number));
+  out.Field(k::name,
+            Value::Text(message_areas.Record(number)[message_area_field::MessageAreaName]));
+  out.End();
+}
+
+}  // namespace
+
+// The members of the default combined set.
 void BuildDefaultCombinedSection(SectionDocument& out, const ConfigRecord& config,
                                  const RecordTable& message_areas) {
   out.Start(kDefaultCombinedHeading);
-  std::size_t number = 1;
-  for (std::size_t i = 0; i < f::DefaultCombinedAreas.count; ++i) {
-    const std::uint8_t members = config[f::DefaultCombinedAreas[i]];
-    for (unsigned bit = 0; bit < 8; ++bit, ++number) {
-      if ((members >> bit & 1) == 0) {
-        continue;
-      }
-      out.Group();
-      out.Field("number", Value::Unsigned(number));
-      out.Field("name",
-                Value::Text(message_areas.Record(number)[message_area_field::MessageAreaName]));
-      out.End();
-    }
-  }
+  out.Entries(MakeEntries<&AddMember>(8 * f::DefaultCombinedAreas.count, config, message_areas));
 }
 
 }  // namespace quillmark

@@ -1,26 +1,35 @@
 #include "areas/area_sections.h"
 #include "areas/event_fields.h"
 #include "report/record_table.h"
+#include "report/report_keys.h"
 
 namespace quillmark {
 
-namespace f = event_field;
+namespace {
 
-// The keys are the column headings'; the text at the end has none.
+namespace f = event_field;
+namespace k = report_key::events;
+
+// Event `at + 1`'s entry. The keys are the column headings'; the text at the
+// end has none.
+void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
+  const RecordView event = events.Record(at + 1);
+  out.Group();
+  out.Field(k::number, Value::Unsigned(at + 1));
+  out.Field(k::time, Value::Text(event[f::EventTime]));
+  out.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
+  out.Field(k::errorlevel, Value::Unsigned(event[f::EventErrorlevel]));
+  out.Field(k::forced, Value::Coded(ValueKind::YesNo, event[f::EventForced]));
+  out.Field(k::days, Value::Coded(ValueKind::Days, event[f::EventDays]));
+  out.Field(k::trailing_text, Value::Text(event[f::EventTrailingText]));
+  out.End();
+}
+
+}  // namespace
+
 void BuildEventsSection(SectionDocument& out, const RecordTable& events) {
   out.Start(kEventsHeading);
-  for (std::size_t number = 1; number <= events.count(); ++number) {
-    const RecordView event = events.Record(number);
-    out.Group();
-    out.Field("number", Value::Unsigned(number));
-    out.Field("time", Value::Text(event[f::EventTime]));
-    out.Field("status", Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
-    out.Field("errorlevel", Value::Unsigned(event[f::EventErrorlevel]));
-    out.Field("forced", Value::Coded(ValueKind::YesNo, event[f::EventForced]));
-    out.Field("days", Value::Coded(ValueKind::Days, event[f::EventDays]));
-    out.Field("trailing_text", Value::Text(event[f::EventTrailingText]));
-    out.End();
-  }
+  out.Entries(MakeEntries<&AddEvent>(events.count(), events));
 }
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
 #include "areas/area_sections.h"
 #include "areas/protocol_fields.h"
 #include "report/record_table.h"
+#include "report/report_keys.h"
 #include "report/rows.h"
 
 namespace quillmark {
@@ -26,17 +27,19 @@ constexpr Row kProtocolRows[] = {
     {"log_desc_word", " Log : Desc Word #     : ", Number(f::LogDescWordNumber)},
 };
 
+// Protocol `at + 1`'s entry; every entry is listed, empty or not.
+void AddProtocol(const RecordTable& protocols, std::size_t at, SectionDocument& out) {
+  out.Group();
+  out.Field(report_key::files_external_protocols::number, Value::Unsigned(at + 1));
+  AddRows(out, protocols.Record(at + 1), kProtocolRows);
+  out.End();
+}
+
 }  // namespace
 
-// Every entry is listed, empty or not.
 void BuildExternalProtocolsSection(SectionDocument& out, const RecordTable& protocols) {
   out.Start(kExternalProtocolsHeading);
-  for (std::size_t number = 1; number <= protocols.count(); ++number) {
-    out.Group();
-    out.Field("number", Value::Unsigned(number));
-    AddRows(out, protocols.Record(number), kProtocolRows);
-    out.End();
-  }
+  out.Entries(MakeEntries<&AddProtocol>(protocols.count(), protocols));
 }
 
 }  // namespace quillmark

@@ -2,12 +2,14 @@
 #include "areas/area_sections.h"
 #include "areas/file_area_fields.h"
 #include "report/record_table.h"
+#include "report/report_keys.h"
 #include "report/rows.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = file_area_field;
+namespace k = report_key::files_file_areas;
 
 constexpr Row kAreaRows[] = {
     {"name", " File Area Name : ", Text(f::FileAreaName)},
@@ -15,27 +17,28 @@ constexpr Row kAreaRows[] = {
 };
 
 constexpr AccessColumn kAccessColumns[] = {
-    {"security", " Security : ", f::FileAreaSecurity, f::FileAreaFlags},
-    {"private_files_security", "            Private Files Security : ", f::PrivateFilesSecurity,
-     f::PrivateFilesFlags},
+    {k::security, f::FileAreaSecurity, f::FileAreaFlags},
+    {k::private_files_security, f::PrivateFilesSecurity, f::PrivateFilesFlags},
 };
+
+// Area `at + 1`'s entry.
+void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument& out) {
+  const std::size_t number = at + 1;
+  const RecordView area = file_areas.Record(number);
+  const bool in_use = !area[f::FileAreaName].empty();
+  BeginAreaEntry(out, k::number, k::in_use, number, in_use);
+  if (in_use) {
+    AddRows(out, area, kAreaRows);
+    AddAccessColumns(out, kAccessColumns, area);
+  }
+  out.End();
+}
 
 }  // namespace
 
 void BuildFileAreasSection(SectionDocument& out, const RecordTable& file_areas) {
   out.Start(kFileAreasHeading);
-  ReserveAreaListing(out, file_areas, f::FileAreaName,
-                     std::size(kAreaRows) + std::size(kAccessColumns));
-  for (std::size_t number = 1; number <= file_areas.count(); ++number) {
-    const RecordView area = file_areas.Record(number);
-    const bool in_use = !area[f::FileAreaName].empty();
-    BeginAreaEntry(out, number, in_use);
-    if (in_use) {
-      AddRows(out, area, kAreaRows);
-      AddAccessColumns(out, kAccessColumns, area);
-    }
-    out.End();
-  }
+  out.Entries(MakeEntries<&AddFileArea>(file_areas.count(), file_areas));
 }
 
 }  // namespace quillmark

@@ -3,12 +3,14 @@
 #include "areas/message_area_fields.h"
 #include "config/config_fields.h"
 #include "config/network_address.h"
+#include "report/report_keys.h"
 #include "report/rows.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = message_area_field;
+namespace k = report_key::messages_message_areas;
 
 // 0 real names only, 1 handles only, 2 pick an alias.
 std::uint8_t UserNamesCode(std::uint8_t attributes) {
@@ -38,9 +40,9 @@ constexpr Row kAreaOptionRows[] = {
 };
 
 constexpr AccessColumn kAccessColumns[] = {
-    {"read_security", " Read Security: ", f::AreaReadSecurity, f::AreaReadFlags},
-    {"write_security", "     Write Security: ", f::AreaWriteSecurity, f::AreaWriteFlags},
-    {"sysop_security", "    Sysop Security: ", f::AreaSysopSecurity, f::AreaSysopFlags},
+    {k::read_security, f::AreaReadSecurity, f::AreaReadFlags},
+    {k::write_security, f::AreaWriteSecurity, f::AreaWriteFlags},
+    {k::sysop_security, f::AreaSysopSecurity, f::AreaSysopFlags},
 };
 
 // An index outside the ten-entry address table is shown as a value, so that
@@ -52,21 +54,30 @@ Value AkaAddress(const ConfigRecord& config, std::uint8_t index) {
   return Value::Unknown(index);
 }
 
-// The fields AddAreaInUse adds.
-constexpr std::size_t kFieldsOfAreaInUse =
-    std::size(kAreaHeadRows) + std::size(kAreaOptionRows) + std::size(kAccessColumns) + 4;
-
 void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView area) {
   AddRows(out, area, kAreaHeadRows);
-  out.Field("user_names", " User Names              : ",
+  out.Field(k::user_names, " User Names              : ",
             Value::Coded(ValueKind::UserNames, UserNamesCode(area[f::MessageAreaAttributes])));
   AddRows(out, area, kAreaOptionRows);
-  out.Field("aka_address", " AKA Address             : ", AkaAddress(config, area[f::AkaIndex]));
+  out.Field(k::aka_address, " AKA Address             : ", AkaAddress(config, area[f::AkaIndex]));
   // Which entry of the table: two equal entries give equal addresses. No
   // line of its own in the text report.
-  out.Field("aka_index", Value::Unsigned(area[f::AkaIndex]));
-  out.Field("origin_line", " Origin Line : ", Value::Text(area[f::AreaOriginLine]));
+  out.Field(k::aka_index, Value::Unsigned(area[f::AkaIndex]));
+  out.Field(k::origin_line, " Origin Line : ", Value::Text(area[f::AreaOriginLine]));
   AddAccessColumns(out, kAccessColumns, area);
+}
+
+// Area `at + 1`'s entry.
+void AddMessageArea(const ConfigRecord& config, const RecordTable& message_areas, std::size_t at,
+                    SectionDocument& out) {
+  const std::size_t number = at + 1;
+  const RecordView area = message_areas.Record(number);
+  const bool in_use = !area[f::MessageAreaName].empty();
+  BeginAreaEntry(out, k::number, k::in_use, number, in_use);
+  if (in_use) {
+    AddAreaInUse(out, config, area);
+  }
+  out.End();
 }
 
 }  // namespace
@@ -74,16 +85,7 @@ void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView a
 void BuildMessageAreasSection(SectionDocument& out, const ConfigRecord& config,
                               const RecordTable& message_areas) {
   out.Start(kMessageAreasHeading);
-  ReserveAreaListing(out, message_areas, f::MessageAreaName, kFieldsOfAreaInUse);
-  for (std::size_t number = 1; number <= message_areas.count(); ++number) {
-    const RecordView area = message_areas.Record(number);
-    const bool in_use = !area[f::MessageAreaName].empty();
-    BeginAreaEntry(out, number, in_use);
-    if (in_use) {
-      AddAreaInUse(out, config, area);
-    }
-    out.End();
-  }
+  out.Entries(MakeEntries<&AddMessageArea>(message_areas.count(), config, message_areas));
 }
 
 }  // namespace quillmark

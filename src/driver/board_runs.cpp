@@ -13,54 +13,11 @@
 namespace quillmark {
 namespace {
 
-// Standard output as the report of one board among several in JSON Lines:
-// the document without whitespace outside its strings, then a line end.
-class JsonLineFile final : public OutputFile {
- public:
-  explicit JsonLineFile(std::unique_ptr<OutputFile> inner) : inner_(std::move(inner)) {}
-
-  int Write(std::span<const std::uint8_t> bytes) override {
-    compact_.clear();
-    for (const std::uint8_t byte : bytes) {
-      if (in_string_) {
-        if (escaped_) {
-          escaped_ = false;
-        } else if (byte == '\\') {
-          escaped_ = true;
-        } else if (byte == '"') {
-          in_string_ = false;
-        }
-      } else if (byte == ' ' || byte == '\n' || byte == '\r' || byte == '\t') {
-        continue;
-      } else if (byte == '"') {
-        in_string_ = true;
-      }
-      compact_.push_back(byte);
-    }
-    return compact_.empty() ? io_error::None : inner_->Write(compact_);
-  }
-  int Close() override {
-    constexpr std::uint8_t kLineEnd[] = {'\n'};
-    const int error = inner_->Write(kLineEnd);
-    const int closed = inner_->Close();
-    return error != io_error::None ? error : closed;
-  }
-  std::string LastErrorText() const override { return inner_->LastErrorText(); }
-
- private:
-  std::unique_ptr<OutputFile> inner_;
-  std::vector<std::uint8_t> compact_;
-  bool in_string_ = false;
-  bool escaped_ = false;
-};
-
 // The host as the boards' runs see it: standard error first clears the
-// progress line, so a stop line starts in the first column; standard
-// output as the report may be a JSON line.
+// progress line, so a stop line starts in the first column.
 class BoardsHost final : public Host {
  public:
-  BoardsHost(Host& host, BoardProgressLine* progress, bool json_lines)
-      : host_(host), progress_(progress), json_lines_(json_lines) {}
+  BoardsHost(Host& host, BoardProgressLine* progress) : host_(host), progress_(progress) {}
 
   EnvironmentStrings EnvironmentBlock() const override { return host_.EnvironmentBlock(); }
   HostDate Date() override { return host_.Date(); }
@@ -100,18 +57,11 @@ class BoardsHost final : public Host {
     return host_.WriteStandardError(bytes);
   }
   bool StandardErrorIsTerminal() override { return host_.StandardErrorIsTerminal(); }
-  OpenResult<OutputFile> StandardOutputFile() override {
-    OpenResult<OutputFile> opened = host_.StandardOutputFile();
-    if (json_lines_ && opened.file != nullptr) {
-      opened.file = std::make_unique<JsonLineFile>(std::move(opened.file));
-    }
-    return opened;
-  }
+  OpenResult<OutputFile> StandardOutputFile() override { return host_.StandardOutputFile(); }
 
  private:
   Host& host_;
   BoardProgressLine* progress_;
-  bool json_lines_;
 };
 
 // The report path of `board` (RA's board when none) below `output_dir`,
@@ -145,13 +95,15 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   if (several && !command.quiet && host.StandardErrorIsTerminal()) {
     progress.emplace(boards.size());
   }
-  BoardsHost boards_host(
-      host, progress ? &*progress : nullptr,
-      several && on_standard_output && command.options.format == ReportFormat::Json);
+  BoardsHost boards_host(host, progress ? &*progress : nullptr);
+  // Several boards' JSON reports on standard output are JSON Lines.
+  const bool json_lines =
+      several && on_standard_output && command.options.format == ReportFormat::Json;
   BoardTally tally;
   for (std::size_t i = 0; i < boards.size(); ++i) {
     ReportOptions options = command.options;
     options.board = boards[i];
+    options.json_lines = json_lines;
     if (!command.output_dir.empty()) {
       options.output = ReportPathFor(host, boards[i], command);
     }

@@ -21,15 +21,30 @@ Value EnvironmentListing::At(std::size_t at) const {
   return Value::Text(text_);
 }
 
+namespace {
+
+void AddString(const EnvironmentListing& listing, std::size_t at, SectionDocument& out) {
+  out.Field({}, listing.At(at));
+}
+
+}  // namespace
+
+ListEntries EnvironmentListing::Entries() const {
+  ListEntries entries = MakeEntries<&AddString>(size(), *this);
+  entries.most_per_part = 1;
+  return entries;
+}
+
 void BuildEnvironmentSection(SectionDocument& out, const EnvironmentListing& listing,
                              const VersionNumber& system_version,
                              const std::optional<VersionNumber>& shell_version) {
   out.Start(kEnvironmentSection.heading);
-  out.List("strings", listing);
-  out.Field("dos_version",
+  namespace k = report_key::environment_system_settings;
+  out.List(k::strings, listing.Entries());
+  out.Field(k::dos_version,
             "  Dos Version : ", Value::Version(system_version.major, system_version.minor));
   if (shell_version) {
-    out.Field("version_4dos",
+    out.Field(k::version_4dos,
               " 4Dos Version : ", Value::Version(shell_version->major, shell_version->minor));
   }
 }

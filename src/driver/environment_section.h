@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "report/report_keys.h"
 #include "report/section.h"
 
 namespace quillmark {
 
 inline constexpr SectionFrame kEnvironmentSection{
     " \xFE Detailing Environment & System Settings",
-    {" ENVIRONMENT & SYSTEM SETTINGS", "environment_system_settings", Shape::Object,
-     SectionForm::Environment}};
+    {report_key::environment_system_settings::kTitle,
+     report_key::environment_system_settings::kSection, Shape::Object, SectionForm::Environment}};
 
 // An environment string as the report lists it: in code page 437 when it is
 // UTF-8, cut to 255 characters, its secrets masked, and on one line.
@@ -22,11 +23,14 @@ std::string EnvironmentListingText(std::string_view entry);
 
 // The environment's strings as the report lists them, each made as it is
 // written: a string listed as it is stored is the host's own, not a copy.
-class EnvironmentListing final : public ListEntries {
+class EnvironmentListing {
  public:
   explicit EnvironmentListing(const EnvironmentStrings& strings) : strings_(strings) {}
-  std::size_t size() const override { return strings_.size(); }
-  Value At(std::size_t at) const override;
+  std::size_t size() const { return strings_.size(); }
+  // String `at`; its text lasts until the next call.
+  Value At(std::size_t at) const;
+  // The strings as a list's entries, made one a part.
+  ListEntries Entries() const;
 
  private:
   EnvironmentStrings strings_;

@@ -17,10 +17,7 @@ namespace quillmark {
 
 class Run {
  public:
-  // Listings reach the renderer in parts while they are built.
-  Run(Host& host, Console& console) : host_(host), console_(console) {
-    document_.WriteInParts(renderer_);
-  }
+  Run(Host& host, Console& console) : host_(host), console_(console) {}
   // The text renderer holds on to this run's report writer.
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -30,10 +27,7 @@ class Run {
   ReportWriter& report() { return report_; }
   // Where the sections write: the text report unless another is chosen.
   ReportRenderer& out() { return *renderer_; }
-  void UseRenderer(ReportRenderer& renderer) {
-    renderer_ = &renderer;
-    document_.WriteInParts(renderer_);
-  }
+  void UseRenderer(ReportRenderer& renderer) { renderer_ = &renderer; }
 
   // A whole line on the screen: text, line end, then the checks that follow
   // every screen write.

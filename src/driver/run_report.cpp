@@ -145,18 +145,16 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
         LoadWithProgress(run, keep_going, " \xFE - Processing MESSAGES.RA", system_path,
                          kMessagesFile, messages_unavailable);
     if (message_areas) {
-      out.BeginSection(kMessageAreasHeading);
       BuildMessageAreasSection(document, config, *message_areas);
-      out.SectionBody(document);
+      out.Section(document);
     } else {
       WriteUnavailableSection(out, kMessageAreasHeading, messages_unavailable);
     }
     WriteLabelledSection(run, record, kMessageGlobalOptionsSection);
     run.ScreenLine(" \xFE - Messages/Default Combined Settings");
     if (message_areas) {
-      out.BeginSection(kDefaultCombinedHeading);
       BuildDefaultCombinedSection(document, config, *message_areas);
-      out.SectionBody(document);
+      out.Section(document);
     } else {
       WriteUnavailableSection(out, kDefaultCombinedHeading, messages_unavailable);
     }
@@ -181,18 +179,16 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   if (const std::optional<RecordTable> protocols =
           LoadWithProgress(run, keep_going, " \xFE - Processing PROTOCOL.RA", system_path,
                            kProtocolFile, unavailable)) {
-    out.BeginSection(kExternalProtocolsHeading);
     BuildExternalProtocolsSection(document, *protocols);
-    out.SectionBody(document);
+    out.Section(document);
   } else {
     WriteUnavailableSection(out, kExternalProtocolsHeading, unavailable);
   }
   run.ScreenLine(" \xFE - Events");
   if (const std::optional<RecordTable> events = LoadWithProgress(
           run, keep_going, " \xFE - Processing EVENTS.RA", system_path, kEventsFile, unavailable)) {
-    out.BeginSection(kEventsHeading);
     BuildEventsSection(document, *events);
-    out.SectionBody(document);
+    out.Section(document);
   } else {
     WriteUnavailableSection(out, kEventsHeading, unavailable);
   }
@@ -203,9 +199,8 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   WriteLabelledSection(run, record, kModemRestrictionsSection);
   WriteLabelledSection(run, record, kPathsSection);
   run.ScreenLine(kAddressesSection.progress_line);
-  out.BeginSection(kAddressesSection.heading);
   BuildAddressesSection(document, config);
-  out.SectionBody(document);
+  out.Section(document);
   WriteLabelledSection(run, record, kNewUserDefaultsSection);
   WriteLabelledSection(run, record, kColoursSection);
   WriteLabelledSection(run, record, kVideoSection);
@@ -214,9 +209,8 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   WriteLabelledSection(run, record, kSystemMessagesSection);
   WriteLabelledSection(run, record, kSystemSection);
   run.ScreenLine(kAltFunctionKeysSection.progress_line);
-  out.BeginSection(kAltFunctionKeysSection.heading);
   BuildAltFunctionKeysSection(document, config);
-  out.SectionBody(document);
+  out.Section(document);
 }
 
 void WriteEnvironmentSection(Run& run) {
@@ -326,7 +320,7 @@ RunStop StopAfterInterruptedWrite(Run& run) {
 
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
   Run run(host, console);
-  JsonRenderer json(run.report());
+  JsonRenderer json(run.report(), options.json_lines ? JsonLayout::Compact : JsonLayout::Indented);
   if (options.format == ReportFormat::Json) {
     run.UseRenderer(json);
   }

@@ -24,6 +24,8 @@ struct ReportOptions {
   // A record file other than CONFIG.RA that cannot be read costs only the
   // sections that show it; the run ends with its exit code.
   bool keep_going = false;
+  // A JSON report on one line, as a line of JSON Lines.
+  bool json_lines = false;
 };
 
 // The file the report goes to when no other is named.

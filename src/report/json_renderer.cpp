@@ -231,14 +231,14 @@ void JsonRenderer::UnavailableBody(std::string_view file, std::string_view path,
   json_.Close();
 }
 
-void JsonRenderer::SectionBody(const SectionDocument& section) {
-  SectionEntries(section);
+void JsonRenderer::SectionBody(SectionDocument& section) {
+  OpenPendingSection();
+  section.ForEachPart([&](std::span<const Item> items) { Members(section, items); });
   json_.Close();
 }
 
-void JsonRenderer::SectionEntries(const SectionDocument& part) {
-  OpenPendingSection();
-  for (const Item& item : part.items()) {
+void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items) {
+  for (const Item& item : items) {
     switch (item.kind) {
       case ItemKind::Field:
         json_.Member(item.key);
@@ -251,11 +251,9 @@ void JsonRenderer::SectionEntries(const SectionDocument& part) {
       case ItemKind::List:
         json_.Member(item.key);
         json_.Open(Shape::Array);
-        if (const ListEntries* entries = part.EntriesOf(item)) {
-          for (std::size_t at = 0; at < entries->size(); ++at) {
-            json_.Member({});
-            WriteValue(entries->At(at));
-          }
+        if (const ListEntries* entries = section.EntriesOf(item)) {
+          section.PullEntries(*entries,
+                              [&](std::span<const Item> part) { Members(section, part); });
         }
         break;
       case ItemKind::End:
@@ -321,6 +319,10 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       json_.Finish();
     } else if (json_.begun() && !report_failed) {
       json_.Emit();
+      if (layout_ == JsonLayout::Compact) {
+        // A line of JSON Lines ends with its line end, closed or not.
+        report_.Text("\n");
+      }
     }
   } catch (...) {
     // What reached the report writer is saved all the same.

@@ -19,13 +19,12 @@ class JsonRenderer final : public ReportRenderer {
  public:
   // Compact: the document on one line, for JSON Lines.
   explicit JsonRenderer(ReportWriter& report, JsonLayout layout = JsonLayout::Indented)
-      : report_(report), json_(report, layout) {}
+      : report_(report), json_(report, layout), layout_(layout) {}
 
   void Start(const HostDate& date, const HostTime& time, std::string_view board) override;
   void Head(std::span<const Item> fields) override;
   void BeginSection(const SectionHeading& heading) override;
-  void SectionBody(const SectionDocument& section) override;
-  void SectionEntries(const SectionDocument& part) override;
+  void SectionBody(SectionDocument& section) override;
   void UnavailableBody(std::string_view file, std::string_view path,
                        std::string_view reason) override;
   void Complete(const HostDate& date, const HostTime& time, int exit_code) override;
@@ -35,6 +34,8 @@ class JsonRenderer final : public ReportRenderer {
   void WriteValue(const Value& value);
 
  private:
+  // The items' members, a pulled list's entries made as they are written.
+  void Members(SectionDocument& section, std::span<const Item> items);
   void WriteUnknown(std::int64_t stored);
   // WriteValue, put in the loops over a section's items.
   [[gnu::always_inline]] inline void PutValue(const Value& value);
@@ -50,6 +51,7 @@ class JsonRenderer final : public ReportRenderer {
 
   ReportWriter& report_;
   JsonWriter json_;
+  JsonLayout layout_;
   bool sections_open_ = false;
   bool section_pending_ = false;
   SectionHeading pending_;

@@ -13,9 +13,8 @@ namespace quillmark {
 
 struct RunStop;
 
-// A renderer takes a long listing's entries in parts while it is built
-// (SectionEntries), then the rest with SectionBody.
-class ReportRenderer : public SectionParts {
+// A renderer pulls a listing's entries from its document as it writes them.
+class ReportRenderer {
  public:
   virtual ~ReportRenderer() = default;
 
@@ -30,9 +29,9 @@ class ReportRenderer : public SectionParts {
   // A section's heading. Its document follows; a run that stops in between
   // leaves the heading in the text report and nothing in the JSON report.
   virtual void BeginSection(const SectionHeading& heading) = 0;
-  // The section's items, after its heading and any parts of it, then its
-  // end.
-  virtual void SectionBody(const SectionDocument& section) = 0;
+  // The section's items after its heading, then its end. A listing's
+  // entries are made in the document's spare room as they are written.
+  virtual void SectionBody(SectionDocument& section) = 0;
   // In place of the items, after its heading: the section's record file
   // (named as the report names it, "EVENTS.RA") could not be read from
   // `path` for `reason`. All three in code page 437.
@@ -45,8 +44,8 @@ class ReportRenderer : public SectionParts {
   // Saves what the report holds after a stop, ignoring failure.
   virtual void SaveAfterStop(const RunStop& stop) noexcept = 0;
 
-  // A section built before its heading is written: one held whole.
-  void Section(const SectionDocument& section) {
+  // A section's heading, then its items.
+  void Section(SectionDocument& section) {
     BeginSection(section.heading());
     SectionBody(section);
   }

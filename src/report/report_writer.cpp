@@ -71,19 +71,6 @@ void ReportWriter::Number(const DecimalText& number, std::size_t width) {
   size_ += pad + digits.size();
 }
 
-void ReportWriter::Heading(std::string_view title) {
-  Line(title);
-  const std::size_t underline = std::max<std::size_t>(title.size(), 1);
-  if (capacity_ - size_ < underline) {
-    Grow(underline);
-  }
-  buffer_[size_] = ' ';
-  std::fill_n(buffer_.get() + size_ + 1, underline - 1, '=');
-  size_ += underline;
-  EndLine();
-  EmptyLine();
-}
-
 void ReportWriter::Flush() {
   if (file_ == nullptr || size_ == 0) {
     return;

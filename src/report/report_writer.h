@@ -1,5 +1,5 @@
-// The report file: bytes of code page 437 with CR LF line ends, gathered in
-// one buffer and written in large blocks. A write error surfaces when a
+// The report file as a sink of bytes, gathered in one buffer and written in
+// large blocks; the renderers lay out what goes in. A write error surfaces when a
 // block is written, and stops the run with its number; what was written
 // before the failing block is on disk. A NUL byte is written as a space, the
 // blank a DOS screen showed for it, so the report stays text.
@@ -71,17 +71,6 @@ class ReportWriter {
   void Signed(std::int64_t value, std::size_t width = 0) {
     Number(DecimalText::Signed(value), width);
   }
-  void EndLine() {
-    if (capacity_ - size_ < 2) {
-      Grow(2);
-    }
-    buffer_[size_] = '\r';
-    buffer_[size_ + 1] = '\n';
-    size_ += 2;
-    if (size_ >= kBlockSize) {
-      Flush();
-    }
-  }
   // Room for at most `most` bytes written straight into the buffer, then
   // Commit with how many were: for lines laid out whole, in a few moves.
   char* Reserve(std::size_t most) {
@@ -99,15 +88,6 @@ class ReportWriter {
       Flush();
     }
   }
-  void Line(std::string_view text) {
-    Text(text);
-    EndLine();
-  }
-  void EmptyLine() { EndLine(); }
-  // A section's heading: its title, the underline (a space and one "=" for
-  // every title character after the leading space) and an empty line.
-  void Heading(std::string_view title);
-
   // Until the next Open, what is written holds no NUL byte (the JSON
   // report: its strings are converted from code page 437, whose NUL is a
   // space), so the look for them at each block is left out.

@@ -78,31 +78,56 @@ struct SectionFrame {
   SectionHeading heading;
 };
 
-// A list's entries made one at a time as a renderer writes them, not kept
-// as items: a list as long as a large environment's costs no stored item
-// and no copy for each entry.
-class ListEntries {
- public:
-  virtual ~ListEntries() = default;
-  virtual std::size_t size() const = 0;
-  // Entry `at`'s value, an entry of the list; its text lasts until the
-  // next call.
-  virtual Value At(std::size_t at) const = 0;
-};
-
 class SectionDocument;
 
-// Where a listing's finished entries go while the rest are still being built,
-// so that a long listing holds only a part of its items at a time.
-class SectionParts {
- public:
-  // The entries the document holds so far, each one whole; they follow the
-  // section's heading and come before the rest of its entries.
-  virtual void SectionEntries(const SectionDocument& part) = 0;
+// A list whose entries are made only as a renderer writes them, a part at a
+// time: a long listing never holds all its items, and a list as long as a
+// large environment costs no stored item for each entry. The entries are
+// made from the records the section was given, which outlive the document's
+// rendering; making them touches nothing else.
+struct ListEntries {
+  // Adds entry `at` (from 0) to `out`: a group of its members, one field for
+  // an entry that is a plain value, or nothing for a place of the list that
+  // holds no entry.
+  using AddEntry = void (*)(const ListEntries& list, std::size_t at, SectionDocument& out);
 
- protected:
-  ~SectionParts() = default;
+  std::size_t count = 0;
+  AddEntry add = nullptr;
+  // What the entries are made from, as `add` knows them.
+  const void* records = nullptr;
+  const void* more_records = nullptr;
+  // At most this many entries a part, for entries whose text lasts only
+  // until the next is made.
+  std::size_t most_per_part = SIZE_MAX;
 };
+
+// Entries made by `Add(records, more_records, at, out)`, from records that
+// outlive the document's rendering.
+template <auto Add, typename Records, typename MoreRecords>
+ListEntries MakeEntries(std::size_t count, const Records& records,
+                        const MoreRecords& more_records) {
+  ListEntries list;
+  list.count = count;
+  list.records = &records;
+  list.more_records = &more_records;
+  list.add = [](const ListEntries& made, std::size_t at, SectionDocument& out) {
+    Add(*static_cast<const Records*>(made.records),
+        *static_cast<const MoreRecords*>(made.more_records), at, out);
+  };
+  return list;
+}
+
+// Entries made by `Add(records, at, out)`.
+template <auto Add, typename Records>
+ListEntries MakeEntries(std::size_t count, const Records& records) {
+  ListEntries list;
+  list.count = count;
+  list.records = &records;
+  list.add = [](const ListEntries& made, std::size_t at, SectionDocument& out) {
+    Add(*static_cast<const Records*>(made.records), at, out);
+  };
+  return list;
+}
 
 // One section's items, built by the section from the records it is given.
 // A document is reused from section to section, so a run allocates its
@@ -117,30 +142,21 @@ class SectionDocument {
   }
   SectionDocument(const SectionDocument&) = delete;
   SectionDocument& operator=(const SectionDocument&) = delete;
-  ~SectionDocument() { std::allocator<Item>().deallocate(items_, capacity_); }
-
-  // From the next Start on, each listing (a section that is a list of
-  // entries) hands its entries to `parts` whenever it holds `part_items`
-  // items or more at the end of an entry: its heading must be written
-  // before it is built. Null: every section is held whole.
-  void WriteInParts(SectionParts* parts, std::size_t part_items = kPartItems) {
-    parts_ = parts;
-    part_size_ = std::max<std::size_t>(part_items, 1);
+  ~SectionDocument() {
+    std::allocator<Item>().deallocate(items_, capacity_);
+    LetGoOfRetired();
   }
 
   void Start(const SectionHeading& heading) {
     heading_ = heading;
     size_ = 0;
     open_.clear();
-    entries_ = nullptr;
-    const bool in_parts = parts_ != nullptr && heading.shape == Shape::Array;
-    part_items_ = in_parts ? part_size_ : kWhole;
+    entries_ = {};
+    entries_at_ = kNoList;
   }
   // Room for `count` items in all, where a section knows it needs many, so
-  // that its items are not copied as the list grows; a listing written in
-  // parts needs room for a part.
+  // that its items are not copied as the list grows.
   void Reserve(std::size_t count) {
-    count = std::min(count, part_items_ == kWhole ? kWhole : 2 * part_items_);
     if (count > capacity_) {
       MoveTo(count);
     }
@@ -158,36 +174,71 @@ class SectionDocument {
     Open(ItemKind::Group, key, label);
   }
   void List(std::string_view key) { Open(ItemKind::List, key, {}); }
-  // A whole list, started and ended, whose entries `entries` makes as the
-  // list is written (one such list a section). `entries` outlives the
-  // document's rendering.
+  // A whole list, started and ended, whose entries are made as it is
+  // written (one such list a section).
   void List(std::string_view key, const ListEntries& entries) {
     entries_at_ = size_;
-    entries_ = &entries;
+    entries_ = entries;
     List(key);
     End();
   }
-  // The entries made for the list that `list` starts, between it and its
-  // end; null for a list of items.
-  const ListEntries* EntriesOf(const Item& list) const {
-    return entries_ != nullptr && &list == items_ + entries_at_ ? entries_ : nullptr;
+  // A listing section: its entries, all of them made as they are written.
+  void Entries(const ListEntries& entries) {
+    entries_at_ = kWholeSection;
+    entries_ = entries;
   }
   void End() {
     const std::size_t start = open_.back();
     open_.pop_back();
     new (Next()) Item(ItemKind::End, std::string_view{}, std::string_view{});
     items_[start].span = static_cast<std::uint32_t>(size_ - start);
-    if (size_ >= part_items_ && open_.empty()) [[unlikely]] {
-      HandOverPart();
+  }
+
+  // The entries made for the list that `list` starts, between it and its
+  // end; null for a list of items.
+  const ListEntries* EntriesOf(const Item& list) const {
+    return entries_at_ < kWholeSection && &list == items_ + entries_at_ ? &entries_ : nullptr;
+  }
+  // The section's entries when they are made as they are written; null for
+  // a section of items.
+  const ListEntries* SectionEntries() const {
+    return entries_at_ == kWholeSection ? &entries_ : nullptr;
+  }
+
+  // For a renderer: calls `write` with each part of `entries` in turn, whole
+  // entries of at most about a part's items each, made in the document's
+  // room after its own items. The section's own items stay where they are
+  // meanwhile, even if the room grows.
+  template <typename Write>
+  void PullEntries(const ListEntries& entries, Write&& write) {
+    const std::size_t own = size_;
+    for (std::size_t at = 0; at < entries.count;) {
+      size_ = own;
+      std::size_t made = 0;
+      do {
+        entries.add(entries, at++, *this);
+        ++made;
+      } while (at < entries.count && size_ - own < kPartItems && made < entries.most_per_part);
+      write(std::span<const Item>(items_ + own, size_ - own));
+    }
+    size_ = own;
+    LetGoOfRetired();
+  }
+  // A section's entries as `write` takes them: the section's items whole,
+  // or its entries made part by part.
+  template <typename Write>
+  void ForEachPart(Write&& write) {
+    if (entries_at_ == kWholeSection) {
+      PullEntries(entries_, write);
+    } else {
+      write(items());
     }
   }
 
  private:
   // Items are kept in storage of the document's own, not a vector: the
   // room for the next item is made before it is built (out of line, and
-  // seldom), so that an item's value is written straight into its place
-  // rather than passed by reference to the vector's growth path, which
-  // keeps it in memory and copies it.
+  // seldom), so that an item's value is written straight into its place.
   static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_destructible_v<Item>);
 
   Item* Next() {
@@ -196,48 +247,52 @@ class SectionDocument {
     }
     return items_ + size_++;
   }
+  // The old room is kept until the document is next let go of: a renderer
+  // may still be reading the section's own items from it.
   void MoveTo(std::size_t capacity) {
     Item* const moved = std::allocator<Item>().allocate(capacity);
     std::copy_n(items_, size_, moved);
-    std::allocator<Item>().deallocate(items_, capacity_);
+    if (items_ != nullptr) {
+      retired_.push_back({items_, capacity_});
+    }
     items_ = moved;
     capacity_ = capacity;
+  }
+  void LetGoOfRetired() {
+    for (const Room& room : retired_) {
+      std::allocator<Item>().deallocate(room.items, room.capacity);
+    }
+    retired_.clear();
   }
   void Open(ItemKind kind, std::string_view key, std::string_view label) {
     open_.push_back(size_);
     new (Next()) Item(kind, key, label);
   }
-  // The listing's entries so far go to the parts, and their room is used
-  // again.
-  [[gnu::noinline]] void HandOverPart() {
-    parts_->SectionEntries(*this);
-    size_ = 0;
-  }
 
-  // Enough for every section of a board, and for a listing's part; a
-  // listing held whole asks for the room it needs (Reserve). Kept small: a
-  // sanitizer build maps a large allocation afresh each time, and one
-  // document per run is many documents to a fuzzer.
+  struct Room {
+    Item* items;
+    std::size_t capacity;
+  };
+
+  // Enough for every section of a board, and for a listing's part.
   static constexpr std::size_t kTypicalItems = 1024;
-  // A listing's part: a few pages of items, which stay in the processor's
-  // cache and are all a run of a full board touches. Every page a process
-  // writes to for the first time costs it a fault.
+  // A listing's part: a few pages of items, all that a listing's entries
+  // take of the document at a time.
   static constexpr std::size_t kPartItems = 128;
-  static constexpr std::size_t kWhole = SIZE_MAX;
+  static constexpr std::size_t kNoList = SIZE_MAX;
+  static constexpr std::size_t kWholeSection = SIZE_MAX - 1;
 
   SectionHeading heading_;
   Item* items_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  std::vector<Room> retired_;
   // Where each group or list that is not yet ended starts.
   std::vector<std::size_t> open_;
-  // The list whose entries are made as it is written, and where it starts.
-  const ListEntries* entries_ = nullptr;
-  std::size_t entries_at_ = 0;
-  SectionParts* parts_ = nullptr;
-  std::size_t part_size_ = kPartItems;
-  // The items at which a listing's finished entries are handed over.
-  std::size_t part_items_ = kWhole;
+  // The entries made as they are written, and the list they belong to:
+  // kWholeSection for a listing section, kNoList for none.
+  ListEntries entries_;
+  std::size_t entries_at_ = kNoList;
 };
 
 }  // namespace quillmark

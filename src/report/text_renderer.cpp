@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "report/report_keys.h"
 #include "report/stamp_text.h"
 #include "report/text_forms.h"
 
@@ -32,7 +33,62 @@ void ForEachEntry(std::span<const Item> items, Entry&& entry) {
   }
 }
 
-std::uint64_t Number(const Item& item) { return static_cast<std::uint64_t>(item.value.number); }
+// Finds an entry's members by key. The members normally come in the order
+// they are asked for, so each look starts after the member found last; a
+// key is the same constant in the section that made the entry, so most
+// looks compare only its address.
+class EntryMembers {
+ public:
+  explicit EntryMembers(std::span<const Item> members) : members_(members) {}
+
+  // The member's value; a blank value when the entry has no such member.
+  const Value& operator[](std::string_view key) {
+    const std::size_t count = members_.size();
+    for (std::size_t looked = 0; looked < count; ++looked) {
+      const std::size_t at = next_ + looked < count ? next_ + looked : next_ + looked - count;
+      const Item& member = members_[at];
+      if (member.kind == ItemKind::Field && SameKey(member.key, key)) {
+        next_ = at + 1;
+        return member.value;
+      }
+    }
+    return kNone;
+  }
+  std::uint64_t Number(std::string_view key) {
+    return static_cast<std::uint64_t>((*this)[key].number);
+  }
+
+ private:
+  static bool SameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.data() == b.data() || a == b);
+  }
+  static constexpr Value kNone{};
+
+  std::span<const Item> members_;
+  std::size_t next_ = 0;
+};
+
+// One access column of an area block: its key, everything before the level
+// on the level line, and everything before the letter on a flag line.
+struct AccessColumnForm {
+  std::string_view key;
+  std::string_view label;
+  std::string_view flag_indent;
+};
+
+namespace messages = report_key::messages_message_areas;
+namespace files = report_key::files_file_areas;
+
+constexpr std::array<AccessColumnForm, 3> kMessageAreaColumns = {{
+    {messages::read_security, " Read Security: ", "       "},
+    {messages::write_security, "     Write Security: ", "         "},
+    {messages::sysop_security, "    Sysop Security: ", "        "},
+}};
+constexpr std::array<AccessColumnForm, 2> kFileAreaColumns = {{
+    {files::security, " Security : ", "   "},
+    {files::private_files_security,
+     "            Private Files Security : ", "                         "},
+}};
 
 // An area's first line, laid out once with its number's three columns
 // blank: most areas of a board are only this line, so it is written in a
@@ -76,7 +132,8 @@ void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t num
     const std::string_view text(line.text.data(), line.size - 2);
     report.Text(text.substr(0, line.number_at));
     report.Unsigned(number, kWidth);
-    report.Line(text.substr(line.number_at + kWidth));
+    report.Text(text.substr(line.number_at + kWidth));
+    report.Text("\r\n");
     return;
   }
   char* const start = report.Reserve(AreaLine::kRoom);
@@ -86,6 +143,57 @@ void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t num
   digits[1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
   digits[2] = static_cast<char>('0' + number % 10);
   report.Commit(line.size);
+}
+
+// The levels side by side on one line, then one line per flag letter
+// across the columns.
+void WriteAccessColumns(ReportWriter& report, EntryMembers& area,
+                        std::span<const AccessColumnForm> forms) {
+  constexpr std::size_t kMostColumns = 3;
+  constexpr std::size_t kLevelWidth = 5;
+  const std::size_t count = std::min(forms.size(), kMostColumns);
+  std::array<Value, kMostColumns> columns{};
+  for (std::size_t c = 0; c < count; ++c) {
+    columns[c] = area[forms[c].key];
+  }
+
+  for (std::size_t c = 0; c < count; ++c) {
+    report.Text(forms[c].label);
+    report.Unsigned(columns[c].AccessLevel(), kLevelWidth);
+  }
+  report.Text("\r\n");
+  // The four flag lines differ only in the letter and the flags: the first
+  // is laid out, the other three are copies with those bytes put in.
+  constexpr std::string_view kFlag = " Flag : ";
+  constexpr std::size_t kFlagsWidth = 8;
+  constexpr std::size_t kLongestIndent = 25;
+  constexpr std::size_t kLongestLine =
+      kMostColumns * (kLongestIndent + 1 + kFlag.size() + kFlagsWidth) + 2;
+  char* const start = report.Reserve(4 * kLongestLine);
+  std::array<std::size_t, kMostColumns> letter_at{};
+  char* at = start;
+  for (std::size_t c = 0; c < count; ++c) {
+    const std::string_view indent = forms[c].flag_indent.substr(0, kLongestIndent);
+    at = std::copy(indent.begin(), indent.end(), at);
+    letter_at[c] = static_cast<std::size_t>(at - start);
+    *at++ = 'A';
+    at = std::copy(kFlag.begin(), kFlag.end(), at);
+    std::memcpy(at, FlagsText(columns[c].AccessFlags(0)).data(), kFlagsWidth);
+    at += kFlagsWidth;
+  }
+  *at++ = '\r';
+  *at++ = '\n';
+  const auto line = static_cast<std::size_t>(at - start);
+  for (std::size_t set = 1; set < 4; ++set) {
+    char* const copy = start + set * line;
+    std::memcpy(copy, start, line);
+    for (std::size_t c = 0; c < count; ++c) {
+      copy[letter_at[c]] = static_cast<char>('A' + set);
+      std::memcpy(copy + letter_at[c] + 1 + kFlag.size(),
+                  FlagsText(columns[c].AccessFlags(set)).data(), kFlagsWidth);
+    }
+  }
+  report.Commit(4 * line);
 }
 
 }  // namespace
@@ -145,12 +253,32 @@ void WriteValueText(ReportWriter& report, const Value& value) {
   report.Text(ShownText(value.kind, code));
 }
 
+void TextRenderer::EndLine() {
+  char* const end = report_.Reserve(2);
+  end[0] = '\r';
+  end[1] = '\n';
+  report_.Commit(2);
+}
+
+// A section's heading: its title, the underline (a space and one "=" for
+// every title character after the leading space) and an empty line.
+void TextRenderer::BeginSection(const SectionHeading& heading) {
+  const std::string_view title = heading.title;
+  Line(title);
+  const std::size_t underline = std::max<std::size_t>(title.size(), 1);
+  char* const line = report_.Reserve(underline + 4);
+  line[0] = ' ';
+  std::fill_n(line + 1, underline - 1, '=');
+  std::memcpy(line + underline, "\r\n\r\n", 4);
+  report_.Commit(underline + 4);
+}
+
 void TextRenderer::Start(const HostDate& /*date*/, const HostTime& /*time*/,
                          std::string_view /*board*/) {
-  report_.EmptyLine();
-  report_.Line(" RemoteAccess 1.0x Quillmark 1.00 ");
-  report_.Line(" =============================================================");
-  report_.EmptyLine();
+  EmptyLine();
+  Line(" RemoteAccess 1.0x Quillmark 1.00 ");
+  Line(" =============================================================");
+  EmptyLine();
 }
 
 void TextRenderer::Head(std::span<const Item> fields) {
@@ -158,21 +286,21 @@ void TextRenderer::Head(std::span<const Item> fields) {
     if (field.value.kind != ValueKind::Text) {
       report_.Text(field.label);
       WriteValueText(report_, field.value);
-      report_.EndLine();
+      EndLine();
       continue;
     }
     const std::size_t room =
         field.label.size() < kLongestHeadLine ? kLongestHeadLine - field.label.size() : 0;
     report_.Text(field.label.substr(0, kLongestHeadLine));
     report_.Text(field.value.text.substr(0, room));
-    report_.EndLine();
+    EndLine();
   }
-  report_.EmptyLine();
+  EmptyLine();
 }
 
 void TextRenderer::Complete(const HostDate& date, const HostTime& time, int /*exit_code*/) {
-  report_.Line(StampLine(kCompletedLabel, date, time));
-  report_.EmptyLine();
+  Line(StampLine(kCompletedLabel, date, time));
+  EmptyLine();
   report_.Close();
 }
 
@@ -183,7 +311,7 @@ void TextRenderer::Labelled(const Item& field) {
     return;
   }
   if (field.starts_paragraph) {
-    report_.EmptyLine();
+    EmptyLine();
   }
   report_.Text(field.label);
   if (field.value.kind == ValueKind::Access) {
@@ -191,14 +319,14 @@ void TextRenderer::Labelled(const Item& field) {
     return;
   }
   WriteValueText(report_, field.value);
-  report_.EndLine();
+  EndLine();
 }
 
 // A labelled security level, then one line per flag set under it, each
 // label as wide as the level's: " A Flag    : X-------".
 void TextRenderer::AccessLines(const Item& field) {
   WriteValueText(report_, field.value);
-  report_.EndLine();
+  EndLine();
   constexpr std::string_view kColon = ": ";
   constexpr std::array<std::string_view, 4> kSets = {" A Flag", " B Flag", " C Flag", " D Flag"};
   const std::size_t width =
@@ -210,7 +338,7 @@ void TextRenderer::AccessLines(const Item& field) {
     }
     report_.Text(kColon);
     report_.Text(FlagsText(field.value.AccessFlags(set)));
-    report_.EndLine();
+    EndLine();
   }
 }
 
@@ -228,196 +356,154 @@ void TextRenderer::UnavailableBody(std::string_view file, std::string_view /*pat
   report_.Text(" Could Not Be Read: ");
   report_.Text(reason);
   report_.Text(" **");
-  report_.EndLine();
-  report_.EmptyLine();
+  EndLine();
+  EmptyLine();
 }
 
-void TextRenderer::SectionBody(const SectionDocument& section) {
-  switch (section.heading().form) {
+void TextRenderer::SectionBody(SectionDocument& section) {
+  const SectionForm form = section.heading().form;
+  switch (form) {
     case SectionForm::Labelled:
       LabelledLines(section.items());
-      report_.EmptyLine();
+      EmptyLine();
       return;
     case SectionForm::Environment:
       Environment(section);
       return;
-    case SectionForm::ExternalProtocols:
-      // Each protocol's block ends with its empty line.
-      SectionEntries(section);
-      return;
+    case SectionForm::Events:
+      Line(" Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS");
+      EmptyLine();
+      break;
     default:
-      SectionEntries(section);
-      report_.EmptyLine();
-      return;
+      break;
+  }
+  section.ForEachPart([&](Items entries) { Entries(entries, form); });
+  // Each protocol's block ends with its own empty line.
+  if (form != SectionForm::ExternalProtocols) {
+    EmptyLine();
   }
 }
 
-void TextRenderer::SectionEntries(const SectionDocument& part) {
-  const Items items = part.items();
-  const bool first = !listing_begun_;
-  listing_begun_ = true;
-  switch (part.heading().form) {
+void TextRenderer::Entries(Items entries, SectionForm form) {
+  switch (form) {
     case SectionForm::MessageAreas:
-      AreaBlocks(items, SectionForm::MessageAreas);
+      AreaBlocks(entries, form);
       return;
     case SectionForm::FileAreas:
-      AreaBlocks(items, SectionForm::FileAreas);
+      AreaBlocks(entries, form);
       return;
     case SectionForm::DefaultCombined:
-      DefaultCombined(items);
+      DefaultCombined(entries);
       return;
     case SectionForm::ExternalProtocols:
-      ExternalProtocols(items);
+      ExternalProtocols(entries);
       return;
     case SectionForm::Events:
-      if (first) {
-        report_.Line(" Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS");
-        report_.EmptyLine();
-      }
-      Events(items);
+      Events(entries);
       return;
     case SectionForm::Addresses:
-      Addresses(items);
+      Addresses(entries);
       return;
     case SectionForm::AltFunctionKeys:
-      AltFunctionKeys(items);
+      AltFunctionKeys(entries);
       return;
     case SectionForm::Labelled:
     case SectionForm::Environment:
-      return;  // held whole, never in parts
+      return;  // not listings
   }
 }
 
 // " * Message Area   7 * ", then " - [ Unused ]" for an area not in use, or
-// the area's lines: its labelled fields, then its access columns. Each
-// entry's items: number, in use, the fields, the columns.
+// the area's lines: its labelled fields, then its access columns.
 void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
-  const auto& lines = form == SectionForm::MessageAreas ? kMessageAreaLines : kFileAreaLines;
+  const bool message_areas = form == SectionForm::MessageAreas;
+  const auto& lines = message_areas ? kMessageAreaLines : kFileAreaLines;
+  const std::string_view number_key = message_areas ? messages::number : files::number;
+  const std::string_view in_use_key = message_areas ? messages::in_use : files::in_use;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
-    const bool in_use = area[1].value.number != 0;
-    WriteAreaLine(report_, lines[in_use ? 1 : 0], Number(area[0]));
+    EntryMembers members(area);
+    const std::uint64_t number = members.Number(number_key);
+    const bool in_use = members[in_use_key].number != 0;
+    WriteAreaLine(report_, lines[in_use ? 1 : 0], number);
     if (!in_use) {
       return;
     }
-    std::size_t columns = 2;
-    while (columns < area.size() && area[columns].value.kind != ValueKind::Access) {
-      ++columns;
+    // The access columns have their own grid; every other labelled member
+    // is a line.
+    for (const Item& member : area) {
+      if (member.value.kind != ValueKind::Access) {
+        Labelled(member);
+      }
     }
-    LabelledLines(area.subspan(2, columns - 2));
-    if (form == SectionForm::MessageAreas) {
-      report_.EmptyLine();
+    if (message_areas) {
+      EmptyLine();
+      WriteAccessColumns(report_, members, kMessageAreaColumns);
+    } else {
+      WriteAccessColumns(report_, members, kFileAreaColumns);
+      EmptyLine();
     }
-    AccessColumns(area.subspan(columns), form);
-    report_.EmptyLine();
-    if (form == SectionForm::FileAreas) {
-      report_.EmptyLine();
-    }
+    EmptyLine();
   });
 }
 
-// The levels side by side on one line, then one line per flag letter
-// across the columns.
-void TextRenderer::AccessColumns(Items columns, SectionForm form) {
-  constexpr std::size_t kMostColumns = 3;
-  constexpr std::size_t kLevelWidth = 5;
-  // Everything before the letter on a flag line, column by column.
-  constexpr std::array<std::string_view, kMostColumns> kMessageAreaIndents = {
-      "       ", "         ", "        "};
-  constexpr std::array<std::string_view, kMostColumns> kFileAreaIndents = {
-      "   ", "                         ", ""};
-  const auto& indents = form == SectionForm::MessageAreas ? kMessageAreaIndents : kFileAreaIndents;
-  const std::size_t count = std::min(columns.size(), kMostColumns);
-
-  for (std::size_t c = 0; c < count; ++c) {
-    report_.Text(columns[c].label);
-    report_.Unsigned(columns[c].value.AccessLevel(), kLevelWidth);
-  }
-  report_.EndLine();
-  // The four flag lines differ only in the letter and the flags: the first
-  // is laid out, the other three are copies with those bytes put in.
-  constexpr std::string_view kFlag = " Flag : ";
-  constexpr std::size_t kFlagsWidth = 8;
-  constexpr std::size_t kLongestIndent = 25;
-  constexpr std::size_t kLongestLine =
-      kMostColumns * (kLongestIndent + 1 + kFlag.size() + kFlagsWidth) + 2;
-  char* const start = report_.Reserve(4 * kLongestLine);
-  std::array<std::size_t, kMostColumns> letter_at{};
-  char* at = start;
-  for (std::size_t c = 0; c < count; ++c) {
-    at = std::copy(indents[c].begin(), indents[c].end(), at);
-    letter_at[c] = static_cast<std::size_t>(at - start);
-    *at++ = 'A';
-    at = std::copy(kFlag.begin(), kFlag.end(), at);
-    std::memcpy(at, FlagsText(columns[c].value.AccessFlags(0)).data(), kFlagsWidth);
-    at += kFlagsWidth;
-  }
-  *at++ = '\r';
-  *at++ = '\n';
-  const auto line = static_cast<std::size_t>(at - start);
-  for (std::size_t set = 1; set < 4; ++set) {
-    char* const copy = start + set * line;
-    std::memcpy(copy, start, line);
-    for (std::size_t c = 0; c < count; ++c) {
-      copy[letter_at[c]] = static_cast<char>('A' + set);
-      std::memcpy(copy + letter_at[c] + 1 + kFlag.size(),
-                  FlagsText(columns[c].value.AccessFlags(set)).data(), kFlagsWidth);
-    }
-  }
-  report_.Commit(4 * line);
-}
-
-// " 17 Harbour Light Chatter": each entry's number and name.
+// " 17 Harbour Light Chatter": each member's number and name.
 void TextRenderer::DefaultCombined(Items entries) {
+  namespace key = report_key::messages_default_combined_settings;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items member) {
+    EntryMembers members(member);
     report_.Text(" ");
-    report_.Unsigned(Number(member[0]), 3);
+    report_.Unsigned(members.Number(key::number), 3);
     report_.Text(" ");
-    WriteValueText(report_, member[1].value);
-    report_.EndLine();
+    WriteValueText(report_, members[key::name]);
+    EndLine();
   });
 }
 
 // Every entry gets its block, empty or not: its number, then its fields.
 void TextRenderer::ExternalProtocols(Items entries) {
+  namespace key = report_key::files_external_protocols;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items protocol) {
+    EntryMembers members(protocol);
     report_.Text(" * External Protocol ");
-    report_.Unsigned(Number(protocol[0]), 2);
-    report_.Line(" *");
-    report_.EmptyLine();
-    LabelledLines(protocol.subspan(1));
-    report_.EmptyLine();
+    report_.Unsigned(members.Number(key::number), 2);
+    Line(" *");
+    EmptyLine();
+    LabelledLines(protocol);
+    EmptyLine();
   });
 }
 
 // A plain concatenation under the column headings: the columns line up only
 // for a five-character time; a shorter one shifts the rest of the line.
-// Each entry's items: number, time, status, errorlevel, forced, days, text.
 void TextRenderer::Events(Items entries) {
+  namespace key = report_key::events;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items event) {
+    EntryMembers members(event);
     report_.Text("  ");
-    report_.Unsigned(Number(event[0]), 2);
+    report_.Unsigned(members.Number(key::number), 2);
     report_.Text("        ");
-    WriteValueText(report_, event[1].value);
+    WriteValueText(report_, members[key::time]);
     report_.Text("  ");
-    WriteValueText(report_, event[2].value);
+    WriteValueText(report_, members[key::status]);
     report_.Text("      ");
-    report_.Unsigned(Number(event[3]), 3);
+    report_.Unsigned(members.Number(key::errorlevel), 3);
     report_.Text("       ");
-    WriteValueText(report_, event[4].value);
+    WriteValueText(report_, members[key::forced]);
     report_.Text("     ");
-    WriteValueText(report_, event[5].value);
+    WriteValueText(report_, members[key::days]);
     report_.Text("  ");
-    WriteValueText(report_, event[6].value);
-    report_.EndLine();
+    WriteValueText(report_, members[key::trailing_text]);
+    EndLine();
   });
 }
 
 // All ten entries, empty ones included; every label is 34 characters wide
 // so the addresses line up.
-// Each entry's items: number, address.
 void TextRenderer::Addresses(Items entries) {
+  namespace key = report_key::other_addresses;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items address) {
-    const std::uint64_t k = Number(address[0]);
+    EntryMembers members(address);
+    const std::uint64_t k = members.Number(key::number);
     if (k == 0) {
       report_.Text(" Address Menu  ( 0 )            : ");
     } else {
@@ -425,20 +511,21 @@ void TextRenderer::Addresses(Items entries) {
       report_.Unsigned(k);
       report_.Text(" )            : ");
     }
-    WriteValueText(report_, address[1].value);
-    report_.EndLine();
+    WriteValueText(report_, members[key::address]);
+    EndLine();
   });
 }
 
 // Keys 1 to 10, the number right-aligned in two columns; empty keys too.
-// Each entry's items: number, text.
 void TextRenderer::AltFunctionKeys(Items entries) {
-  ForEachEntry(entries, [&](const Item& /*entry*/, Items key) {
+  namespace key = report_key::other_alt_function_keys;
+  ForEachEntry(entries, [&](const Item& /*entry*/, Items function_key) {
+    EntryMembers members(function_key);
     report_.Text(" ");
-    report_.Unsigned(Number(key[0]), 2);
+    report_.Unsigned(members.Number(key::number), 2);
     report_.Text(" : ");
-    WriteValueText(report_, key[1].value);
-    report_.EndLine();
+    WriteValueText(report_, members[key::text]);
+    EndLine();
   });
 }
 
@@ -447,7 +534,7 @@ void TextRenderer::EnvironmentLine(const Value& value) {
   if (value.kind != ValueKind::Text) {
     report_.Text(" ");
     WriteValueText(report_, value);
-    report_.EndLine();
+    EndLine();
     return;
   }
   const std::string_view text = value.text;
@@ -461,24 +548,30 @@ void TextRenderer::EnvironmentLine(const Value& value) {
 
 // The strings' list, one string a line, then each version with an empty
 // line after it.
-void TextRenderer::Environment(const SectionDocument& section) {
+void TextRenderer::Environment(SectionDocument& section) {
   const Items items = section.items();
-  std::size_t i = 0;
-  if (!items.empty() && items[0].kind == ItemKind::List) {
-    if (const ListEntries* entries = section.EntriesOf(items[0])) {
-      for (std::size_t at = 0; at < entries->size(); ++at) {
-        EnvironmentLine(entries->At(at));
-      }
+  for (std::size_t i = 0; i < items.size(); i += items[i].span) {
+    const Item& item = items[i];
+    if (item.kind != ItemKind::List) {
+      continue;
     }
-    for (i = 1; i < items.size() && items[i].kind == ItemKind::Field; ++i) {
-      EnvironmentLine(items[i].value);
+    if (const ListEntries* entries = section.EntriesOf(item)) {
+      section.PullEntries(*entries, [&](Items strings) {
+        for (const Item& string : strings) {
+          EnvironmentLine(string.value);
+        }
+      });
     }
-    ++i;  // the list's end
+    for (const Item& string : items.subspan(i + 1, AfterGroup(items, i) - i - 2)) {
+      EnvironmentLine(string.value);
+    }
   }
-  report_.EmptyLine();
-  for (; i < items.size(); ++i) {
-    Labelled(items[i]);
-    report_.EmptyLine();
+  EmptyLine();
+  for (std::size_t i = 0; i < items.size(); i += items[i].span) {
+    if (items[i].kind == ItemKind::Field) {
+      Labelled(items[i]);
+      EmptyLine();
+    }
   }
 }
 

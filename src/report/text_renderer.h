@@ -1,5 +1,6 @@
 // The text report: each section's items laid out in the lines of the
-// board's own screens, code page 437 with CR LF, through the report writer.
+// board's own screens, code page 437 with CR LF, into the report writer.
+// Every line template is here: the values are found by their keys.
 #pragma once
 
 #include <span>
@@ -19,12 +20,8 @@ class TextRenderer final : public ReportRenderer {
   // The text report names the board in its RA line.
   void Start(const HostDate& date, const HostTime& time, std::string_view /*board*/) override;
   void Head(std::span<const Item> fields) override;
-  void BeginSection(const SectionHeading& heading) override {
-    report_.Heading(heading.title);
-    listing_begun_ = false;
-  }
-  void SectionBody(const SectionDocument& section) override;
-  void SectionEntries(const SectionDocument& part) override;
+  void BeginSection(const SectionHeading& heading) override;
+  void SectionBody(SectionDocument& section) override;
   void UnavailableBody(std::string_view file, std::string_view path,
                        std::string_view reason) override;
   void Complete(const HostDate& date, const HostTime& time, int /*exit_code*/) override;
@@ -33,23 +30,27 @@ class TextRenderer final : public ReportRenderer {
  private:
   using Items = std::span<const Item>;
 
+  void EndLine();
+  void Line(std::string_view text) {
+    report_.Text(text);
+    EndLine();
+  }
+  void EmptyLine() { EndLine(); }
+
   void LabelledLines(Items fields);
+  void Entries(Items entries, SectionForm form);
   void AreaBlocks(Items entries, SectionForm form);
-  void AccessColumns(Items columns, SectionForm form);
   void DefaultCombined(Items entries);
   void ExternalProtocols(Items entries);
   void Events(Items entries);
   void Addresses(Items entries);
   void AltFunctionKeys(Items entries);
-  void Environment(const SectionDocument& section);
+  void Environment(SectionDocument& section);
   void EnvironmentLine(const Value& value);
   void Labelled(const Item& field);
   void AccessLines(const Item& field);
 
   ReportWriter& report_;
-  // Whether the section begun last has had entries: a listing's column
-  // headings come before its first part only.
-  bool listing_begun_ = false;
 };
 
 }  // namespace quillmark
