@@ -86,13 +86,16 @@ class SectionDocument;
 // made from the records the section was given, which outlive the document's
 // rendering; making them touches nothing else.
 struct ListEntries {
-  // Adds entry `at` (from 0) to `out`: a group of its members, one field for
-  // an entry that is a plain value, or nothing for a place of the list that
-  // holds no entry.
-  using AddEntry = void (*)(const ListEntries& list, std::size_t at, SectionDocument& out);
+  // Adds entries to `out` from entry `from` (counted from 0) on, whole
+  // entries until `out` holds `part_items` items or more, or the list
+  // ends; returns the entry after the last one added. An entry is a group
+  // of its members, one field for an entry that is a plain value, or
+  // nothing for a place of the list that holds no entry.
+  using AddPart = std::size_t (*)(const ListEntries& list, std::size_t from, std::size_t part_items,
+                                  SectionDocument& out);
 
   std::size_t count = 0;
-  AddEntry add = nullptr;
+  AddPart add = nullptr;
   // What the entries are made from, as `add` knows them.
   const void* records = nullptr;
   const void* more_records = nullptr;
@@ -101,33 +104,13 @@ struct ListEntries {
   std::size_t most_per_part = SIZE_MAX;
 };
 
-// Entries made by `Add(records, more_records, at, out)`, from records that
-// outlive the document's rendering.
+// Entries made one by one by `Add(records, more_records, at, out)`, from
+// records that outlive the document's rendering.
 template <auto Add, typename Records, typename MoreRecords>
-ListEntries MakeEntries(std::size_t count, const Records& records,
-                        const MoreRecords& more_records) {
-  ListEntries list;
-  list.count = count;
-  list.records = &records;
-  list.more_records = &more_records;
-  list.add = [](const ListEntries& made, std::size_t at, SectionDocument& out) {
-    Add(*static_cast<const Records*>(made.records),
-        *static_cast<const MoreRecords*>(made.more_records), at, out);
-  };
-  return list;
-}
-
+ListEntries MakeEntries(std::size_t count, const Records& records, const MoreRecords& more_records);
 // Entries made by `Add(records, at, out)`.
 template <auto Add, typename Records>
-ListEntries MakeEntries(std::size_t count, const Records& records) {
-  ListEntries list;
-  list.count = count;
-  list.records = &records;
-  list.add = [](const ListEntries& made, std::size_t at, SectionDocument& out) {
-    Add(*static_cast<const Records*>(made.records), at, out);
-  };
-  return list;
-}
+ListEntries MakeEntries(std::size_t count, const Records& records);
 
 // One section's items, built by the section from the records it is given.
 // A document is reused from section to section, so a run allocates its
@@ -212,18 +195,16 @@ class SectionDocument {
   template <typename Write>
   void PullEntries(const ListEntries& entries, Write&& write) {
     const std::size_t own = size_;
+    const std::size_t part_items = entries.most_per_part == 1 ? 1 : kPartItems;
     for (std::size_t at = 0; at < entries.count;) {
       size_ = own;
-      std::size_t made = 0;
-      do {
-        entries.add(entries, at++, *this);
-        ++made;
-      } while (at < entries.count && size_ - own < kPartItems && made < entries.most_per_part);
+      at = entries.add(entries, at, own + part_items, *this);
       write(std::span<const Item>(items_ + own, size_ - own));
     }
     size_ = own;
     LetGoOfRetired();
   }
+  std::size_t size() const { return size_; }
   // A section's entries as `write` takes them: the section's items whole,
   // or its entries made part by part.
   template <typename Write>
@@ -294,5 +275,46 @@ class SectionDocument {
   ListEntries entries_;
   std::size_t entries_at_ = kNoList;
 };
+
+}  // namespace quillmark
+
+namespace quillmark {
+
+template <auto Add, typename Records, typename MoreRecords>
+ListEntries MakeEntries(std::size_t count, const Records& records,
+                        const MoreRecords& more_records) {
+  ListEntries list;
+  list.count = count;
+  list.records = &records;
+  list.more_records = &more_records;
+  list.add = [](const ListEntries& made, std::size_t from, std::size_t part_items,
+                SectionDocument& out) {
+    const auto& first = *static_cast<const Records*>(made.records);
+    const auto& second = *static_cast<const MoreRecords*>(made.more_records);
+    std::size_t at = from;
+    do {
+      Add(first, second, at++, out);
+    } while (at < made.count && out.size() < part_items);
+    return at;
+  };
+  return list;
+}
+
+template <auto Add, typename Records>
+ListEntries MakeEntries(std::size_t count, const Records& records) {
+  ListEntries list;
+  list.count = count;
+  list.records = &records;
+  list.add = [](const ListEntries& made, std::size_t from, std::size_t part_items,
+                SectionDocument& out) {
+    const auto& first = *static_cast<const Records*>(made.records);
+    std::size_t at = from;
+    do {
+      Add(first, at++, out);
+    } while (at < made.count && out.size() < part_items);
+    return at;
+  };
+  return list;
+}
 
 }  // namespace quillmark

@@ -43,24 +43,28 @@ class EntryMembers {
 
   // The member's value; a blank value when the entry has no such member.
   const Value& operator[](std::string_view key) {
-    const std::size_t count = members_.size();
-    for (std::size_t looked = 0; looked < count; ++looked) {
-      const std::size_t at = next_ + looked < count ? next_ + looked : next_ + looked - count;
-      const Item& member = members_[at];
-      if (member.kind == ItemKind::Field && SameKey(member.key, key)) {
-        next_ = at + 1;
-        return member.value;
-      }
+    if (next_ < members_.size() && members_[next_].key.data() == key.data() &&
+        members_[next_].key.size() == key.size()) [[likely]] {
+      return members_[next_++].value;
     }
-    return kNone;
+    return Look(key);
   }
   std::uint64_t Number(std::string_view key) {
     return static_cast<std::uint64_t>((*this)[key].number);
   }
 
  private:
-  static bool SameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.data() == b.data() || a == b);
+  [[gnu::noinline]] const Value& Look(std::string_view key) {
+    const std::size_t count = members_.size();
+    for (std::size_t looked = 0; looked < count; ++looked) {
+      const std::size_t at = next_ + looked < count ? next_ + looked : next_ + looked - count;
+      const Item& member = members_[at];
+      if (member.kind == ItemKind::Field && member.key == key) {
+        next_ = at + 1;
+        return member.value;
+      }
+    }
+    return kNone;
   }
   static constexpr Value kNone{};
 
@@ -152,14 +156,14 @@ void WriteAccessColumns(ReportWriter& report, EntryMembers& area,
   constexpr std::size_t kMostColumns = 3;
   constexpr std::size_t kLevelWidth = 5;
   const std::size_t count = std::min(forms.size(), kMostColumns);
-  std::array<Value, kMostColumns> columns{};
+  std::array<const Value*, kMostColumns> columns{};
   for (std::size_t c = 0; c < count; ++c) {
-    columns[c] = area[forms[c].key];
+    columns[c] = &area[forms[c].key];
   }
 
   for (std::size_t c = 0; c < count; ++c) {
     report.Text(forms[c].label);
-    report.Unsigned(columns[c].AccessLevel(), kLevelWidth);
+    report.Unsigned(columns[c]->AccessLevel(), kLevelWidth);
   }
   report.Text("\r\n");
   // The four flag lines differ only in the letter and the flags: the first
@@ -178,7 +182,7 @@ void WriteAccessColumns(ReportWriter& report, EntryMembers& area,
     letter_at[c] = static_cast<std::size_t>(at - start);
     *at++ = 'A';
     at = std::copy(kFlag.begin(), kFlag.end(), at);
-    std::memcpy(at, FlagsText(columns[c].AccessFlags(0)).data(), kFlagsWidth);
+    std::memcpy(at, FlagsText(columns[c]->AccessFlags(0)).data(), kFlagsWidth);
     at += kFlagsWidth;
   }
   *at++ = '\r';
@@ -190,7 +194,7 @@ void WriteAccessColumns(ReportWriter& report, EntryMembers& area,
     for (std::size_t c = 0; c < count; ++c) {
       copy[letter_at[c]] = static_cast<char>('A' + set);
       std::memcpy(copy + letter_at[c] + 1 + kFlag.size(),
-                  FlagsText(columns[c].AccessFlags(set)).data(), kFlagsWidth);
+                  FlagsText(columns[c]->AccessFlags(set)).data(), kFlagsWidth);
     }
   }
   report.Commit(4 * line);
@@ -428,18 +432,22 @@ void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
     if (!in_use) {
       return;
     }
-    // The access columns have their own grid; every other labelled member
-    // is a line.
-    for (const Item& member : area) {
-      if (member.value.kind != ValueKind::Access) {
-        Labelled(member);
+    // The access columns have their own grid, and are looked for among the
+    // access members; every other labelled member is a line.
+    std::size_t first_access = area.size();
+    for (std::size_t at = 0; at < area.size(); ++at) {
+      if (area[at].value.kind != ValueKind::Access) {
+        Labelled(area[at]);
+      } else if (first_access == area.size()) {
+        first_access = at;
       }
     }
+    EntryMembers access(area.subspan(first_access));
     if (message_areas) {
       EmptyLine();
-      WriteAccessColumns(report_, members, kMessageAreaColumns);
+      WriteAccessColumns(report_, access, kMessageAreaColumns);
     } else {
-      WriteAccessColumns(report_, members, kFileAreaColumns);
+      WriteAccessColumns(report_, access, kFileAreaColumns);
       EmptyLine();
     }
     EmptyLine();
