@@ -1,5 +1,6 @@
 #include "report/formatters.h"
 #include "report/text_forms.h"
+#include "shown_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "areas/message_area_fields.h"
 #include "config/config_fields.h"
 #include "report/report_keys.h"
+#include "report/rows.h"
 
 namespace quillmark {
 
@@ -22,7 +23,7 @@ void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std
   out.Group();
   out.Field(k::number, Value::Unsigned(number));
   out.Field(k::name,
-            Value::Text(message_areas.Record(number)[message_area_field::MessageAreaName]));
+            TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName));
   out.End();
 }
 

@@ -2,6 +2,7 @@
 #include "areas/event_fields.h"
 #include "report/record_table.h"
 #include "report/report_keys.h"
+#include "report/rows.h"
 
 namespace quillmark {
 
@@ -16,12 +17,12 @@ void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
   const RecordView event = events.Record(at + 1);
   out.Group();
   out.Field(k::number, Value::Unsigned(at + 1));
-  out.Field(k::time, Value::Text(event[f::EventTime]));
+  out.Field(k::time, TextFieldValue(event, f::EventTime));
   out.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
   out.Field(k::errorlevel, Value::Unsigned(event[f::EventErrorlevel]));
   out.Field(k::forced, Value::Coded(ValueKind::YesNo, event[f::EventForced]));
   out.Field(k::days, Value::Coded(ValueKind::Days, event[f::EventDays]));
-  out.Field(k::trailing_text, Value::Text(event[f::EventTrailingText]));
+  out.Field(k::trailing_text, TextFieldValue(event, f::EventTrailingText));
   out.End();
 }
 

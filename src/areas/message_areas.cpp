@@ -63,7 +63,7 @@ void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView a
   // Which entry of the table: two equal entries give equal addresses. No
   // line of its own in the text report.
   out.Field(k::aka_index, Value::Unsigned(area[f::AkaIndex]));
-  out.Field(k::origin_line, " Origin Line : ", Value::Text(area[f::AreaOriginLine]));
+  out.Field(k::origin_line, " Origin Line : ", TextFieldValue(area, f::AreaOriginLine));
   AddAccessColumns(out, kAccessColumns, area);
 }
 

@@ -72,7 +72,7 @@ void BuildAltFunctionKeysSection(SectionDocument& out, const ConfigRecord& confi
   for (std::size_t k = 0; k < f::AltFunctionKeys.count; ++k) {
     out.Group();
     out.Field("number", Value::Unsigned(k + 1));
-    out.Field("text", Value::Text(config[f::AltFunctionKeys[k]]));
+    out.Field("text", TextFieldValue(config.View(), f::AltFunctionKeys[k]));
     out.End();
   }
 }

@@ -113,6 +113,7 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
     }
     StopOnFileError(file, error, board_file.site, io_site::Read, path, std::move(reason));
   }
+  table.SetStoredSize(file.StoredSize());
   if (const int error = file.Close(); error != io_error::None) {
     StopOnFileError(file, error, board_file.site, io_site::Close, std::move(path), {});
   }

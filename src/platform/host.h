@@ -57,6 +57,8 @@ class InputFile {
   virtual std::string LastErrorText() const { return {}; }
   // Bytes of the file delivered so far: for a short file, all it holds.
   virtual std::uint64_t BytesRead() const { return 0; }
+  // The file's size when it was opened, where the system says.
+  virtual std::optional<std::uint64_t> StoredSize() const { return std::nullopt; }
 };
 
 // The report file, open for writing. A report that replaces an existing

@@ -5,37 +5,106 @@
 namespace quillmark {
 namespace {
 
-constexpr std::array<std::string_view, 2> kNoYes = {"No", "Yes"};
-constexpr std::array<std::string_view, 3> kYesNoAsk = {"Yes", "No", "Ask"};
-constexpr std::array<std::string_view, 3> kMailTypes = {"Local", "Netmail", "Echomail"};
-constexpr std::array<std::string_view, 4> kMessageStatuses = {"Priv & Pub", "Private", "Public",
-                                                              "Read Only"};
-constexpr std::array<std::string_view, 7> kMultitaskers = {
-    "Auto Detect", "AT Bios", "DoubleDos", "DESQview", "TopView", "MultiLink", "Pc-Mos/386"};
+// Each choice's word, which both reports show, and its whole text in the
+// text report: the word aligned, with the other choices in brackets.
+struct Choice {
+  std::string_view word;
+  std::string_view shown;
+};
+
+constexpr std::array<Choice, 2> kNoYes = {{{"No", "No [ Yes ]"}, {"Yes", "Yes [ No ]"}}};
+constexpr std::array<Choice, 3> kYesNoAsk = {
+    {{"Yes", "Yes [ No/Ask ]"}, {"No", "No [ Yes/Ask ]"}, {"Ask", "Ask [ No/Yes ]"}}};
+constexpr std::array<Choice, 3> kMailTypes = {{{"Local", "Local    [ Netmail/Echomail ]"},
+                                               {"Netmail", "Netmail  [ Local/Echomail ]"},
+                                               {"Echomail", "Echomail [ Local/Netmail ]"}}};
+constexpr std::array<Choice, 4> kMessageStatuses = {
+    {{"Priv & Pub", "Priv & Pub [ Private/Public/RO ]"},
+     {"Private", "Private    [ Priv & Pub/Pub/RO ]"},
+     {"Public", "Public     [ Priv & Pub/Priv/RO ]"},
+     {"Read Only", "Read Only  [ Priv & Pub/Priv/Pub ]"}}};
+constexpr std::array<Choice, 7> kMultitaskers = {{{"Auto Detect", "Auto Detect"},
+                                                  {"AT Bios", "AT Bios"},
+                                                  {"DoubleDos", "DoubleDos"},
+                                                  {"DESQview", "DESQview"},
+                                                  {"TopView", "TopView"},
+                                                  {"MultiLink", "MultiLink"},
+                                                  {"Pc-Mos/386", "Pc-Mos/386"}}};
 // Anything from 2 up is disabled.
-constexpr std::array<std::string_view, 3> kEventStatuses = {"Deleted", "Enabled", "Disabled"};
+constexpr std::array<Choice, 3> kEventStatuses = {
+    {{"Deleted", "Deleted  "}, {"Enabled", "Enabled  "}, {"Disabled", "Disabled "}}};
 // Anything from 2 up allows error-free connects only.
-constexpr std::array<std::string_view, 3> kProtocolStatuses = {"Not Available", "Available",
-                                                               "Error Free Connects Only"};
-constexpr std::array<std::string_view, 16> kColourNames = {
-    "Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
-    "Brown",     "Light Gray",    "Dark Gray", "Light Blue", "Light Green", "Light Cyan",
-    "Light Red", "Light Magenta", "Yellow",    "White"};
-constexpr std::array<std::string_view, 3> kUserNames = {"Real Names Only", "Handles Only",
-                                                        "Pick An Alias"};
+constexpr std::array<Choice, 3> kProtocolStatuses = {
+    {{"Not Available", "Not Available [ Available/Error Free Connects Only ]"},
+     {"Available", "Available [ Not Available/Error Free Connects Only ]"},
+     {"Error Free Connects Only", "Error Free Connects Only [ Not Available/Available ]"}}};
+// 0 Opus, anything else FrontDoor.
+constexpr std::array<Choice, 2> kLogStyles = {{{"Opus", "Opus"}, {"FrontDoor", "FrontDoor"}}};
+constexpr std::array<Choice, 16> kColours = {{{"Black", "Black        "},
+                                              {"Blue", "Blue         "},
+                                              {"Green", "Green        "},
+                                              {"Cyan", "Cyan         "},
+                                              {"Red", "Red          "},
+                                              {"Magenta", "Magenta      "},
+                                              {"Brown", "Brown        "},
+                                              {"Light Gray", "Light Gray   "},
+                                              {"Dark Gray", "Dark Gray    "},
+                                              {"Light Blue", "Light Blue   "},
+                                              {"Light Green", "Light Green  "},
+                                              {"Light Cyan", "Light Cyan   "},
+                                              {"Light Red", "Light Red    "},
+                                              {"Light Magenta", "Light Magenta"},
+                                              {"Yellow", "Yellow       "},
+                                              {"White", "White        "}}};
+// The last lacks the space before its bracket, as the board's own screen has it.
+constexpr std::array<Choice, 3> kUserNames = {
+    {{"Real Names Only", "Real Names Only [ Handles Only/Pick An Alias ]"},
+     {"Handles Only", "Handles Only [ Real Names Only/Pick An Alias ]"},
+     {"Pick An Alias", "Pick An Alias [ Real Names Only/Handles Only]"}}};
 
-template <std::size_t N>
-std::optional<std::string_view> FromTable(const std::array<std::string_view, N>& table,
-                                          unsigned code) {
-  if (code < N) {
-    return table[code];
+static_assert(kNoYes.size() == ChoiceCount(ValueKind::YesNo));
+static_assert(kYesNoAsk.size() == ChoiceCount(ValueKind::YesNoAsk));
+static_assert(kMailTypes.size() == ChoiceCount(ValueKind::MailType));
+static_assert(kMessageStatuses.size() == ChoiceCount(ValueKind::MessageStatus));
+static_assert(kMultitaskers.size() == ChoiceCount(ValueKind::Multitasker));
+static_assert(kColours.size() == ChoiceCount(ValueKind::Colour));
+static_assert(kUserNames.size() == ChoiceCount(ValueKind::UserNames));
+
+// The choice a coded byte stands for, or null for one that stands for none.
+const Choice* ChoiceOf(ValueKind kind, std::uint8_t code) {
+  const auto from = [code](const auto& table) -> const Choice* {
+    return code < table.size() ? &table[code] : nullptr;
+  };
+  // A kind whose last choice stands for every byte above it.
+  const auto clamped = [code](const auto& table) -> const Choice* {
+    return &table[code < table.size() ? code : table.size() - 1];
+  };
+  switch (kind) {
+    case ValueKind::YesNo:
+      return from(kNoYes);
+    case ValueKind::NonZeroYes:
+      return &kNoYes[code != 0 ? 1 : 0];
+    case ValueKind::YesNoAsk:
+      return from(kYesNoAsk);
+    case ValueKind::MailType:
+      return from(kMailTypes);
+    case ValueKind::MessageStatus:
+      return from(kMessageStatuses);
+    case ValueKind::Multitasker:
+      return from(kMultitaskers);
+    case ValueKind::EventStatus:
+      return clamped(kEventStatuses);
+    case ValueKind::ProtocolStatus:
+      return clamped(kProtocolStatuses);
+    case ValueKind::LogStyle:
+      return &kLogStyles[code == 0 ? 0 : 1];
+    case ValueKind::Colour:
+      return code < 128 ? from(kColours) : nullptr;
+    case ValueKind::UserNames:
+      return from(kUserNames);
+    default:
+      return nullptr;
   }
-  return std::nullopt;
-}
-
-template <std::size_t N>
-std::string_view FromTableOrLast(const std::array<std::string_view, N>& table, unsigned code) {
-  return table[code < N ? code : N - 1];
 }
 
 // Every byte's "X"/"-" pattern, computed once: a table costs less than a
@@ -64,32 +133,20 @@ std::string_view FlagsText(std::uint8_t flags) { return {kBitPatterns[flags].dat
 std::string_view DaysText(std::uint8_t days) { return {kBitPatterns[days].data(), 7}; }
 
 std::optional<std::string_view> ChoiceWord(ValueKind kind, std::uint8_t code) {
-  switch (kind) {
-    case ValueKind::YesNo:
-      return FromTable(kNoYes, code);
-    case ValueKind::NonZeroYes:
-      return kNoYes[code != 0 ? 1 : 0];
-    case ValueKind::YesNoAsk:
-      return FromTable(kYesNoAsk, code);
-    case ValueKind::MailType:
-      return FromTable(kMailTypes, code);
-    case ValueKind::MessageStatus:
-      return FromTable(kMessageStatuses, code);
-    case ValueKind::Multitasker:
-      return FromTable(kMultitaskers, code);
-    case ValueKind::EventStatus:
-      return FromTableOrLast(kEventStatuses, code);
-    case ValueKind::ProtocolStatus:
-      return FromTableOrLast(kProtocolStatuses, code);
-    case ValueKind::LogStyle:
-      return code == 0 ? "Opus" : "FrontDoor";
-    case ValueKind::Colour:
-      return FromTable(kColourNames, code & 0x7Fu);
-    case ValueKind::UserNames:
-      return FromTable(kUserNames, code);
-    default:
-      return std::nullopt;
+  const Choice* const choice = ChoiceOf(kind, kind == ValueKind::Colour ? code & 0x7Fu : code);
+  if (choice == nullptr) {
+    return std::nullopt;
   }
+  return choice->word;
+}
+
+std::string_view ChoiceText(ValueKind kind, std::uint8_t code) {
+  const Choice* const choice = ChoiceOf(kind, code);
+  return choice != nullptr ? choice->shown : std::string_view();
+}
+
+std::string_view AlignedColourName(std::uint8_t colour) {
+  return kColours[colour & 0x0Fu].shown;
 }
 
 }  // namespace quillmark

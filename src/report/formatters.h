@@ -52,6 +52,13 @@ std::string_view DaysText(std::uint8_t days);
 // A colour's word is that of its low seven bits; the blink bit is apart.
 std::optional<std::string_view> ChoiceWord(ValueKind kind, std::uint8_t code);
 
+// The whole text of the choice in the text report ("Local    [ Netmail/
+// Echomail ]"); empty for a byte that stands for no choice and for a
+// blinking colour, whose text is composed.
+std::string_view ChoiceText(ValueKind kind, std::uint8_t code);
+// A colour's name as the text report aligns it, from its low four bits.
+std::string_view AlignedColourName(std::uint8_t colour);
+
 // The colour's blink bit.
 constexpr bool IsBlinking(std::uint8_t attribute) { return attribute >= 128; }
 

@@ -80,7 +80,7 @@ void JsonRenderer::PutValue(const Value& value) {
     // Yes and no as the choice words have them: 0 no, 1 yes; any byte but 0
     // yes.
     case ValueKind::YesNo:
-      if (code > 1) {
+      if (value.damage == Damage::NoWord || code > 1) {
         WriteUnknown(code);
       } else {
         json_.Literal(code == 1 ? "true" : "false");
@@ -149,7 +149,7 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
       break;
   }
   const std::optional<std::string_view> word = ChoiceWord(value.kind, code);
-  if (!word) {
+  if (value.damage == Damage::NoWord || !word) {
     WriteUnknown(code);
     return;
   }

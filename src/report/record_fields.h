@@ -64,11 +64,18 @@ class RecordView {
   }
   // The stored text: `length` characters, never more than the field holds
   // (a length byte above the capacity shows the whole capacity).
-  std::string_view operator[](StringField field) const {
+  std::string_view operator[](StringField field) const { return Stored(field).text; }
+  // The stored text and its length byte as stored.
+  struct StoredText {
+    std::string_view text;
+    std::uint8_t length_byte = 0;
+  };
+  StoredText Stored(StringField field) const {
     if (field.offset >= bytes_.size()) {
       return {};
     }
-    std::size_t length = bytes_[field.offset];
+    const std::uint8_t length_byte = bytes_[field.offset];
+    std::size_t length = length_byte;
     if (length > field.capacity) {
       length = field.capacity;
     }
@@ -76,7 +83,8 @@ class RecordView {
     if (length > available) {
       length = available;
     }
-    return {reinterpret_cast<const char*>(bytes_.data() + field.offset + 1), length};
+    return {{reinterpret_cast<const char*>(bytes_.data() + field.offset + 1), length},
+            length_byte};
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -24,6 +25,12 @@ class RecordTable {
   }
 
   std::size_t count() const { return count_; }
+  // The records' bytes, and the size of the file they were read from where
+  // it is known: a file longer than its records holds bytes the report
+  // leaves unread.
+  std::size_t record_bytes() const { return count_ * size_; }
+  std::optional<std::uint64_t> stored_size() const { return stored_size_; }
+  void SetStoredSize(std::optional<std::uint64_t> size) { stored_size_ = size; }
 
   // Every record, one after the other, for the loader to read into at once.
   std::span<std::uint8_t> Bytes() { return {bytes_.get(), count_ * size_}; }
@@ -47,6 +54,7 @@ class RecordTable {
   std::size_t count_;
   std::size_t size_;
   std::unique_ptr<std::uint8_t[]> bytes_;
+  std::optional<std::uint64_t> stored_size_;
 };
 
 }  // namespace quillmark

@@ -29,7 +29,7 @@ Value ReadValue(RecordView record, const RowField& field) {
     case ValueKind::Signed:
       return Value::Of(field.kind, NumberValue(record, field));
     case ValueKind::Text:
-      return Value::Text(TextValue(record, field));
+      return TextFieldValue(record, StringField{field.offset, field.capacity});
     case ValueKind::Access: {
       std::array<std::uint8_t, 4> flags{};
       for (std::size_t set = 0; set < flags.size(); ++set) {
@@ -40,7 +40,7 @@ Value ReadValue(RecordView record, const RowField& field) {
     default: {
       const std::uint8_t stored = record[ByteField{field.offset}];
       if (field.mask != 0) {
-        return Value::Coded(field.kind, (stored & field.mask) != 0 ? 1 : 0);
+        return Value::Of(field.kind, (stored & field.mask) != 0 ? 1 : 0);
       }
       return Value::Coded(field.kind, stored);
     }

@@ -128,6 +128,17 @@ std::int64_t NumberValue(RecordView record, const RowField& field);
 std::string_view TextValue(RecordView record, const RowField& field);
 // The field's value as read from `record`.
 Value ReadValue(RecordView record, const RowField& field);
+// A text field's value, its damage included: a length byte past the
+// field's capacity.
+inline Value TextFieldValue(RecordView record, StringField field) {
+  const RecordView::StoredText stored = record.Stored(field);
+  Value value = Value::Text(stored.text);
+  if (stored.length_byte > field.capacity) [[unlikely]] {
+    value.damage = Damage::PastCapacity;
+    value.stored_length = stored.length_byte;
+  }
+  return value;
+}
 
 // The rows' fields as read from `record`, each a field of the document; a
 // blank row starts a new paragraph.

@@ -240,6 +240,10 @@ void WriteValueText(ReportWriter& report, const Value& value) {
       break;
   }
   const auto code = static_cast<std::uint8_t>(value.number);
+  if (value.damage == Damage::NoWord) {
+    report.Text(UnknownValueText(code));
+    return;
+  }
   switch (value.kind) {
     case ValueKind::Flags:
       report.Text(FlagsText(code));

@@ -34,6 +34,66 @@ enum class ValueKind : std::uint8_t {
   Unknown,         // a stored byte that has no text: "Unknown (N)"
 };
 
+// What is wrong with a stored value, beside what it holds: damage is data,
+// so that every renderer shows it alike and a check can list it.
+enum class Damage : std::uint8_t {
+  None,
+  // A coded byte that stands for no choice of its kind; `number` is the byte.
+  NoWord,
+  // A text whose length byte is past the field's capacity: the text is the
+  // whole capacity, `stored_length` the length byte.
+  PastCapacity,
+  // An index past the end of the table it names (a message area's AKA
+  // index into the ten addresses); `number` is the index.
+  OutsideTable,
+};
+
+// How many of a coded byte's values stand for a word of its kind, from 0:
+// 0 where every byte has one (a kind whose last word stands for every byte
+// above it, or not a choice at all).
+constexpr unsigned ChoiceCount(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::YesNo:
+      return 2;
+    case ValueKind::YesNoAsk:
+    case ValueKind::MailType:
+    case ValueKind::UserNames:
+      return 3;
+    case ValueKind::MessageStatus:
+      return 4;
+    case ValueKind::Multitasker:
+      return 7;
+    case ValueKind::Colour:  // the low seven bits; the eighth is the blink
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+// Each kind's choice count, by kind, with the choices that every byte has
+// as 256, and the bits of the byte that choose.
+struct ChoiceLimit {
+  std::uint16_t count;
+  std::uint8_t mask;
+};
+inline constexpr auto kChoiceLimits = [] {
+  std::array<ChoiceLimit, static_cast<std::size_t>(ValueKind::Unknown) + 1> limits{};
+  for (std::size_t kind = 0; kind < limits.size(); ++kind) {
+    const unsigned count = ChoiceCount(static_cast<ValueKind>(kind));
+    limits[kind] = {static_cast<std::uint16_t>(count == 0 ? 256 : count),
+                    static_cast<std::uint8_t>(static_cast<ValueKind>(kind) == ValueKind::Colour
+                                                  ? 0x7F
+                                                  : 0xFF)};
+  }
+  return limits;
+}();
+
+// Whether the coded byte stands for a word of its kind.
+constexpr bool HasWord(ValueKind kind, std::uint8_t code) {
+  const ChoiceLimit limit = kChoiceLimits[static_cast<std::size_t>(kind)];
+  return (code & limit.mask) < limit.count;
+}
+
 // zone:net/node.point, the point always written.
 struct NetworkAddress {
   std::uint16_t zone = 0;
@@ -44,6 +104,9 @@ struct NetworkAddress {
 
 struct Value {
   ValueKind kind = ValueKind::Blank;
+  Damage damage = Damage::None;
+  // For a text past its capacity: its length byte.
+  std::uint8_t stored_length = 0;
   // A number, or the stored byte of a coded value; an address's four parts
   // or a version's two, packed (AddressPart, VersionPart): a value is copied
   // into every item of a section, and kept small.
@@ -59,7 +122,19 @@ struct Value {
     value.text = text;
     return value;
   }
-  static constexpr Value Coded(ValueKind kind, std::uint8_t code) { return Of(kind, code); }
+  static constexpr Value Coded(ValueKind kind, std::uint8_t code) {
+    Value value = Of(kind, code);
+    value.damage = HasWord(kind, code) ? Damage::None : Damage::NoWord;
+    return value;
+  }
+  // A text whose length byte `stored_length` is past the field's capacity,
+  // cut to that capacity.
+  static constexpr Value TextPastCapacity(std::string_view text, std::uint8_t stored_length) {
+    Value value = Text(text);
+    value.damage = Damage::PastCapacity;
+    value.stored_length = stored_length;
+    return value;
+  }
   static constexpr Value Nothing() { return {}; }
   // Zone, net, node and point in 16 bits each, zone lowest.
   static constexpr Value Address(const NetworkAddress& address) {
@@ -96,7 +171,12 @@ struct Value {
   constexpr std::uint8_t AccessFlags(std::size_t set) const {
     return static_cast<std::uint8_t>(number >> (16 + 8 * set) & 0xFF);
   }
-  static constexpr Value Unknown(std::uint8_t stored) { return Of(ValueKind::Unknown, stored); }
+  // An index outside the table it names: shown as "Unknown (N)".
+  static constexpr Value Unknown(std::uint8_t stored) {
+    Value value = Of(ValueKind::Unknown, stored);
+    value.damage = Damage::OutsideTable;
+    return value;
+  }
   static constexpr Value Of(ValueKind kind, std::int64_t number) {
     Value value;
     value.kind = kind;
@@ -104,5 +184,22 @@ struct Value {
     return value;
   }
 };
+
+}  // namespace quillmark
+
+namespace quillmark {
+
+// Where the first byte below 32 or DEL lies inside a text's stored
+// characters, or the text's size when there is none: a text of a board
+// file holds printable characters, so such a byte is damage, shown as it is.
+constexpr std::size_t ControlByteAt(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) {
+      return at;
+    }
+  }
+  return text.size();
+}
 
 }  // namespace quillmark

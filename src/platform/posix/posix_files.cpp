@@ -57,7 +57,8 @@ class Descriptor {
 
 class PosixInputFileImpl final : public InputFile {
  public:
-  explicit PosixInputFileImpl(int descriptor) : descriptor_(descriptor) {}
+  PosixInputFileImpl(int descriptor, std::uint64_t stored_size)
+      : descriptor_(descriptor), stored_size_(stored_size) {}
 
   int ReadRecord(std::span<std::uint8_t> record) override {
     return records_.ReadRecord(record, [this](std::span<std::uint8_t> chunk, std::size_t& got) {
@@ -76,11 +77,13 @@ class PosixInputFileImpl final : public InputFile {
   int Close() override { return errno_.Note(descriptor_.Close()); }
   std::string LastErrorText() const override { return errno_.Text(); }
   std::uint64_t BytesRead() const override { return records_.BytesRead(); }
+  std::optional<std::uint64_t> StoredSize() const override { return stored_size_; }
 
  private:
   Descriptor descriptor_;
   ChunkedRecords records_;
   ErrnoNote errno_;
+  std::uint64_t stored_size_;
 };
 
 class PosixOutputFileImpl final : public OutputFile {
@@ -157,8 +160,8 @@ class ReplacingOutputFileImpl final : public OutputFile {
 
 }  // namespace
 
-std::unique_ptr<InputFile> PosixInputFile(int descriptor) {
-  return std::make_unique<PosixInputFileImpl>(descriptor);
+std::unique_ptr<InputFile> PosixInputFile(int descriptor, std::uint64_t stored_size) {
+  return std::make_unique<PosixInputFileImpl>(descriptor, stored_size);
 }
 
 std::unique_ptr<OutputFile> PosixOutputFile(int descriptor, bool ends_on_broken_pipe) {

@@ -10,7 +10,7 @@ namespace quillmark {
 
 // Takes over `descriptor`, open for reading: records are handed out from
 // large chunks, so a file of a few hundred records costs a few reads.
-std::unique_ptr<InputFile> PosixInputFile(int descriptor);
+std::unique_ptr<InputFile> PosixInputFile(int descriptor, std::uint64_t stored_size);
 // Takes over `descriptor`, open for writing. With `ends_on_broken_pipe` (the
 // report on standard output), a reader that has gone ends the process
 // quietly by SIGPIPE.

@@ -146,7 +146,8 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
     ::close(descriptor);
     return {nullptr, io_error::AccessDenied, *path, "not a regular file"};
   }
-  return {PosixInputFile(descriptor), io_error::None, std::move(*path)};
+  return {PosixInputFile(descriptor, static_cast<std::uint64_t>(info.st_size)), io_error::None,
+          std::move(*path)};
 }
 
 namespace {
