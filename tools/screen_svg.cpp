@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "console/panel_console.h"
 #include "driver/run_report.h"
 #include "platform/cp437.h"
