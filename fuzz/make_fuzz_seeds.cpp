@@ -4,7 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "fuzz_seeds.h"
 
 int main(int argc, char** argv) {

@@ -14,8 +14,8 @@
 #include "areas/file_area_fields.h"
 #include "areas/message_area_fields.h"
 #include "areas/protocol_fields.h"
-#include "board_builder.h"
 #include "board_run.h"
+#include "boards/board_builder.h"
 #include "config/config_fields.h"
 
 namespace quillmark {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
 #include "board_run.h"
+#include "boards/board_builder.h"
 
 namespace quillmark {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "json_check.h"
 #include "program_runner.h"
 #include "report_text.h"

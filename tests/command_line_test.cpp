@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "driver/command_line.h"
 #include "program_runner.h"
 

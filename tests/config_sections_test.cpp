@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "config/config_fields.h"
 #include "console/headless_console.h"
 #include "driver/run_report.h"

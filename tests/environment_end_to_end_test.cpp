@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "program_runner.h"
 
 namespace quillmark {

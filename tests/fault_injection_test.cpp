@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "console/headless_console.h"
 #include "console/panel_console.h"
 #include "driver/run_report.h"

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
+#include "boards/maximal_board.h"
 #include "console/headless_console.h"
 #include "driver/run_report.h"
-#include "maximal_board.h"
 #include "memory_host.h"
 #include "program_runner.h"
 #include "report_text.h"

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "fuzz_case.h"
 #include "program_runner.h"
 #include "report_text.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
 #include "board_run.h"
+#include "boards/board_builder.h"
 #include "program_runner.h"
 
 namespace quillmark {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cp437_text.h"
 #include "memory_host.h"
-#include "platform/cp437.h"
 #include "report/json_writer.h"
 #include "report/report_writer.h"
 
@@ -21,7 +21,7 @@ namespace {
 // A string as JSON has it, one character at a time.
 std::string Quoted(std::string_view cp437) {
   std::string out = "\"";
-  for (const char c : Cp437ToUtf8(cp437)) {
+  for (const char c : testing::Cp437ToUtf8(cp437)) {
     if (c == '"' || c == '\\') {
       out += '\\';
     }

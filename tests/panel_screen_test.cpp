@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "console/credit_texts.h"
 #include "console/panel_console.h"
 #include "driver/run_report.h"

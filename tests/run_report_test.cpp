@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "config/config_fields.h"
 #include "config/config_record.h"
 #include "console/headless_console.h"

@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "board_builder.h"
-#include "maximal_board.h"
+#include "boards/board_builder.h"
+#include "boards/maximal_board.h"
 #include "program_runner.h"
 
 namespace quillmark {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console_choice.h"
+#include "cp437_text.h"
 #include "platform/cp437.h"
 
 namespace quillmark {
@@ -106,10 +107,15 @@ TEST(TerminalRenderer, PcColoursSwapRedAndBlue) {
       {0x06, "\x1b[0;33;40m"}, {0x08, "\x1b[0;90;40m"},   {0x00, "\x1b[0;30;40m"},
       {0x17, "\x1b[0;37;44m"}, {0x87, "\x1b[0;37;40;5m"},
   };
+  // Each attribute follows a cell in yellow on blue, so that even the
+  // plain attribute needs its sequence.
   for (const Case& c : cases) {
-    std::string out;
-    AppendAttributeSgr(out, c.attribute);
-    EXPECT_EQ(out, c.sgr) << int{c.attribute};
+    TerminalRenderer renderer(true);
+    TextScreen screen;
+    screen.At(1, 1) = Cell{'a', 0x1E};
+    screen.At(2, 1) = Cell{'b', c.attribute};
+    EXPECT_EQ(Render(renderer, screen), std::string("\x1b[0;93;44ma") + c.sgr + "b")
+        << int{c.attribute};
   }
 }
 
@@ -155,7 +161,7 @@ TEST(TerminalRenderer, ControlBytesAreSentAsTheirGlyphs) {
     screen.At(1 + i, 1).character = static_cast<std::uint8_t>(bytes[i]);
   }
   const std::string out = Render(renderer, screen);
-  EXPECT_EQ(out, Cp437ToUtf8(std::string(bytes, 7)));
+  EXPECT_EQ(out, testing::Cp437ToUtf8(std::string(bytes, 7)));
   EXPECT_EQ(out.substr(0, 1), " ");
   for (std::size_t i = 0; i < out.size(); ++i) {
     EXPECT_GE(static_cast<unsigned char>(out[i]), 0x20) << i;
@@ -206,7 +212,7 @@ TEST(ConsoleChoice, PanelsOnlyOnARealTerminal) {
 TEST(Cp437, EveryByteButZeroComesBackFromItsGlyph) {
   for (int byte = 1; byte < 256; ++byte) {
     const std::string one(1, static_cast<char>(byte));
-    EXPECT_EQ(Cp437FromUtf8(Cp437ToUtf8(one)), one) << byte;
+    EXPECT_EQ(Cp437FromUtf8(testing::Cp437ToUtf8(one)), one) << byte;
   }
   EXPECT_EQ(Cp437FromUtf8("\xE2\x96\xA0 ok"), "\xFE ok");
   EXPECT_EQ(Cp437FromUtf8("\xE2\x82\xAC"), "?");  // the euro sign is not in it

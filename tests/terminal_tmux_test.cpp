@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "program_runner.h"
 
 namespace quillmark::testing {

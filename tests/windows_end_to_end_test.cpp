@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "board_builder.h"
 #include "board_run.h"
+#include "boards/board_builder.h"
 #include "platform/windows/windows_files.h"
 #include "program_runner.h"
 

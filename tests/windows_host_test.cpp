@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "platform/windows/windows_host.h"
 #include "program_runner.h"
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "maximal_board.h"
+#include "boards/maximal_board.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

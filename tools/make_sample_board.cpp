@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

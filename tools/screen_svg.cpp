@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "board_builder.h"
-#include "platform/cp437.h"
+#include "boards/board_builder.h"
 #include "console/panel_console.h"
 #include "driver/run_report.h"
+#include "platform/cp437.h"
 #include "platform/posix/posix_host.h"
 
 namespace quillmark {
@@ -245,10 +245,10 @@ std::string Svg(const TextScreen& screen) {
         path += Number(box->width);
         path += 'z';
       } else {
-        const char byte = static_cast<char>(character);
+        std::string glyph;
+        AppendCp437ByteAsUtf8(glyph, static_cast<char>(character));
         texts[foreground] += "<text x=\"" + Number(x + kCellWidth / 2.0) + "\" y=\"" +
-                             Number(y + 12) + "\">" +
-                             Escaped(Cp437ToUtf8(std::string_view(&byte, 1))) + "</text>";
+                             Number(y + 12) + "\">" + Escaped(glyph) + "</text>";
       }
     }
   }

@@ -32,6 +32,10 @@ char* PutText(char* at, std::string_view text) {
 // separator, ";5" and "m".
 constexpr std::size_t kSgrRoom = 4 + 2 * kNumberRoom + 1 + 2 + 1;
 
+// The SGR sequence that selects `attribute`. Light grey on black (the plain
+// PC attribute) is the terminal's own default colours; other attributes are
+// given explicitly, foregrounds 8-15 as the bright set, the blink bit as
+// the terminal's blink.
 char* PutAttributeSgr(char* at, std::uint8_t attribute) {
   if (attribute == kPlainAttribute) {
     return PutText(at, "\x1b[0m");
@@ -78,11 +82,6 @@ bool LooksTheSame(const Cell& cell, const Cell& shown, bool colour) {
 
 int AnsiColour(int pc_colour) {
   return (pc_colour & 0x02) | ((pc_colour & 0x01) << 2) | ((pc_colour & 0x04) >> 2);
-}
-
-void AppendAttributeSgr(std::string& out, std::uint8_t attribute) {
-  char bytes[kSgrRoom];
-  out.append(bytes, static_cast<std::size_t>(PutAttributeSgr(bytes, attribute) - bytes));
 }
 
 std::string_view TerminalRenderer::EnterSequence() { return kEnter; }

@@ -14,12 +14,6 @@ namespace quillmark {
 // The ANSI colour index (0-7) of a PC colour (0-7): red and blue swap places.
 int AnsiColour(int pc_colour);
 
-// The SGR sequence that selects `attribute`. Light grey on black (the plain
-// PC attribute) is the terminal's own default colours; other attributes are
-// given explicitly, foregrounds 8-15 as the bright set, the blink bit as
-// the terminal's blink.
-void AppendAttributeSgr(std::string& out, std::uint8_t attribute);
-
 class TerminalRenderer {
  public:
   // `colour` false: no colour at all, only the characters.

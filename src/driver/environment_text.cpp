@@ -241,10 +241,10 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
 
 std::uint8_t ClassOf(char c) { return kByteClasses[static_cast<unsigned char>(c)]; }
 
-// The classes of all of `text`'s bytes together: one pass without a branch
-// a byte, for the common text that has nothing to look at. A byte counted
-// twice changes nothing, so the last bytes are the last eight (or four)
-// read again, not a loop of their own.
+// The classes of all of `text`'s bytes together, for the common text that
+// has nothing to look at (the large environment of bench/README.md). A byte
+// counted twice changes nothing, so the last bytes are the last eight (or
+// four) read again, not a loop of their own.
 inline std::uint8_t ClassesIn(std::string_view text) {
   const char* at = text.data();
   const std::size_t size = text.size();
@@ -261,7 +261,7 @@ inline std::uint8_t ClassesIn(std::string_view text) {
            ClassOf(last[1]) | ClassOf(last[2]) | ClassOf(last[3]);
   }
   const char* const last = at + size - 8;
-  // Two chains, each byte's class looked up alone.
+  // Eight bytes a step, the even and the odd ones gathered apart.
   std::uint8_t even = 0;
   std::uint8_t odd = 0;
   for (;; at += 8) {

@@ -64,8 +64,8 @@ class ChunkedRecords {
   std::uint64_t BytesRead() const { return bytes_read_; }
 
  private:
-  // Only bytes a read has filled are handed out; clearing the chunk first
-  // would cost more than the reads themselves.
+  // Only bytes a read has filled are handed out, so the chunk is never
+  // cleared.
   std::array<std::uint8_t, kChunkSize> chunk_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;

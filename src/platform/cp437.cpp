@@ -181,11 +181,4 @@ std::string Cp437FromHostText(std::string_view text) {
   return out;
 }
 
-std::string Cp437ToUtf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size() * 3);
-  AppendCp437AsUtf8(out, cp437);
-  return out;
-}
-
 }  // namespace quillmark

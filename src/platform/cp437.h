@@ -14,7 +14,6 @@ void AppendCp437ByteAsUtf8(std::string& out, char byte);
 // of the one to three bytes written.
 char* PutCp437ByteAsUtf8(char* out, std::uint8_t byte);
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);
-std::string Cp437ToUtf8(std::string_view cp437);
 // The code page 437 bytes of UTF-8 text; a character the code page lacks
 // (or a malformed sequence) becomes "?".
 std::string Cp437FromUtf8(std::string_view utf8);

@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "fuzz_case.h"
 #include "memory_host.h"
 #ifdef QUILLMARK_FUZZ_MAXIMAL_SEED
-#include "maximal_board.h"
+#include "boards/maximal_board.h"
 #endif
 
 namespace quillmark::fuzzing {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "cp437_text.h"
 
 namespace quillmark::fuzzing {
 
@@ -507,7 +507,7 @@ inline bool ShowsJson(const Json& value, std::string_view shown) {
   // Printable ASCII is its own UTF-8; only other bytes need converting.
   const bool ascii =
       std::all_of(shown.begin(), shown.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-  const std::string converted = ascii ? std::string() : Cp437ToUtf8(shown);
+  const std::string converted = ascii ? std::string() : testing::Cp437ToUtf8(shown);
   const std::string_view utf8 = ascii ? shown : std::string_view(converted);
   switch (value.type) {
     case Json::Type::Boolean:
@@ -608,7 +608,8 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
       const Json* flags = security->Find("flags");
       if (key == "security" && level != nullptr) {
         if (!ShowsJson(*level, line.substr(colon + 2))) {
-          problems += section_key + ": the JSON disagrees with \"" + Cp437ToUtf8(line) + "\"\n";
+          problems +=
+              section_key + ": the JSON disagrees with \"" + testing::Cp437ToUtf8(line) + "\"\n";
         }
         continue;
       }
@@ -623,8 +624,9 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
           }
           shown += set_here ? 'X' : '-';
         }
-        if (Cp437ToUtf8(line.substr(colon + 2)) != shown) {
-          problems += section_key + ": the JSON disagrees with \"" + Cp437ToUtf8(line) + "\"\n";
+        if (testing::Cp437ToUtf8(line.substr(colon + 2)) != shown) {
+          problems +=
+              section_key + ": the JSON disagrees with \"" + testing::Cp437ToUtf8(line) + "\"\n";
         }
         continue;
       }
@@ -635,13 +637,14 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
       if (const Json* value = section->Find(LineKey(line.substr(0, colon), key_buffer))) {
         found = true;
         if (!ShowsJson(*value, line.substr(colon + 2))) {
-          problems += section_key + ": the JSON disagrees with \"" + Cp437ToUtf8(line) + "\"\n";
+          problems +=
+              section_key + ": the JSON disagrees with \"" + testing::Cp437ToUtf8(line) + "\"\n";
         }
         break;
       }
     }
     if (!found) {
-      problems += section_key + ": no key for \"" + Cp437ToUtf8(line) + "\"\n";
+      problems += section_key + ": no key for \"" + testing::Cp437ToUtf8(line) + "\"\n";
     }
   }
   return problems;

@@ -192,10 +192,6 @@ std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
   return path;
 }
 
-std::optional<std::string> DosPathResolver::Resolve(std::string_view dos_path) {
-  return ResolveOpening(dos_path, nullptr, 0);
-}
-
 std::optional<std::string> DosPathResolver::ResolveAndOpen(std::string_view dos_path,
                                                            int open_flags, OpenedSpelling& opened) {
   opened = {};

@@ -26,8 +26,7 @@ struct OpenedSpelling {
 // files all lie in one directory.
 class DosPathResolver {
  public:
-  std::optional<std::string> Resolve(std::string_view dos_path);
-  // Resolve, with the file itself opened with `open_flags` where its
+  // ResolveDosPath, with the file itself opened with `open_flags` where its
   // spelling is not the one as written: a spelling that opens is the one a
   // look-up would choose, so the look-up is saved. Where the chosen spelling
   // was not opened here (descriptor -1, error 0) the caller opens it.

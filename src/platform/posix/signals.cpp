@@ -34,10 +34,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // Set when the terminal was taken again after a stop (SIGTSTP, SIGCONT).
 std::atomic<bool> resumed{false};
 
-// The guards' state, in one block whose parts a run writes come first: a
-// page is only paid for once it is written, so the parts seldom written
-// (the actions an earlier handler set) and never written by the run (the
-// stack) do not spread the others over pages of their own.
+// The guards' state in one block, what every run writes first (bench/README.md).
 struct GuardState {
   // The handler each signal was given here, so that the guards are put in
   // place once however often they are asked for.

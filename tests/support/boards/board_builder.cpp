@@ -1,4 +1,4 @@
-#include "board_builder.h"
+#include "boards/board_builder.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // tests and the fuzz seeds.
 #pragma once
 
-#include "board_builder.h"
+#include "boards/board_builder.h"
 
 namespace quillmark::board {
 

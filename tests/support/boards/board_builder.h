@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "record_writer.h"
+#include "boards/record_writer.h"
 #include "report/record_fields.h"
 
 namespace quillmark::board {

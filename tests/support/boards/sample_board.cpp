@@ -1,4 +1,4 @@
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "config/config_fields.h"
 
 namespace quillmark::board {

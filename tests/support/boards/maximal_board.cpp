@@ -1,4 +1,4 @@
-#include "maximal_board.h"
+#include "boards/maximal_board.h"
 
 #include <cstdint>
 #include <string>

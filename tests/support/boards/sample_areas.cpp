@@ -2,7 +2,7 @@
 #include "areas/file_area_fields.h"
 #include "areas/message_area_fields.h"
 #include "areas/protocol_fields.h"
-#include "board_builder.h"
+#include "boards/board_builder.h"
 
 namespace quillmark::board {
 namespace {
