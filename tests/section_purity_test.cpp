@@ -15,7 +15,7 @@
 #include "areas/file_area_fields.h"
 #include "areas/message_area_fields.h"
 #include "areas/protocol_fields.h"
-#include "board_builder.h"
+#include "boards/board_builder.h"
 #include "config/config_fields.h"
 #include "config/config_record.h"
 #include "config/config_sections.h"

@@ -14,9 +14,9 @@
 
 namespace quillmark {
 
-// A typed field at a fixed offset of a record. Small, since the sections'
-// tables hold one in every row and a row's pointers make its page one that
-// the start of the process writes: records are well under 64 KiB.
+// A typed field at a fixed offset of a record; records are well under
+// 64 KiB. Kept small and free of pointers, as every row holds one (see
+// bench/README.md for what a table's pointers cost a run).
 struct RowField {
   ValueKind kind = ValueKind::Blank;
   std::uint16_t offset = 0;
@@ -81,9 +81,8 @@ constexpr RowField Bit(ByteField field, std::uint8_t bit) {
   return yes_no;
 }
 
-// A text held in the table that holds it, not pointed to: in a program that
-// can be loaded anywhere, every pointer in a table is one more relocation
-// written when the process starts, and its page one more the start copies.
+// A text held in the table that holds it, not pointed to, so that the
+// sections' tables hold no pointers (see bench/README.md).
 template <std::size_t Capacity>
 struct InlineText {
   static_assert(Capacity < 256);

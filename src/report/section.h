@@ -43,9 +43,7 @@ enum class ItemKind : std::uint8_t {
 
 struct Item {
   Item() = default;
-  // Made in place from its members: an item built first and then copied
-  // into the list is a call to memcpy, which a sanitizer build checks range
-  // by range.
+  // Made in place from its members, straight into the document's room.
   Item(ItemKind kind, std::string_view key, std::string_view label)
       : kind(kind), key(key), label(label) {}
   Item(std::string_view key, std::string_view label, const Value& value, bool starts_paragraph)
@@ -257,8 +255,8 @@ class SectionDocument {
 
   // Enough for every section of a board, and for a listing's part.
   static constexpr std::size_t kTypicalItems = 1024;
-  // A listing's part: a few pages of items, all that a listing's entries
-  // take of the document at a time.
+  // A listing's part: all that a listing's entries take of the document at
+  // a time, however many areas the board has.
   static constexpr std::size_t kPartItems = 128;
   static constexpr std::size_t kNoList = SIZE_MAX;
   static constexpr std::size_t kWholeSection = SIZE_MAX - 1;
