@@ -86,23 +86,46 @@ std::string BoardProgressLine::Clear() {
   return bytes;
 }
 
-void BoardTally::Add(int exit_code) {
+void BoardTally::Add(BoardStatus status, int exit_code) {
   ++boards_;
-  if (exit_code != 0) {
-    if (stopped_ == 0) {
-      first_exit_code_ = exit_code;
-    }
-    ++stopped_;
+  switch (status) {
+    case BoardStatus::Complete:
+      ++complete_;
+      break;
+    case BoardStatus::CompleteWithGaps:
+      ++gapped_;
+      break;
+    case BoardStatus::SameBoard:
+      ++same_;
+      break;
+    case BoardStatus::NotReached:
+      ++not_reached_;
+      return;
+    default:
+      ++stopped_;
+      break;
+  }
+  if (exit_code != 0 && first_exit_code_ == 0) {
+    first_exit_code_ = exit_code;
   }
 }
 
 std::string BoardTally::SummaryLine() const {
-  if (boards_ < 2 || stopped_ == 0) {
+  if (boards_ < 2 || complete_ == boards_) {
     return {};
   }
-  return "quillmark: " + std::to_string(boards_) +
-         " boards: " + std::to_string(boards_ - stopped_) + " complete, " +
-         std::to_string(stopped_) + " stopped\n";
+  std::string line = "quillmark: " + std::to_string(boards_) +
+                     " boards: " + std::to_string(complete_) + " complete, " +
+                     std::to_string(gapped_) + " complete with gaps, " + std::to_string(stopped_) +
+                     " stopped";
+  if (same_ != 0) {
+    line += ", " + std::to_string(same_) + " same board";
+  }
+  if (not_reached_ != 0) {
+    line += ", " + std::to_string(not_reached_) + " not reached";
+  }
+  line += '\n';
+  return line;
 }
 
 }  // namespace quillmark

@@ -31,6 +31,8 @@ void TellStopOnStandardError(Host& host, const RunStop& stop);
 struct KeepGoing {
   bool enabled = false;
   int exit_code = 0;
+  std::vector<std::string> files{};  // each file it went past, once
+  bool report_opened = false;        // for the run's outcome
 };
 
 // A record file that could not be read, as its sections show it instead:
@@ -55,7 +57,7 @@ void OpenPanels(Run& run) {
   run.CheckScreen();
 }
 
-void OpenReport(Run& run, const ReportOptions& options) {
+void OpenReport(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   const std::string name =
       options.output.empty() ? std::string(DefaultReportName(options.format)) : options.output;
   const bool on_standard_output = name == "-";
@@ -69,6 +71,7 @@ void OpenReport(Run& run, const ReportOptions& options) {
               std::move(reason), io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
+  keep_going.report_opened = true;
 }
 
 // Reads a record file. With --keep-going, a file that cannot be opened or
@@ -97,6 +100,7 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     for (char& c : unavailable.file) {
       c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    keep_going.files.push_back(unavailable.file);
     unavailable.path = Cp437FromUtf8(stop.path);
     unavailable.reason = Cp437FromUtf8(StopReason(stop));
     return std::nullopt;
@@ -231,7 +235,7 @@ void WriteEnvironmentSection(Run& run) {
 // board file is read here, every progress line shown and every stop made.
 void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   OpenPanels(run);
-  OpenReport(run, options);
+  OpenReport(run, options, keep_going);
   ReportRenderer& out = run.out();
 
   const TimeStamp started = TakeTimeStamp(run.host());
@@ -334,7 +338,10 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   try {
     RunSteps(run, options, keep_going);
     console.Finish(false, {});
-    return {keep_going.exit_code, 0};
+    RunOutcome outcome{keep_going.exit_code, 0};
+    outcome.unavailable = std::move(keep_going.files);
+    outcome.report_opened = keep_going.report_opened;
+    return outcome;
   } catch (const RunStop& caught) {
     const RunStop stop =
         caught.kind == StopKind::Interrupted ? StopAfterInterruptedWrite(run) : caught;
@@ -345,13 +352,23 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
       FinishStopped(console, {});
     }
     TellStopOnStandardError(host, stop);
-    return {stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
+    RunOutcome outcome{stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
+    outcome.unavailable = std::move(keep_going.files);
+    outcome.stopped = true;
+    outcome.stop_file = SiteFileName(stop.location_segment);
+    outcome.stop_reason = StopReason(stop);
+    outcome.report_opened = keep_going.report_opened;
+    return outcome;
   } catch (const std::bad_alloc&) {
     const RunStop stop{StopKind::OutOfMemory, exit_code::OutOfMemory};
     run.out().SaveAfterStop(stop);
     FinishStopped(console, RuntimeErrorLine(stop).view());
     TellStopOnStandardError(host, stop);
-    return {exit_code::OutOfMemory, 0};
+    RunOutcome outcome{exit_code::OutOfMemory, 0};
+    outcome.stopped = true;
+    outcome.stop_reason = StopReason(stop);
+    outcome.report_opened = keep_going.report_opened;
+    return outcome;
   }
 }
 
