@@ -41,6 +41,23 @@ TEST(BoardProgress, EachLineIsDrawnOverTheOneBefore) {
   EXPECT_EQ(line.Clear(), "");
 }
 
+// The line fits the terminal's width, one column to spare, and follows a
+// resize: a narrower terminal blanks only as far as it reaches, and a
+// terminal too narrow for the count shows the count cut.
+TEST(BoardProgress, TheLineFitsTheTerminalAndFollowsAResize) {
+  BoardProgressLine line(12);
+  const std::string board = "/srv/archive/bbs01/RA";
+  EXPECT_EQ(line.Show(1, board, 0), "\r[ 1/12] /srv/archive/bbs01/RA") << "80 when not known";
+  EXPECT_EQ(line.Show(2, board, 20), "\r[ 2/12] ...bbs01/RA");
+  EXPECT_EQ(line.Show(3, board, 40), "\r[ 3/12] /srv/archive/bbs01/RA");
+  // Narrowed to 12 after 29 columns were shown: 11 columns drawn, no more
+  // blanked than the terminal holds.
+  EXPECT_EQ(line.Show(4, board, 12), "\r[ 4/12] ...");
+  EXPECT_EQ(line.Show(5, board, 5), "\r[ 5/");
+  EXPECT_EQ(line.Clear(3), "\r  \r");
+  EXPECT_EQ(line.Clear(), "");
+}
+
 TEST(BoardProgress, SummaryAndExitStatus) {
   using enum BoardStatus;
   struct Board {

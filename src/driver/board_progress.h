@@ -23,15 +23,20 @@ std::string BoardProgressText(std::size_t number, std::size_t count, std::string
 class BoardProgressLine {
  public:
   explicit BoardProgressLine(std::size_t count) : count_(count) {}
-  // The bytes that show board `number` (1-based) in place of the line shown.
-  std::string Show(std::size_t number, std::string_view board);
+  // The bytes that show board `number` (1-based) in place of the line shown,
+  // fitted to a terminal `terminal_columns` wide (0 when not known: 80) so
+  // that it never wraps: one column is left free, since a line that fills
+  // the last one moves the cursor to the next row on some terminals.
+  std::string Show(std::size_t number, std::string_view board, std::size_t terminal_columns = 0);
   // The bytes that blank the line and leave the cursor at its start, before
-  // a stop line or at the end; empty when nothing is shown.
-  std::string Clear();
+  // a stop line or at the end; empty when nothing is shown. A terminal
+  // narrowed since is blanked as far as its width (0 when not known).
+  std::string Clear(std::size_t terminal_columns = 0);
 
  private:
   std::size_t count_;
   std::size_t shown_columns_ = 0;
+  std::size_t terminal_columns_ = 80;
 };
 
 // How the boards of a run ended, and what the run says and returns for it.

@@ -98,13 +98,15 @@ class BoardsHost final : public Host {
   }
   int WriteStandardError(std::string_view bytes) override {
     if (progress_ != nullptr) {
-      if (const std::string clear = progress_->Clear(); !clear.empty()) {
+      if (const std::string clear = progress_->Clear(host_.StandardErrorColumns());
+          !clear.empty()) {
         host_.WriteStandardError(clear);
       }
     }
     return host_.WriteStandardError(bytes);
   }
   bool StandardErrorIsTerminal() override { return host_.StandardErrorIsTerminal(); }
+  std::size_t StandardErrorColumns() override { return host_.StandardErrorColumns(); }
   OpenResult<OutputFile> StandardOutputFile() override {
     OpenResult<OutputFile> opened = host_.StandardOutputFile();
     if (json_lines_ && opened.file != nullptr) {
@@ -267,7 +269,10 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   const bool on_standard_output = command.options.output == "-";
   const bool has_index = !command.output_dir.empty();
   std::optional<BoardProgressLine> progress;
-  if (several && !command.quiet && host.StandardErrorIsTerminal()) {
+  // With the reports on a terminal too, a line redrawn on standard error
+  // would land in the middle of them: none is shown.
+  if (several && !command.quiet && host.StandardErrorIsTerminal() &&
+      !(on_standard_output && host.StandardOutputIsTerminal())) {
     progress.emplace(results.size());
   }
   BoardsHost boards_host(
@@ -307,7 +312,8 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
         several || command.quiet ? SilentConsole()
                                  : MakeConsole(boards_host, on_standard_output, report_name);
     if (progress) {
-      host.WriteStandardError(progress->Show(i + 1, result.board.value_or(std::string())));
+      host.WriteStandardError(
+          progress->Show(i + 1, result.board.value_or(std::string()), host.StandardErrorColumns()));
     }
     RunOutcome outcome = RunReport(boards_host, *console, options);
     result.exit_code = outcome.exit_code;
@@ -329,7 +335,7 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
     }
   }
   if (progress) {
-    host.WriteStandardError(progress->Clear());
+    host.WriteStandardError(progress->Clear(host.StandardErrorColumns()));
   }
   BoardTally tally;
   for (const BoardResult& result : results) {

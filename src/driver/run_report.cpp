@@ -32,8 +32,20 @@ struct KeepGoing {
   bool enabled = false;
   int exit_code = 0;
   std::vector<std::string> files{};  // each file it went past, once
-  bool report_opened = false;        // for the run's outcome
+  // Their stop lines, held until the screen is restored: written while the
+  // panels are up, they would be wiped with them.
+  std::vector<std::string> held_stop_lines{};
+  bool report_opened = false;  // for the run's outcome
 };
+
+std::string StopLineText(const RunStop& stop);
+
+// The stop lines held through the run, once the screen is restored.
+void WriteHeldStopLines(Host& host, const KeepGoing& keep_going) {
+  for (const std::string& line : keep_going.held_stop_lines) {
+    host.WriteStandardError(line);
+  }
+}
 
 // A record file that could not be read, as its sections show it instead:
 // code page 437, as the report's text is.
@@ -92,7 +104,7 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     if (stop.kind == StopKind::IoError) {
       run.ScreenLine(RuntimeErrorLine(stop).view());
     }
-    TellStopOnStandardError(run.host(), stop);
+    keep_going.held_stop_lines.push_back(StopLineText(stop));
     if (keep_going.exit_code == 0) {
       keep_going.exit_code = stop.exit_code;
     }
@@ -279,6 +291,18 @@ void FinishStopped(Console& console, std::string_view runtime_error_line) {
   }
 }
 
+// "quillmark: EVENTS.RA path: No such file or directory\n".
+std::string StopLineText(const RunStop& stop) {
+  std::string line("quillmark: ");
+  if (!stop.path.empty()) {
+    line += stop.path;
+    line += ": ";
+  }
+  line += StopReason(stop);
+  line += '\n';
+  return line;
+}
+
 // "quillmark: RACONFIG.TXT: No space left on device": the one line on
 // standard error that says which file the stop concerns and why. Built
 // without allocating when memory has run out.
@@ -289,14 +313,7 @@ void TellStopOnStandardError(Host& host, const RunStop& stop) {
   constexpr std::string_view kPrefix = "quillmark: ";
   const std::string_view reason = StopReason(stop);
   try {
-    std::string line(kPrefix);
-    if (!stop.path.empty()) {
-      line += stop.path;
-      line += ": ";
-    }
-    line += reason;
-    line += '\n';
-    host.WriteStandardError(line);
+    host.WriteStandardError(StopLineText(stop));
   } catch (const std::bad_alloc&) {
     host.WriteStandardError(kPrefix);
     if (!stop.path.empty()) {
@@ -338,6 +355,7 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   try {
     RunSteps(run, options, keep_going);
     console.Finish(false, {});
+    WriteHeldStopLines(host, keep_going);
     RunOutcome outcome{keep_going.exit_code, 0};
     outcome.unavailable = std::move(keep_going.files);
     outcome.report_opened = keep_going.report_opened;
@@ -351,6 +369,7 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     } else {
       FinishStopped(console, {});
     }
+    WriteHeldStopLines(host, keep_going);
     TellStopOnStandardError(host, stop);
     RunOutcome outcome{stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
     outcome.unavailable = std::move(keep_going.files);
@@ -363,6 +382,11 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     const RunStop stop{StopKind::OutOfMemory, exit_code::OutOfMemory};
     run.out().SaveAfterStop(stop);
     FinishStopped(console, RuntimeErrorLine(stop).view());
+    try {
+      WriteHeldStopLines(host, keep_going);
+    } catch (const std::bad_alloc&) {
+      // The held lines are written as far as memory allows.
+    }
     TellStopOnStandardError(host, stop);
     RunOutcome outcome{exit_code::OutOfMemory, 0};
     outcome.stopped = true;

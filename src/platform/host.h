@@ -233,6 +233,9 @@ class Host {
   // Whether standard error is a terminal, which may take a progress line
   // redrawn in place.
   virtual bool StandardErrorIsTerminal() { return false; }
+  // The width of the terminal on standard error in columns, asked anew each
+  // time so that a resize is followed; 0 when it is not known.
+  virtual std::size_t StandardErrorColumns() { return 0; }
   // Whether the report name `name` is standard output under another name
   // (/dev/stdout, /proc/self/fd/1, the file standard output goes to): then
   // the report is written as to "-".

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -409,6 +410,11 @@ int PosixHost::PendingTerminationSignal() { return quillmark::PendingTermination
 bool PosixHost::StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 bool PosixHost::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+std::size_t PosixHost::StandardErrorColumns() {
+  struct winsize size {};
+  return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 
 namespace {
 

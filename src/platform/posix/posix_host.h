@@ -28,6 +28,7 @@ class PosixHost final : public Host {
   int PendingTerminationSignal() override;
   bool StandardOutputIsTerminal() override;
   bool StandardErrorIsTerminal() override;
+  std::size_t StandardErrorColumns() override;
   std::string BoardPath(std::string_view system_path) override;
   int MakeDirectories(std::string_view path, std::string& reason) override;
   int ProbeDirectory(std::string_view system_path, std::string& reason) override;

@@ -26,6 +26,7 @@ class WindowsHost final : public Host {
   int PendingTerminationSignal() override;
   bool StandardOutputIsTerminal() override;
   bool StandardErrorIsTerminal() override;
+  std::size_t StandardErrorColumns() override;
   PathStyle HostPathStyle() const override { return PathStyle::Windows; }
   std::string BoardPath(std::string_view system_path) override;
   int MakeDirectories(std::string_view path, std::string& reason) override;
