@@ -3,17 +3,20 @@
 # sample board reported with --output-dir in one process, side by side with
 # 300 separate headless runs of the same boards, each into its own report
 # below the same tree; and the peak memory of the one run against that of
-# one board.
+# one board. Then the cost of finding boards by walking a tree: WALK_BOARDS
+# boards (10,000 by default) reported with -r over their tree against the
+# same boards named one by one.
 #
 # Usage: bench/boards.sh [BOARDS]    (from any directory; BOARDS defaults to 300)
 #
 # Builds what it needs in build/bench (Release). Prints the figures and
 # exits 1 when a target is missed: the one run at most half the time of the
-# separate runs, and its peak resident memory at most 1.25 times that of a
-# run on one board.
+# separate runs, its peak resident memory at most 1.25 times that of a run
+# on one board, and the walk at most a tenth of the time of reporting.
 set -eu
 
 boards=${1:-300}
+walk_boards=${WALK_BOARDS:-10000}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/bench"
 
@@ -68,9 +71,24 @@ peak_kib() {
 all_kib=$(peak_kib "$program" -q --output-dir out arch/*/RA)
 one_kib=$(peak_kib "$program" -q --output-dir out arch/bbs1/RA)
 
-python3 - "$boards" "$all_kib" "$one_kib" <<'PY'
+# The walk: the same reports, the boards found below the tree or named.
+i=1
+while [ "$i" -le "$walk_boards" ]; do
+  mkdir -p "tree/g$((i % 100))/bbs$i"
+  cp "$build/sample-board"/* "tree/g$((i % 100))/bbs$i/"
+  i=$((i + 1))
+done
+hyperfine --warmup 1 --runs 3 --style none --export-json walk.json \
+  --command-name "walked" "\"$program\" -q -r --output-dir wout tree" \
+  --command-name "named" "sh -c '\"$program\" -q --output-dir wout tree/*/*'" >/dev/null
+
+python3 - "$boards" "$all_kib" "$one_kib" "$walk_boards" <<'PY'
 import json, statistics, sys
 boards, all_kib, one_kib = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+walk_boards = int(sys.argv[4])
+walk = {r["command"]: statistics.median(r["times"])
+        for r in json.load(open("walk.json"))["results"]}
+walk_share = max(walk["walked"] - walk["named"], 0.0) / walk["named"]
 results = {r["command"]: r for r in json.load(open("times.json"))["results"]}
 one = statistics.median(results["one run"]["times"])
 separate = statistics.median(results["separate runs"]["times"])
@@ -79,6 +97,8 @@ print(f"{boards} boards in one run:      {one * 1000:8.1f} ms (median)")
 print(f"{boards} separate runs:          {separate * 1000:8.1f} ms (median)")
 print(f"one run / separate runs:   {ratio:8.2f} (target at most 0.50)")
 print(f"peak memory, {boards} boards:   {all_kib:8d} KiB; one board {one_kib} KiB")
-ok = ratio <= 0.5 and all_kib <= one_kib * 1.25
+print(f"{walk_boards} boards walked (-r):  {walk['walked'] * 1000:8.1f} ms; named {walk['named'] * 1000:.1f} ms")
+print(f"walk / reporting:          {walk_share:8.3f} (target at most 0.10)")
+ok = ratio <= 0.5 and all_kib <= one_kib * 1.25 and walk_share <= 0.10
 sys.exit(0 if ok else 1)
 PY

@@ -41,27 +41,65 @@ TEST(BoardProgress, EachLineIsDrawnOverTheOneBefore) {
   EXPECT_EQ(line.Clear(), "");
 }
 
+// The line fits the terminal's width, one column to spare, and follows a
+// resize: a narrower terminal blanks only as far as it reaches, and a
+// terminal too narrow for the count shows the count cut.
+TEST(BoardProgress, TheLineFitsTheTerminalAndFollowsAResize) {
+  BoardProgressLine line(12);
+  const std::string board = "/srv/archive/bbs01/RA";
+  EXPECT_EQ(line.Show(1, board, 0), "\r[ 1/12] /srv/archive/bbs01/RA") << "80 when not known";
+  EXPECT_EQ(line.Show(2, board, 20), "\r[ 2/12] ...bbs01/RA");
+  EXPECT_EQ(line.Show(3, board, 40), "\r[ 3/12] /srv/archive/bbs01/RA");
+  // Narrowed to 12 after 29 columns were shown: 11 columns drawn, no more
+  // blanked than the terminal holds.
+  EXPECT_EQ(line.Show(4, board, 12), "\r[ 4/12] ...");
+  EXPECT_EQ(line.Show(5, board, 5), "\r[ 5/");
+  EXPECT_EQ(line.Clear(3), "\r  \r");
+  EXPECT_EQ(line.Clear(), "");
+}
+
 TEST(BoardProgress, SummaryAndExitStatus) {
+  using enum BoardStatus;
+  struct Board {
+    BoardStatus status;
+    int exit_code;
+  };
   const struct {
-    std::vector<int> exit_codes;
+    std::vector<Board> boards;
     int exit_code;
     std::string summary;
   } cases[] = {
       {{}, 0, ""},
-      {{0}, 0, ""},
-      {{3}, 3, ""},
-      {{0, 0, 0}, 0, ""},
-      {{0, 5, 0}, 5, "quillmark: 3 boards: 2 complete, 1 stopped\n"},
-      {{0, 7, 3, 0}, 7, "quillmark: 4 boards: 2 complete, 2 stopped\n"},
-      {{6, 6}, 6, "quillmark: 2 boards: 0 complete, 2 stopped\n"},
+      {{{Complete, 0}}, 0, ""},
+      {{{Stopped, 3}}, 3, ""},
+      {{{CompleteWithGaps, 5}}, 5, ""},
+      {{{Complete, 0}, {Complete, 0}, {Complete, 0}}, 0, ""},
+      {{{Complete, 0}, {Stopped, 5}, {Complete, 0}},
+       5,
+       "quillmark: 3 boards: 2 complete, 0 complete with gaps, 1 stopped\n"},
+      {{{Complete, 0}, {CompleteWithGaps, 7}, {Stopped, 3}, {Complete, 0}},
+       7,
+       "quillmark: 4 boards: 2 complete, 1 complete with gaps, 1 stopped\n"},
+      {{{NotADirectory, 3}, {NoBoard, 3}, {Unreadable, 3}, {Stopped, 6}},
+       3,
+       "quillmark: 4 boards: 0 complete, 0 complete with gaps, 4 stopped\n"},
+      // A later name of a board reported: its first name's code, counted apart.
+      {{{Complete, 0}, {SameBoard, 0}},
+       0,
+       "quillmark: 2 boards: 1 complete, 0 complete with gaps, 0 stopped, 1 same board\n"},
+      // After a break: the broken board stopped, the rest not reached.
+      {{{CompleteWithGaps, 5}, {SameBoard, 5}, {Stopped, 255}, {NotReached, 0}, {NotReached, 0}},
+       5,
+       "quillmark: 5 boards: 0 complete, 1 complete with gaps, 1 stopped, 1 same board, "
+       "2 not reached\n"},
   };
   for (const auto& c : cases) {
     BoardTally tally;
-    for (const int code : c.exit_codes) {
-      tally.Add(code);
+    for (const Board& board : c.boards) {
+      tally.Add(board.status, board.exit_code);
     }
-    EXPECT_EQ(tally.ExitCode(), c.exit_code) << c.exit_codes.size();
-    EXPECT_EQ(tally.SummaryLine(), c.summary) << c.exit_codes.size();
+    EXPECT_EQ(tally.ExitCode(), c.exit_code) << c.summary;
+    EXPECT_EQ(tally.SummaryLine(), c.summary) << c.boards.size();
   }
 }
 

@@ -116,9 +116,10 @@ TEST_F(BoardsTest, ThreeBoardsWithAnOutputDirectory) {
   const ProgramResult result = Run({"--output-dir", "out", a.string(), b.string(), c.string()});
   EXPECT_EQ(result.exit_code, 5);
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, "quillmark: " + b.string() +
-                               "/EVENTS.RA: No such file or directory\n"
-                               "quillmark: 3 boards: 2 complete, 1 stopped\n");
+  EXPECT_EQ(result.errors,
+            "quillmark: " + b.string() +
+                "/EVENTS.RA: No such file or directory\n"
+                "quillmark: 3 boards: 2 complete, 0 complete with gaps, 1 stopped\n");
   const auto below = [&](const fs::path& board) {
     return Work() / "out" / fs::canonical(board).relative_path() / "RACONFIG.TXT";
   };
@@ -151,7 +152,8 @@ TEST_F(BoardsTest, TwoNamesForOneBoardGiveOneReportPath) {
     EXPECT_TRUE(fs::exists(report)) << name;
     std::size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(Work() / "out")) {
-      files += entry.is_regular_file() ? 1 : 0;
+      files +=
+          entry.is_regular_file() && entry.path().filename() != "quillmark-index.jsonl" ? 1 : 0;
     }
     EXPECT_EQ(files, 1u) << name;
   }
@@ -175,9 +177,11 @@ TEST_F(BoardsTest, AnOutputDirectoryThatCannotBeMadeStopsThatBoardOnly) {
   EXPECT_EQ(result.exit_code, 1);
   const std::string report_a = "out" + fs::canonical(a).string() + "/RACONFIG.TXT";
   const std::string report_b = "out" + fs::canonical(b).string() + "/RACONFIG.TXT";
-  EXPECT_EQ(result.errors, "quillmark: " + report_a + ": Not a directory\nquillmark: " + report_b +
-                               ": Not a directory\n" +
-                               "quillmark: 2 boards: 0 complete, 2 stopped\n");
+  EXPECT_EQ(result.errors,
+            "quillmark: " + report_a + ": Not a directory\nquillmark: " + report_b +
+                ": Not a directory\n" +
+                "quillmark: out/quillmark-index.jsonl: Not a directory\n"
+                "quillmark: 2 boards: 0 complete, 0 complete with gaps, 2 stopped\n");
 }
 
 // Several boards on standard output: text reports back to back, each as a
@@ -375,18 +379,16 @@ TEST_F(BoardsTest, KeepGoingInJson) {
   EXPECT_TRUE(stopped == nullptr || stopped->type == fuzzing::JsonTree::Type::Null);
 }
 
-// Several boards and -q: the summary alone on standard error with the stop
-// lines, nothing on standard output.
-TEST_F(BoardsTest, QuietBoardsKeepTheirStopLinesAndTheSummary) {
+// Several boards and -q: the stop lines alone on standard error, no
+// summary, nothing on standard output.
+TEST_F(BoardsTest, QuietBoardsKeepTheirStopLinesOnly) {
   const fs::path a = WriteBoard("a");
   const fs::path b = WriteBoard("b");
   fs::remove(a / "FILES.RA");
   const ProgramResult result = Run({"-q", "--output-dir", "out", a.string(), b.string()});
   EXPECT_EQ(result.exit_code, 6);
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, "quillmark: " + a.string() +
-                               "/FILES.RA: No such file or directory\n"
-                               "quillmark: 2 boards: 1 complete, 1 stopped\n");
+  EXPECT_EQ(result.errors, "quillmark: " + a.string() + "/FILES.RA: No such file or directory\n");
 }
 
 // The program on a pseudo-terminal as its standard input, output and
@@ -497,7 +499,8 @@ TEST_F(BoardsTest, AStopLineOnATerminalClearsTheProgressLineFirst) {
   EXPECT_EQ(stopped.exit_code, 7);
   EXPECT_EQ(stopped.output,
             "\r[1/2] b1\r        \rquillmark: b1/MESSAGES.RA: No such file or directory\r\n"
-            "\r[2/2] b2\r        \rquillmark: 2 boards: 1 complete, 1 stopped\r\n");
+            "\r[2/2] b2\r        \rquillmark: 2 boards: 1 complete, 0 complete with gaps, 1 "
+            "stopped\r\n");
 }
 
 }  // namespace

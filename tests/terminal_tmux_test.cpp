@@ -511,5 +511,60 @@ TEST_F(TerminalRun, ThePictureAfterAStopStartsInTheFirstColumn) {
   }
 }
 
+// Several boards on terminals of their own: a terminal narrower than the
+// progress line keeps it on one row, redrawn and cleared; with -o - on the
+// same terminal no redrawn line lands among the reports; with
+// --keep-going, a board's stop line is written after the screen is
+// restored, so it stays on the terminal.
+TEST_F(TerminalRun, ManyBoardsAndKeepGoingOnATerminal) {
+  const std::string program = "'" + QuillmarkBinary().string() + "'";
+  const std::string boards = "b1 b2 b3 a-long-board-name-that-does-not-fit";
+  const std::string make_boards =
+      "for b in " + boards + "; do cp -r '" + board_.path().string() + "' $b; done\n";
+  const struct {
+    const char* what;
+    std::string run;
+    int columns;
+    std::string rc;
+    std::function<void(const std::string& pane, const std::string& history)> check;
+  } cases[] = {
+      {"a narrow terminal", program + " --output-dir out " + boards, 30, "0\n",
+       [](const std::string& pane, const std::string&) {
+         // The line cleared leaves the cursor where it began.
+         const std::vector<std::string> lines = Lines(pane);
+         ASSERT_FALSE(lines.empty()) << pane;
+         EXPECT_EQ(lines[0], "rc") << pane;
+       }},
+      {"-o - on the terminal", program + " -o - " + boards, 80, "0\n",
+       [](const std::string&, const std::string& history) {
+         EXPECT_TRUE(Contains(history, "Processing Completed At")) << history;
+         EXPECT_FALSE(Contains(history, "[1/4]")) << history;
+         EXPECT_FALSE(Contains(history, "[4/4]")) << history;
+       }},
+      {"--keep-going with the panels", "rm b1/EVENTS.RA && " + program + " --keep-going b1", 80,
+       "5\n",
+       [](const std::string& pane, const std::string&) {
+         EXPECT_TRUE(pane.starts_with("quillmark: b1/EVENTS.RA: No such file or directory\nrc"))
+             << pane;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TmuxPane pane(tmux_,
+                  "cd \"$(dirname \"$0\")\" && mkdir work && cd work\n" + make_boards + "clear\n" +
+                      c.run +
+                      "\n"
+                      "echo $? > ../rc.part\n"
+                      "echo rc && mv ../rc.part ../rc\n"
+                      "exec sleep 60\n",
+                  c.columns, 25);
+    const std::optional<std::string> rc = pane.WaitForFile("rc", 30);
+    ASSERT_TRUE(rc);
+    EXPECT_EQ(*rc, c.rc);
+    ASSERT_TRUE(pane.WaitForPane([](const std::string& text) { return Contains(text, "rc"); }));
+    c.check(pane.Capture(false), pane.Tmux({"capture-pane", "-p", "-S", "-", "-t", "t"}));
+  }
+}
+
 }  // namespace
 }  // namespace quillmark::testing

@@ -215,16 +215,57 @@ TEST(WindowsEndToEnd, BoardsBelowAnOutputDirectoryStartWithTheirDrive) {
   const ProgramResult result =
       RunProgram(QuillmarkBinary(), {"--output-dir", "out", board, other}, {}, run.WorkDir(), 60);
   EXPECT_EQ(result.exit_code, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
+  // The second spelling is not run again: the same board as the first.
+  EXPECT_EQ(result.errors,
+            "quillmark: 2 boards: 1 complete, 0 complete with gaps, 0 stopped, 1 same board\n");
   const fs::path absolute = fs::canonical(run.BoardDir());
   const std::string drive = Utf8(absolute.root_name()).substr(0, 1);
   const fs::path report = run.WorkDir() / "out" / drive / absolute.relative_path() / "RACONFIG.TXT";
   EXPECT_TRUE(fs::exists(report)) << Utf8(report);
   std::size_t files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(run.WorkDir() / "out")) {
-    files += entry.is_regular_file() ? 1 : 0;
+    files += entry.is_regular_file() && entry.path().filename() != "quillmark-index.jsonl" ? 1 : 0;
   }
   EXPECT_EQ(files, 1u);
+}
+
+// Boards found by walking a tree: nested boards, a board inside a board,
+// names with a space and outside ASCII, a depth well within the path
+// limit; in byte order of their paths, with "\" between the names.
+TEST(WindowsEndToEnd, BoardsFoundByWalkingATree) {
+  testing::BoardRun run;
+  const fs::path tree = run.WorkDir() / "tree";
+  fs::path deep = tree / "deep";
+  std::string deep_json = R"(tree\\deep)";
+  for (int level = 0; level < 30; ++level) {
+    deep /= "d";
+    deep_json += R"(\\d)";
+  }
+  for (const fs::path& board :
+       {tree / "a b", tree / "a b" / "inner", tree / fs::path(u8"caf\u00e9"), deep}) {
+    board::SampleBoard().WriteTo(board);
+  }
+  fs::create_directories(tree / "empty");
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {"-r", "--output-dir", "out", "tree"}, {}, run.WorkDir(), 120);
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  // Each line's board_path, as the JSON text has it.
+  std::vector<std::string> found;
+  const std::string index = ReadFileText(run.WorkDir() / "out" / "quillmark-index.jsonl");
+  const std::string key = "{\"board_path\":\"";
+  for (std::size_t at = 0; (at = index.find(key, at)) != std::string::npos;) {
+    at += key.size();
+    found.push_back(index.substr(at, index.find('"', at) - at));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{R"(tree\\a b)", R"(tree\\a b\\inner)",
+                                             "tree\\\\caf\xC3\xA9", deep_json}))
+      << index;
+  std::size_t reports = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(run.WorkDir() / "out")) {
+    reports += entry.path().filename() == "RACONFIG.TXT" ? 1 : 0;
+  }
+  EXPECT_EQ(reports, 4u);
 }
 
 // The Windows rows of the shared-places table: a device name takes the

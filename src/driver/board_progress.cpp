@@ -1,5 +1,6 @@
 #include "driver/board_progress.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -59,8 +60,16 @@ std::string BoardProgressText(std::size_t number, std::size_t count, std::string
   return text;
 }
 
-std::string BoardProgressLine::Show(std::size_t number, std::string_view board) {
-  const std::string text = BoardProgressText(number, count_, board);
+std::string BoardProgressLine::Show(std::size_t number, std::string_view board,
+                                    std::size_t terminal_columns) {
+  terminal_columns_ = terminal_columns == 0 ? 80 : terminal_columns;
+  // What a narrower terminal leaves of the line shown is blanked only as
+  // far as the new width reaches.
+  shown_columns_ = std::min(shown_columns_, terminal_columns_ - 1);
+  std::string text = BoardProgressText(number, count_, board, terminal_columns_ - 1);
+  if (text.size() > terminal_columns_ - 1) {
+    text.resize(terminal_columns_ - 1);  // no room for a name: the count alone, cut
+  }
   std::size_t columns = 0;
   for (const char c : text) {
     columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
@@ -75,7 +84,10 @@ std::string BoardProgressLine::Show(std::size_t number, std::string_view board) 
   return bytes;
 }
 
-std::string BoardProgressLine::Clear() {
+std::string BoardProgressLine::Clear(std::size_t terminal_columns) {
+  if (terminal_columns != 0) {
+    shown_columns_ = std::min(shown_columns_, terminal_columns - 1);
+  }
   if (shown_columns_ == 0) {
     return {};
   }
@@ -86,23 +98,46 @@ std::string BoardProgressLine::Clear() {
   return bytes;
 }
 
-void BoardTally::Add(int exit_code) {
+void BoardTally::Add(BoardStatus status, int exit_code) {
   ++boards_;
-  if (exit_code != 0) {
-    if (stopped_ == 0) {
-      first_exit_code_ = exit_code;
-    }
-    ++stopped_;
+  switch (status) {
+    case BoardStatus::Complete:
+      ++complete_;
+      break;
+    case BoardStatus::CompleteWithGaps:
+      ++gapped_;
+      break;
+    case BoardStatus::SameBoard:
+      ++same_;
+      break;
+    case BoardStatus::NotReached:
+      ++not_reached_;
+      return;
+    default:
+      ++stopped_;
+      break;
+  }
+  if (exit_code != 0 && first_exit_code_ == 0) {
+    first_exit_code_ = exit_code;
   }
 }
 
 std::string BoardTally::SummaryLine() const {
-  if (boards_ < 2 || stopped_ == 0) {
+  if (boards_ < 2 || complete_ == boards_) {
     return {};
   }
-  return "quillmark: " + std::to_string(boards_) +
-         " boards: " + std::to_string(boards_ - stopped_) + " complete, " +
-         std::to_string(stopped_) + " stopped\n";
+  std::string line = "quillmark: " + std::to_string(boards_) +
+                     " boards: " + std::to_string(complete_) + " complete, " +
+                     std::to_string(gapped_) + " complete with gaps, " + std::to_string(stopped_) +
+                     " stopped";
+  if (same_ != 0) {
+    line += ", " + std::to_string(same_) + " same board";
+  }
+  if (not_reached_ != 0) {
+    line += ", " + std::to_string(not_reached_) + " not reached";
+  }
+  line += '\n';
+  return line;
 }
 
 }  // namespace quillmark

@@ -1,14 +1,19 @@
 #include "driver/board_runs.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/headless_console.h"
+#include "driver/board_index.h"
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
 #include "driver/make_console.h"
+#include "report/run_stop.h"
 
 namespace quillmark {
 namespace {
@@ -50,13 +55,15 @@ class BoardsHost final : public Host {
   }
   int WriteStandardError(std::string_view bytes) override {
     if (progress_ != nullptr) {
-      if (const std::string clear = progress_->Clear(); !clear.empty()) {
+      if (const std::string clear = progress_->Clear(host_.StandardErrorColumns());
+          !clear.empty()) {
         host_.WriteStandardError(clear);
       }
     }
     return host_.WriteStandardError(bytes);
   }
   bool StandardErrorIsTerminal() override { return host_.StandardErrorIsTerminal(); }
+  std::size_t StandardErrorColumns() override { return host_.StandardErrorColumns(); }
   OpenResult<OutputFile> StandardOutputFile() override { return host_.StandardOutputFile(); }
 
  private:
@@ -65,47 +72,191 @@ class BoardsHost final : public Host {
 };
 
 // The report path of `board` (RA's board when none) below `output_dir`,
-// with its directories made; a directory that cannot be made leaves the
-// report's own open to say why.
+// relative to it.
 std::string ReportPathFor(Host& host, const std::optional<std::string>& board,
                           const CommandLine& command) {
   const std::string value = board ? *board : LookupEnvironment(host.EnvironmentBlock(), "RA");
-  std::string path =
-      ReportPathBelow(command.output_dir, host.BoardPath(SystemPathFrom(value)),
-                      DefaultReportName(command.options.format), host.HostPathStyle());
-  std::string reason;
-  host.MakeDirectories(DirectoryOf(path, host.HostPathStyle()), reason);
-  return path;
+  return ReportPathBelow({}, host.BoardPath(SystemPathFrom(value)),
+                         DefaultReportName(command.options.format), host.HostPathStyle());
+}
+
+// `relative` below the output directory.
+std::string BelowOutputDirectory(Host& host, const CommandLine& command,
+                                 std::string_view relative) {
+  return ReportPathBelow(command.output_dir, relative, {}, host.HostPathStyle());
 }
 
 std::unique_ptr<Console> SilentConsole() {
   return std::make_unique<HeadlessConsole>([](std::string_view) { return io_error::None; });
 }
 
+// A board that is not run: its status, exit code and why.
+void SetNotRun(BoardResult& result, BoardStatus status, std::string reason) {
+  result.status = status;
+  result.exit_code = exit_code::ConfigNotOpened;
+  result.stopped = true;
+  result.stop_reason = std::move(reason);
+}
+
+// Why a word searched with --recursive is one stop.
+constexpr std::string_view kNoBoardReason = "no CONFIG.RA at or below it";
+
+// The boards of the run in run order: each word's board, or with
+// --recursive every board found below it in byte order of their paths.
+// Under --output-dir (and with --recursive) a word that names no
+// directory is not run. Whether a break ended the search is `broken`.
+std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool& broken) {
+  std::vector<BoardResult> plan;
+  const bool probe = !command.output_dir.empty() || command.recursive;
+  const auto names_directory = [&](BoardResult& result, std::string_view value) {
+    std::string reason;
+    const int error = host.ProbeDirectory(SystemPathFrom(value), reason);
+    if (error == io_error::None) {
+      return true;
+    }
+    SetNotRun(result, BoardStatus::NotADirectory,
+              reason.empty() ? std::string(IoErrorText(error)) : std::move(reason));
+    return false;
+  };
+  if (command.boards.empty()) {
+    BoardResult result;
+    result.named_by_ra = true;
+    if (const std::optional<std::string_view> ra = FindEnvironment(host.EnvironmentBlock(), "RA");
+        ra && !ra->empty()) {
+      result.board = std::string(*ra);
+      if (probe) {
+        names_directory(result, *ra);
+      }
+    }
+    plan.push_back(std::move(result));
+    return plan;
+  }
+  const std::function<bool()> keep_walking = [&] {
+    broken = broken || host.PendingTerminationSignal() != 0 || host.TakeBreakRequest();
+    return !broken;
+  };
+  for (std::size_t word = 0; word < command.boards.size() && !broken; ++word) {
+    BoardResult result;
+    result.board = command.boards[word];
+    result.board_index = word + 1;
+    if (probe && !names_directory(result, command.boards[word])) {
+      plan.push_back(std::move(result));
+      continue;
+    }
+    if (!command.recursive) {
+      plan.push_back(std::move(result));
+      continue;
+    }
+    std::vector<FoundPlace> found =
+        host.FindBoards(command.boards[word], SystemPathFrom(command.boards[word]), keep_walking);
+    std::sort(found.begin(), found.end(),
+              [](const FoundPlace& a, const FoundPlace& b) { return a.path < b.path; });
+    bool any_board = false;
+    for (FoundPlace& place : found) {
+      BoardResult board;
+      board.board = std::move(place.path);
+      board.board_index = word + 1;
+      if (place.unreadable) {
+        SetNotRun(
+            board, BoardStatus::Unreadable,
+            place.reason.empty() ? std::string(IoErrorText(place.error)) : std::move(place.reason));
+      }
+      any_board = any_board || !place.unreadable;
+      plan.push_back(std::move(board));
+    }
+    if (!any_board && !broken) {
+      SetNotRun(result, BoardStatus::NoBoard, std::string(kNoBoardReason));
+      plan.push_back(std::move(result));
+    }
+  }
+  return plan;
+}
+
+// The index, replaced whole; a failure has its stop line and makes the run
+// fail if nothing else did.
+void WriteIndex(Host& host, const CommandLine& command, const std::vector<BoardResult>& results,
+                int& exit_status) {
+  std::string reason;
+  host.MakeDirectories(command.output_dir, reason);
+  const std::string path = BelowOutputDirectory(host, command, kIndexName);
+  std::string lines;
+  for (const BoardResult& result : results) {
+    lines += IndexLine(result, results);
+  }
+  OpenResult<OutputFile> index = host.CreateOutput(path);
+  int error = index.error;
+  std::string why = index.reason;
+  if (index.file != nullptr) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(lines.data());
+    error = index.file->Write({bytes, lines.size()});
+    const int closed = error == io_error::None ? index.file->Close() : io_error::None;
+    error = error != io_error::None ? error : closed;
+    why = index.file->LastErrorText();
+  }
+  if (error == io_error::None) {
+    return;
+  }
+  if (why.empty()) {
+    why = IoErrorText(error);
+  }
+  host.WriteStandardError("quillmark: " + path + ": " + why + "\n");
+  if (exit_status == 0) {
+    exit_status = exit_code::ReportNotCreated;
+  }
+}
+
+// "quillmark: PATH: reason": the stop line of a board that is not run.
+std::string NotRunLine(const BoardResult& result) {
+  return "quillmark: " + result.board.value_or(std::string()) + ": " + result.stop_reason + "\n";
+}
+
 }  // namespace
 
 RunOutcome RunBoards(Host& host, const CommandLine& command) {
-  std::vector<std::optional<std::string>> boards(command.boards.begin(), command.boards.end());
-  if (boards.empty()) {
-    boards.emplace_back();  // RA's board
-  }
-  const bool several = boards.size() > 1;
+  bool broken = false;
+  std::vector<BoardResult> results = PlanBoards(host, command, broken);
+  const bool several = results.size() > 1 || command.recursive;
   const bool on_standard_output = command.options.output == "-";
+  const bool has_index = !command.output_dir.empty();
   std::optional<BoardProgressLine> progress;
-  if (several && !command.quiet && host.StandardErrorIsTerminal()) {
-    progress.emplace(boards.size());
+  // With the reports on a terminal too, a line redrawn on standard error
+  // would land in the middle of them: none is shown.
+  if (several && !command.quiet && host.StandardErrorIsTerminal() &&
+      !(on_standard_output && host.StandardOutputIsTerminal())) {
+    progress.emplace(results.size());
   }
   BoardsHost boards_host(host, progress ? &*progress : nullptr);
   // Several boards' JSON reports on standard output are JSON Lines.
   const bool json_lines =
       several && on_standard_output && command.options.format == ReportFormat::Json;
-  BoardTally tally;
-  for (std::size_t i = 0; i < boards.size(); ++i) {
+  // The first board of each report path, for its later names.
+  std::map<std::string, std::size_t> first_of_report;
+  int signal_number = 0;
+  for (std::size_t i = 0; i < results.size() && !broken; ++i) {
+    BoardResult& result = results[i];
+    if (result.status != BoardStatus::NotReached) {
+      boards_host.WriteStandardError(NotRunLine(result));
+      continue;
+    }
     ReportOptions options = command.options;
-    options.board = boards[i];
     options.json_lines = json_lines;
-    if (!command.output_dir.empty()) {
-      options.output = ReportPathFor(host, boards[i], command);
+    if (!result.named_by_ra) {
+      options.board = result.board;
+    }
+    std::string relative;
+    if (has_index) {
+      relative = ReportPathFor(host, options.board, command);
+      const auto [first, inserted] = first_of_report.emplace(relative, i);
+      if (!inserted) {
+        result.status = BoardStatus::SameBoard;
+        result.same_as = first->second;
+        result.exit_code = results[first->second].exit_code;
+        continue;
+      }
+      options.output = BelowOutputDirectory(host, command, relative);
+      std::string reason;
+      // A directory that cannot be made leaves the report's own open to say why.
+      host.MakeDirectories(DirectoryOf(options.output, host.HostPathStyle()), reason);
     }
     const std::string_view report_name = options.output.empty() ? DefaultReportName(options.format)
                                                                 : std::string_view(options.output);
@@ -113,24 +264,45 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
         several || command.quiet ? SilentConsole()
                                  : MakeConsole(boards_host, on_standard_output, report_name);
     if (progress) {
-      host.WriteStandardError(progress->Show(i + 1, *boards[i]));
+      host.WriteStandardError(
+          progress->Show(i + 1, result.board.value_or(std::string()), host.StandardErrorColumns()));
     }
-    const RunOutcome outcome = RunReport(boards_host, *console, options);
-    if (outcome.signal_number != 0 || outcome.exit_code == exit_code::Break) {
-      if (progress) {
-        host.WriteStandardError(progress->Clear());
-      }
-      return outcome;
+    RunOutcome outcome = RunReport(boards_host, *console, options);
+    result.exit_code = outcome.exit_code;
+    result.unavailable = std::move(outcome.unavailable);
+    result.stopped = outcome.stopped;
+    result.stop_file = std::move(outcome.stop_file);
+    result.stop_reason = std::move(outcome.stop_reason);
+    if (outcome.report_opened && has_index) {
+      result.report = relative;
     }
-    tally.Add(outcome.exit_code);
+    result.status = outcome.stopped               ? BoardStatus::Stopped
+                    : !result.unavailable.empty() ? BoardStatus::CompleteWithGaps
+                                                  : BoardStatus::Complete;
+    if (outcome.signal_number != 0) {
+      signal_number = outcome.signal_number;
+      broken = true;
+    } else if (outcome.exit_code == exit_code::Break) {
+      broken = true;
+    }
   }
   if (progress) {
-    host.WriteStandardError(progress->Clear());
+    host.WriteStandardError(progress->Clear(host.StandardErrorColumns()));
   }
-  if (const std::string summary = tally.SummaryLine(); !summary.empty()) {
-    host.WriteStandardError(summary);
+  BoardTally tally;
+  for (const BoardResult& result : results) {
+    tally.Add(result.status, result.exit_code.value_or(0));
   }
-  return {tally.ExitCode(), 0};
+  int exit_status = broken && signal_number == 0 ? exit_code::Break : tally.ExitCode();
+  if (has_index) {
+    WriteIndex(boards_host, command, results, exit_status);
+  }
+  if (signal_number == 0 && !command.quiet) {
+    if (const std::string summary = tally.SummaryLine(); !summary.empty()) {
+      host.WriteStandardError(summary);
+    }
+  }
+  return {exit_status, signal_number};
 }
 
 }  // namespace quillmark

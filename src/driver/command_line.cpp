@@ -16,6 +16,8 @@ constexpr std::string_view kUsage =
     "                        absolute path: DIR/srv/bbs/RACONFIG.TXT\n"
     "      --json            write the report as JSON, to RACONFIG.JSON by default;\n"
     "                        with several boards on -o -, one document a line\n"
+    "  -r, --recursive       every directory at or below each BOARD that holds a\n"
+    "                        CONFIG.RA is a board (needs --output-dir or -o -)\n"
     "      --keep-going      a missing or unreadable MESSAGES.RA, FILES.RA,\n"
     "                        PROTOCOL.RA or EVENTS.RA costs only its sections\n"
     "  -q, --quiet           nothing on the screen; a stop still has its line on\n"
@@ -46,6 +48,9 @@ std::string DestinationError(const CommandLine& line) {
   const bool has_output = !line.options.output.empty();
   if (has_output && !line.output_dir.empty()) {
     return "options '--output' and '--output-dir' cannot be used together";
+  }
+  if (line.recursive && line.output_dir.empty() && line.options.output != "-") {
+    return "option '--recursive' needs '--output-dir DIR' or '-o -' for its reports";
   }
   if (line.boards.size() < 2) {
     return {};
@@ -116,7 +121,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         continue;
       }
       if (name == "--help" || name == "--version" || name == "--json" || name == "--keep-going" ||
-          name == "--quiet") {
+          name == "--quiet" || name == "--recursive") {
         if (has_value) {
           return UsageError("option '" + std::string(name) + "' doesn't allow an argument");
         }
@@ -127,6 +132,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         }
         line.options.keep_going = line.options.keep_going || name == "--keep-going";
         line.quiet = line.quiet || name == "--quiet";
+        line.recursive = line.recursive || name == "--recursive";
         continue;
       }
       return UsageError("unrecognized option '" + std::string(argument) + "'");
@@ -141,6 +147,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         version = true;
       } else if (option == 'q') {
         line.quiet = true;
+      } else if (option == 'r') {
+        line.recursive = true;
       } else if (option == 'o') {
         if (!take_value(i, argument.substr(k + 1), k + 1 < argument.size(), line.options.output)) {
           return UsageError("option requires an argument -- 'o'");

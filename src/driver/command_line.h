@@ -26,7 +26,10 @@ struct CommandLine {
   // --output-dir: each board's report goes below it, at the board's path.
   std::string output_dir;
   bool quiet = false;  // -q, --quiet: nothing on the screen
-  std::string error;   // for a usage error: the text after "quillmark: "
+  // -r, --recursive: every directory at or below a board word that holds a
+  // CONFIG.RA is a board.
+  bool recursive = false;
+  std::string error;  // for a usage error: the text after "quillmark: "
 };
 
 // `arguments` without the program name.

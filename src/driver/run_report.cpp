@@ -31,7 +31,21 @@ void TellStopOnStandardError(Host& host, const RunStop& stop);
 struct KeepGoing {
   bool enabled = false;
   int exit_code = 0;
+  std::vector<std::string> files{};  // each file it went past, once
+  // Their stop lines, held until the screen is restored: written while the
+  // panels are up, they would be wiped with them.
+  std::vector<std::string> held_stop_lines{};
+  bool report_opened = false;  // for the run's outcome
 };
+
+std::string StopLineText(const RunStop& stop);
+
+// The stop lines held through the run, once the screen is restored.
+void WriteHeldStopLines(Host& host, const KeepGoing& keep_going) {
+  for (const std::string& line : keep_going.held_stop_lines) {
+    host.WriteStandardError(line);
+  }
+}
 
 // A record file that could not be read, as its sections show it instead:
 // code page 437, as the report's text is.
@@ -55,7 +69,7 @@ void OpenPanels(Run& run) {
   run.CheckScreen();
 }
 
-void OpenReport(Run& run, const ReportOptions& options) {
+void OpenReport(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   const std::string name =
       options.output.empty() ? std::string(DefaultReportName(options.format)) : options.output;
   const bool on_standard_output = name == "-";
@@ -69,6 +83,7 @@ void OpenReport(Run& run, const ReportOptions& options) {
               std::move(reason), io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
+  keep_going.report_opened = true;
 }
 
 // Reads a record file. With --keep-going, a file that cannot be opened or
@@ -89,7 +104,7 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     if (stop.kind == StopKind::IoError) {
       run.ScreenLine(RuntimeErrorLine(stop).view());
     }
-    TellStopOnStandardError(run.host(), stop);
+    keep_going.held_stop_lines.push_back(StopLineText(stop));
     if (keep_going.exit_code == 0) {
       keep_going.exit_code = stop.exit_code;
     }
@@ -97,6 +112,7 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     for (char& c : unavailable.file) {
       c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    keep_going.files.push_back(unavailable.file);
     unavailable.path = Cp437FromUtf8(stop.path);
     unavailable.reason = Cp437FromUtf8(StopReason(stop));
     return std::nullopt;
@@ -225,7 +241,7 @@ void WriteEnvironmentSection(Run& run) {
 // board file is read here, every progress line shown and every stop made.
 void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   OpenPanels(run);
-  OpenReport(run, options);
+  OpenReport(run, options, keep_going);
   ReportRenderer& out = run.out();
 
   const TimeStamp started = TakeTimeStamp(run.host());
@@ -269,6 +285,18 @@ void FinishStopped(Console& console, std::string_view runtime_error_line) {
   }
 }
 
+// "quillmark: EVENTS.RA path: No such file or directory\n".
+std::string StopLineText(const RunStop& stop) {
+  std::string line("quillmark: ");
+  if (!stop.path.empty()) {
+    line += stop.path;
+    line += ": ";
+  }
+  line += StopReason(stop);
+  line += '\n';
+  return line;
+}
+
 // "quillmark: RACONFIG.TXT: No space left on device": the one line on
 // standard error that says which file the stop concerns and why. Built
 // without allocating when memory has run out.
@@ -279,14 +307,7 @@ void TellStopOnStandardError(Host& host, const RunStop& stop) {
   constexpr std::string_view kPrefix = "quillmark: ";
   const std::string_view reason = StopReason(stop);
   try {
-    std::string line(kPrefix);
-    if (!stop.path.empty()) {
-      line += stop.path;
-      line += ": ";
-    }
-    line += reason;
-    line += '\n';
-    host.WriteStandardError(line);
+    host.WriteStandardError(StopLineText(stop));
   } catch (const std::bad_alloc&) {
     host.WriteStandardError(kPrefix);
     if (!stop.path.empty()) {
@@ -328,7 +349,11 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   try {
     RunSteps(run, options, keep_going);
     console.Finish(false, {});
-    return {keep_going.exit_code, 0};
+    WriteHeldStopLines(host, keep_going);
+    RunOutcome outcome{keep_going.exit_code, 0};
+    outcome.unavailable = std::move(keep_going.files);
+    outcome.report_opened = keep_going.report_opened;
+    return outcome;
   } catch (const RunStop& caught) {
     const RunStop stop =
         caught.kind == StopKind::Interrupted ? StopAfterInterruptedWrite(run) : caught;
@@ -338,14 +363,30 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     } else {
       FinishStopped(console, {});
     }
+    WriteHeldStopLines(host, keep_going);
     TellStopOnStandardError(host, stop);
-    return {stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
+    RunOutcome outcome{stop.exit_code, stop.kind == StopKind::Signal ? stop.signal_number : 0};
+    outcome.unavailable = std::move(keep_going.files);
+    outcome.stopped = true;
+    outcome.stop_file = SiteFileName(stop.location_segment);
+    outcome.stop_reason = StopReason(stop);
+    outcome.report_opened = keep_going.report_opened;
+    return outcome;
   } catch (const std::bad_alloc&) {
     const RunStop stop{StopKind::OutOfMemory, exit_code::OutOfMemory};
     run.out().SaveAfterStop(stop);
     FinishStopped(console, RuntimeErrorLine(stop).view());
+    try {
+      WriteHeldStopLines(host, keep_going);
+    } catch (const std::bad_alloc&) {
+      // The held lines are written as far as memory allows.
+    }
     TellStopOnStandardError(host, stop);
-    return {exit_code::OutOfMemory, 0};
+    RunOutcome outcome{exit_code::OutOfMemory, 0};
+    outcome.stopped = true;
+    outcome.stop_reason = StopReason(stop);
+    outcome.report_opened = keep_going.report_opened;
+    return outcome;
   }
 }
 

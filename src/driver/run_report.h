@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/host.h"
@@ -36,6 +37,14 @@ struct RunOutcome {
   // Set when the run was ended by SIGTERM or SIGHUP: the process should end
   // by that signal once everything is saved and restored.
   int signal_number = 0;
+  // For the index of several boards: the record files whose sections
+  // --keep-going left unavailable ("EVENTS.RA"), the stop (its board file,
+  // empty for none, and why), and whether a report was opened at all.
+  std::vector<std::string> unavailable{};
+  bool stopped = false;
+  std::string stop_file{};
+  std::string stop_reason{};
+  bool report_opened = false;
 };
 
 // The whole run, from the first panel to the last; returns how it ended.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -149,6 +150,15 @@ class EnvironmentStrings {
   std::size_t size_ = 0;
 };
 
+// A place a walk below a board word met: a directory that holds a
+// CONFIG.RA (in any case), or one that could not be read.
+struct FoundPlace {
+  std::string path;  // the word's text, then the names below it
+  bool unreadable = false;
+  int error = io_error::None;  // for an unreadable one: its I/O error number
+  std::string reason{};        // and the system's words for it
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -179,6 +189,26 @@ class Host {
     return io_error::PathNotFound;
   }
 
+  // Whether `system_path` (as the run forms it, with its final "\"; found
+  // as OpenInput finds the board's files) names a directory: 0, or an I/O
+  // error number with the system's words in `reason`. A host without a
+  // file system of its own takes every path for a directory.
+  virtual int ProbeDirectory(std::string_view /*system_path*/, std::string& /*reason*/) {
+    return io_error::None;
+  }
+  // Every directory at or below the directory `system_path` names (found
+  // as ProbeDirectory finds it, and followed when it is a link) that holds
+  // a CONFIG.RA in any case, and every one that could not be read, in no
+  // set order; each path is `shown` and the names below it. Links, and on
+  // Windows every reparse point, met below it are not followed; each
+  // directory is read once. The walk ends early, with what it found so
+  // far, once `keep_walking` says no.
+  virtual std::vector<FoundPlace> FindBoards(std::string_view /*shown*/,
+                                             std::string_view /*system_path*/,
+                                             const std::function<bool()>& /*keep_walking*/) {
+    return {};
+  }
+
   // Stand-in for the DOS version: the host system's release.
   virtual VersionNumber SystemVersion() = 0;
   // Version of a 4DOS-style shell when one is loaded.
@@ -205,6 +235,9 @@ class Host {
   // Whether standard error is a terminal, which may take a progress line
   // redrawn in place.
   virtual bool StandardErrorIsTerminal() { return false; }
+  // The width of the terminal on standard error in columns, asked anew each
+  // time so that a resize is followed; 0 when it is not known.
+  virtual std::size_t StandardErrorColumns() { return 0; }
   // Whether the report name `name` is standard output under another name
   // (/dev/stdout, /proc/self/fd/1, the file standard output goes to): then
   // the report is written as to "-".

@@ -77,7 +77,8 @@ contents=$(dpkg-deb -c "$deb")
 doc=./usr/share/doc/quillmark
 data=./usr/share/quillmark
 for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1.gz $doc/copyright $doc/changelog.gz \
-  $doc/report-json.md $doc/report.schema.json $data/report.schema.json; do
+  $doc/report-json.md $doc/report.schema.json $data/report.schema.json \
+  $doc/quillmark-index.schema.json $data/quillmark-index.schema.json; do
   if ! grep -qE " $path(\$| )" <<<"$contents"; then
     echo "the package does not hold $path"
     status=1
@@ -106,6 +107,7 @@ same_files=(
   "$doc/report-json.md" "$source_doc/report-json.md"
   "$doc/report.schema.json" "$source_doc/report.schema.json"
   "$data/report.schema.json" "$source_doc/report.schema.json"
+  "$data/quillmark-index.schema.json" "$source_doc/quillmark-index.schema.json"
 )
 for ((i = 0; i < ${#same_files[@]}; i += 2)); do
   if ! cmp -s "$work/root/${same_files[i]}" "${same_files[i + 1]}"; then

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/posix/board_walk.h"
 #include "platform/posix/descriptor_output.h"
 #include "platform/posix/dos_path.h"
 #include "platform/posix/errno_codes.h"
@@ -410,6 +412,11 @@ bool PosixHost::StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1
 
 bool PosixHost::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
+std::size_t PosixHost::StandardErrorColumns() {
+  struct winsize size {};
+  return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
 namespace {
 
 // The current directory, or "/" when it has none (removed, or too deep).
@@ -500,6 +507,29 @@ int PosixHost::MakeDirectories(std::string_view path, std::string& reason) {
     }
   }
   return io_error::None;
+}
+
+namespace {
+
+// The directory `system_path` names, found as the board's files are.
+std::string HostDirectory(std::string_view system_path) {
+  if (const std::optional<std::string> found = ResolveDosPath(system_path)) {
+    return *found;
+  }
+  std::string path(system_path);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+int PosixHost::ProbeDirectory(std::string_view system_path, std::string& reason) {
+  return ProbePosixDirectory(HostDirectory(system_path), reason);
+}
+
+std::vector<FoundPlace> PosixHost::FindBoards(std::string_view shown, std::string_view system_path,
+                                              const std::function<bool()>& keep_walking) {
+  return FindPosixBoards(shown, HostDirectory(system_path), keep_walking);
 }
 
 std::unique_ptr<Terminal> PosixHost::StandardOutputTerminal() {

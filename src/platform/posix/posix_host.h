@@ -28,8 +28,12 @@ class PosixHost final : public Host {
   int PendingTerminationSignal() override;
   bool StandardOutputIsTerminal() override;
   bool StandardErrorIsTerminal() override;
+  std::size_t StandardErrorColumns() override;
   std::string BoardPath(std::string_view system_path) override;
   int MakeDirectories(std::string_view path, std::string& reason) override;
+  int ProbeDirectory(std::string_view system_path, std::string& reason) override;
+  std::vector<FoundPlace> FindBoards(std::string_view shown, std::string_view system_path,
+                                     const std::function<bool()>& keep_walking) override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
   int WriteStandardOutput(std::string_view bytes) override;
   int WriteStandardError(std::string_view bytes) override;
