@@ -9,6 +9,7 @@
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
 #include "driver/make_console.h"
+#include "platform/host_wrapper.h"
 
 namespace quillmark {
 namespace {
@@ -57,51 +58,21 @@ class JsonLineFile final : public OutputFile {
 // The host as the boards' runs see it: standard error first clears the
 // progress line, so a stop line starts in the first column; standard
 // output as the report may be a JSON line.
-class BoardsHost final : public Host {
+class BoardsHost final : public HostWrapper {
  public:
   BoardsHost(Host& host, BoardProgressLine* progress, bool json_lines)
-      : host_(host), progress_(progress), json_lines_(json_lines) {}
+      : HostWrapper(host), progress_(progress), json_lines_(json_lines) {}
 
-  EnvironmentStrings EnvironmentBlock() const override { return host_.EnvironmentBlock(); }
-  HostDate Date() override { return host_.Date(); }
-  HostTime Time() override { return host_.Time(); }
-  OpenResult<InputFile> OpenInput(std::string_view dos_path) override {
-    return host_.OpenInput(dos_path);
-  }
-  OpenResult<OutputFile> CreateOutput(std::string_view name) override {
-    return host_.CreateOutput(name);
-  }
-  PathStyle HostPathStyle() const override { return host_.HostPathStyle(); }
-  std::string BoardPath(std::string_view system_path) override {
-    return host_.BoardPath(system_path);
-  }
-  int MakeDirectories(std::string_view path, std::string& reason) override {
-    return host_.MakeDirectories(path, reason);
-  }
-  VersionNumber SystemVersion() override { return host_.SystemVersion(); }
-  std::optional<VersionNumber> ShellVersion() override { return host_.ShellVersion(); }
-  DesqviewInfo ProbeDesqview() override { return host_.ProbeDesqview(); }
-  bool TakeBreakRequest() override { return host_.TakeBreakRequest(); }
-  int PendingTerminationSignal() override { return host_.PendingTerminationSignal(); }
-  bool StandardOutputIsTerminal() override { return host_.StandardOutputIsTerminal(); }
-  std::string TerminalType() const override { return host_.TerminalType(); }
-  std::unique_ptr<Terminal> StandardOutputTerminal() override {
-    return host_.StandardOutputTerminal();
-  }
-  int WriteStandardOutput(std::string_view bytes) override {
-    return host_.WriteStandardOutput(bytes);
-  }
   int WriteStandardError(std::string_view bytes) override {
     if (progress_ != nullptr) {
       if (const std::string clear = progress_->Clear(); !clear.empty()) {
-        host_.WriteStandardError(clear);
+        inner().WriteStandardError(clear);
       }
     }
-    return host_.WriteStandardError(bytes);
+    return inner().WriteStandardError(bytes);
   }
-  bool StandardErrorIsTerminal() override { return host_.StandardErrorIsTerminal(); }
   OpenResult<OutputFile> StandardOutputFile() override {
-    OpenResult<OutputFile> opened = host_.StandardOutputFile();
+    OpenResult<OutputFile> opened = inner().StandardOutputFile();
     if (json_lines_ && opened.file != nullptr) {
       opened.file = std::make_unique<JsonLineFile>(std::move(opened.file));
     }
@@ -109,7 +80,6 @@ class BoardsHost final : public Host {
   }
 
  private:
-  Host& host_;
   BoardProgressLine* progress_;
   bool json_lines_;
 };
