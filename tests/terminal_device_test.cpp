@@ -21,6 +21,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/posix/posix_terminal.h"
 #include "platform/posix/signals.h"
@@ -195,25 +196,99 @@ TEST(TerminalScreen, PausesTogetherLastWhatTheyAsk) {
   EXPECT_GE(last - start, std::chrono::milliseconds(100));
 }
 
-// The pauses keep a pace: what is done between two pauses (here 8 ms of
-// work, as drawing a frame would take) comes off the next pause, so that
-// four pauses of 40 ms end about 160 ms after the first began, not 184.
-TEST(TerminalScreen, WorkBetweenPausesComesOffTheNext) {
+constexpr std::uint64_t kMs = 1000000;  // nanoseconds
+
+// A clock the test moves: work between pauses moves it by hand, and a
+// sleep moves it to when the sleep was due, or later for a late wake-up.
+class HandClock final : public PauseClock {
+ public:
+  std::uint64_t MonotonicNanoseconds() override { return now_; }
+  void SleepUntil(std::uint64_t nanoseconds) override {
+    sleeps_until_.push_back(nanoseconds);
+    now_ = std::max(now_, nanoseconds) + wake_late_;
+  }
+  void Advance(std::uint64_t nanoseconds) { now_ += nanoseconds; }
+  void WakeLate(std::uint64_t nanoseconds) { wake_late_ = nanoseconds; }
+  const std::vector<std::uint64_t>& sleeps_until() const { return sleeps_until_; }
+
+ private:
+  std::uint64_t now_ = 1000 * kMs;  // not 0: a clock has run before the run
+  std::uint64_t wake_late_ = 0;
+  std::vector<std::uint64_t> sleeps_until_;
+};
+
+// The pauses keep a pace: each ends what it asks after the one before was
+// due, so that what comes between two pauses (drawing a frame, a sleep that
+// woke late) comes off the next, by at most 10 ms; a longer gap (a stop, a
+// slow read) is not made up.
+TEST(TerminalScreen, PausesKeepAPace) {
+  struct Pause {
+    std::uint64_t work_before = 0;  // the clock moves this far before the pause
+    unsigned asked = 0;             // milliseconds
+    std::uint64_t wake_late = 0;
+    std::uint64_t due = 0;  // from the first pause's start
+  };
+  struct Case {
+    const char* what;
+    std::vector<Pause> pauses;
+  } const cases[] = {
+      {"one pause lasts what it asks", {{0, 60, 0, 60 * kMs}}},
+      {"work between pauses comes off the next",
+       {{0, 40, 0, 40 * kMs},
+        {8 * kMs, 40, 0, 80 * kMs},
+        {8 * kMs, 40, 0, 120 * kMs},
+        {8 * kMs, 40, 0, 160 * kMs}}},
+      {"a late wake-up comes off the next",
+       {{0, 25, 3 * kMs, 25 * kMs}, {0, 25, 0, 50 * kMs}, {0, 25, 0, 75 * kMs}}},
+      {"at most 10 ms is carried",
+       {{0, 40, 0, 40 * kMs}, {30 * kMs, 40, 0, 100 * kMs}, {0, 40, 0, 140 * kMs}}},
+      {"a pause due before the work before it ended is no wait",
+       {{0, 20, 0, 20 * kMs}, {9 * kMs, 5, 0, 25 * kMs}, {0, 5, 0, 30 * kMs}}},
+      {"a pause of nothing", {{0, 0, 0, 0}, {0, 10, 0, 10 * kMs}}},
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    HandClock clock;
+    const std::uint64_t start = clock.MonotonicNanoseconds();
+    TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), true, &clock);
+    for (std::size_t i = 0; i < c.pauses.size(); ++i) {
+      const Pause& pause = c.pauses[i];
+      clock.Advance(pause.work_before);
+      clock.WakeLate(pause.wake_late);
+      device.Sleep(pause.asked);
+      ASSERT_EQ(clock.sleeps_until().size(), i + 1) << c.what;
+      EXPECT_EQ(clock.sleeps_until()[i] - start, pause.due) << c.what << ", pause " << i;
+    }
+  }
+}
+
+// A change is drawn once it has stood a frame time (1/60 s), or when it is
+// presented, as before a pause.
+TEST(TerminalScreen, AChangeIsDrawnOnceItHasStoodAFrameTime) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
-  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), true);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) {
-      const auto busy_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
-      while (std::chrono::steady_clock::now() < busy_until) {
-      }
-    }
-    device.Sleep(40);
-  }
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(elapsed, std::chrono::milliseconds(160));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(176));
+  HandClock clock;
+  TerminalScreen device(std::make_unique<PosixTerminal>(pty.slave()), false, &clock);
+  device.Open();
+  pty.Drain();
+  TextScreen screen;
+  screen.At(1, 1).character = 'a';
+  device.Show(screen);
+  clock.Advance(16 * kMs);
+  screen.At(2, 1).character = 'b';
+  device.Show(screen);
+  EXPECT_EQ(pty.Drain(), "");
+  clock.Advance(1 * kMs);
+  screen.At(3, 1).character = 'c';
+  device.Show(screen);
+  EXPECT_EQ(pty.Drain(), "abc\x1b[1G\x1b[?25h");
+  screen.At(4, 1).character = 'd';
+  device.Show(screen);
+  EXPECT_EQ(pty.Drain(), "");
+  device.Sleep(10);
+  EXPECT_EQ(pty.Drain(), "\x1b[?25l\x1b[4Gd\x1b[1G\x1b[?25h");
+  device.Close(nullptr, {});
 }
 
 // Runs `body` in a child with the run's signal handling and the terminal
@@ -382,10 +457,11 @@ TEST(TerminalGuard, ATerminationSignalEndsASleepButABreakDoesNot) {
     device.Sleep(150);
     if (Clock::now() - start < std::chrono::milliseconds(150)) _exit(10);
     if (!TakeBreakRequest()) _exit(12);
+    // Ended by the signal, the pause of a minute lasts nothing like it.
     signal_after_20ms(SIGTERM);
     start = Clock::now();
-    device.Sleep(2000);
-    if (Clock::now() - start > std::chrono::milliseconds(1500)) _exit(11);
+    device.Sleep(60000);
+    if (Clock::now() - start > std::chrono::seconds(30)) _exit(11);
     device.Close(nullptr, {});
     _exit(0);
   });

@@ -97,6 +97,26 @@ else
   echo "cppcheck: clean"
 fi
 
+# The forwarding host overrides every call of the host: one it missed would
+# answer with the host's default instead of the wrapped host's answer.
+wrapper=$(tr -s '\n ' ' ' <src/platform/host_wrapper.h)
+mapfile -t host_calls < <(awk '/^class Host \{/ { inside = 1 } inside && /^};/ { inside = 0 }
+  inside' src/platform/host.h | tr -s '\n ' ' ' | grep -oE 'virtual [^;{]*' |
+  grep -oE '[A-Za-z_][A-Za-z_0-9]* ?\(' | grep -oE '^[A-Za-z_0-9]+' | grep -v '^Host$' | sort -u)
+missed=()
+for call in "${host_calls[@]}"; do
+  grep -qE "\b$call\([^)]*\)( const)? override" <<<"$wrapper" || missed+=("$call")
+done
+if ((${#host_calls[@]} == 0)); then
+  echo "host wrapper: no calls found in class Host"
+  failed=1
+elif ((${#missed[@]})); then
+  echo "host wrapper: src/platform/host_wrapper.h does not forward: ${missed[*]}"
+  failed=1
+else
+  echo "host wrapper: forwards all ${#host_calls[@]} calls"
+fi
+
 if ((failed)); then
   echo "static checks failed in $root"
   exit 1

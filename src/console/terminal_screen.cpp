@@ -1,5 +1,7 @@
 #include "console/terminal_screen.h"
 
+#include <algorithm>
+
 #include "platform/host.h"
 
 namespace quillmark {
@@ -20,13 +22,13 @@ int TerminalScreen::Show(const TextScreen& screen) {
     return io_error::None;
   }
   latest_ = screen;
-  const std::uint64_t now = terminal_->MonotonicMilliseconds();
+  const std::uint64_t now = clock_.MonotonicNanoseconds();
   if (!pending_) {
     pending_ = true;
     pending_since_ = now;
     return io_error::None;
   }
-  return now - pending_since_ >= kFrameMilliseconds ? Present() : io_error::None;
+  return now - pending_since_ >= kFrameNanoseconds ? Present() : io_error::None;
 }
 
 int TerminalScreen::Present() {
@@ -52,7 +54,13 @@ int TerminalScreen::Present() {
 
 void TerminalScreen::Sleep(unsigned milliseconds) {
   Present();
-  terminal_->Sleep(milliseconds);
+  const std::uint64_t asked = std::uint64_t{milliseconds} * 1000000;
+  const std::uint64_t now = clock_.MonotonicNanoseconds();
+  const std::uint64_t earliest = now + asked - std::min(now + asked, kMostCarriedNanoseconds);
+  const std::uint64_t due = paced_ ? std::max(pause_due_ + asked, earliest) : now + asked;
+  paced_ = true;
+  pause_due_ = due;
+  clock_.SleepUntil(due);
 }
 
 void TerminalScreen::Close(const TextScreen* final_screen, std::string_view last_line) {

@@ -13,6 +13,7 @@
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
 #include "driver/make_console.h"
+#include "platform/host_wrapper.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -20,54 +21,21 @@ namespace {
 
 // The host as the boards' runs see it: standard error first clears the
 // progress line, so a stop line starts in the first column.
-class BoardsHost final : public Host {
+class BoardsHost final : public HostWrapper {
  public:
-  BoardsHost(Host& host, BoardProgressLine* progress) : host_(host), progress_(progress) {}
+  BoardsHost(Host& host, BoardProgressLine* progress) : HostWrapper(host), progress_(progress) {}
 
-  EnvironmentStrings EnvironmentBlock() const override { return host_.EnvironmentBlock(); }
-  HostDate Date() override { return host_.Date(); }
-  HostTime Time() override { return host_.Time(); }
-  OpenResult<InputFile> OpenInput(std::string_view dos_path) override {
-    return host_.OpenInput(dos_path);
-  }
-  OpenResult<OutputFile> CreateOutput(std::string_view name) override {
-    return host_.CreateOutput(name);
-  }
-  PathStyle HostPathStyle() const override { return host_.HostPathStyle(); }
-  std::string BoardPath(std::string_view system_path) override {
-    return host_.BoardPath(system_path);
-  }
-  int MakeDirectories(std::string_view path, std::string& reason) override {
-    return host_.MakeDirectories(path, reason);
-  }
-  VersionNumber SystemVersion() override { return host_.SystemVersion(); }
-  std::optional<VersionNumber> ShellVersion() override { return host_.ShellVersion(); }
-  DesqviewInfo ProbeDesqview() override { return host_.ProbeDesqview(); }
-  bool TakeBreakRequest() override { return host_.TakeBreakRequest(); }
-  int PendingTerminationSignal() override { return host_.PendingTerminationSignal(); }
-  bool StandardOutputIsTerminal() override { return host_.StandardOutputIsTerminal(); }
-  std::string TerminalType() const override { return host_.TerminalType(); }
-  std::unique_ptr<Terminal> StandardOutputTerminal() override {
-    return host_.StandardOutputTerminal();
-  }
-  int WriteStandardOutput(std::string_view bytes) override {
-    return host_.WriteStandardOutput(bytes);
-  }
   int WriteStandardError(std::string_view bytes) override {
     if (progress_ != nullptr) {
-      if (const std::string clear = progress_->Clear(host_.StandardErrorColumns());
+      if (const std::string clear = progress_->Clear(inner().StandardErrorColumns());
           !clear.empty()) {
-        host_.WriteStandardError(clear);
+        inner().WriteStandardError(clear);
       }
     }
-    return host_.WriteStandardError(bytes);
+    return inner().WriteStandardError(bytes);
   }
-  bool StandardErrorIsTerminal() override { return host_.StandardErrorIsTerminal(); }
-  std::size_t StandardErrorColumns() override { return host_.StandardErrorColumns(); }
-  OpenResult<OutputFile> StandardOutputFile() override { return host_.StandardOutputFile(); }
 
  private:
-  Host& host_;
   BoardProgressLine* progress_;
 };
 

@@ -14,10 +14,22 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
-class Terminal {
+// A clock that only goes forward, and a sleep on it: what spaces the
+// panels' frames and paces their pauses. The terminal's own is the
+// system's; a test's is one it moves by hand.
+class PauseClock {
  public:
-  virtual ~Terminal() = default;
+  virtual ~PauseClock() = default;
+  virtual std::uint64_t MonotonicNanoseconds() = 0;
+  // Sleeps until the clock reads `nanoseconds` (not at all when it has
+  // passed); SIGTERM or SIGHUP ends the sleep early (a break does not: it
+  // is noticed after the next text).
+  virtual void SleepUntil(std::uint64_t nanoseconds) = 0;
+};
 
+// The clock is the system's monotonic clock, and its sleep the real one.
+class Terminal : public PauseClock {
+ public:
   // Saves the terminal's modes, arms the restore that gives it back on every
   // way out of the process (`leave`, then the saved modes), sends `enter`
   // and sets the running modes: typed keys not echoed, the suspend key off,
@@ -27,11 +39,6 @@ class Terminal {
   // error number.
   virtual int Send(std::string_view bytes) = 0;
   virtual TerminalSize Size() = 0;
-  // Sleeps for real; SIGTERM or SIGHUP ends the sleep early (a break does
-  // not: it is noticed after the next text).
-  virtual void Sleep(unsigned milliseconds) = 0;
-  // A clock that only goes forward, for spacing the frames.
-  virtual std::uint64_t MonotonicMilliseconds() = 0;
   // Sends `leave` and restores the saved modes, when still armed. Never
   // throws.
   virtual void GiveBack() noexcept = 0;

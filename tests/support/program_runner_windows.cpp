@@ -2,7 +2,9 @@
 // standard output and error on pipes, standard input on NUL.
 #include <windows.h>
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/utf16.h"
@@ -66,6 +68,28 @@ class OwnedHandle {
   HANDLE handle_ = nullptr;
 };
 
+// How many times a program wine fails to start is tried.
+constexpr int kStartAttempts = 3;
+
+// The system's number and words for `error`.
+std::string SystemText(DWORD error) {
+  wchar_t* words = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::string text = "error " + std::to_string(error);
+  if (length > 0 && words != nullptr) {
+    const std::u16string wide(words, words + length);
+    std::string utf8 = Utf8FromUtf16(wide);
+    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ')) {
+      utf8.pop_back();
+    }
+    text += " (" + utf8 + ")";
+  }
+  LocalFree(words);
+  return text;
+}
+
 void MakePipe(OwnedHandle& read_end, OwnedHandle& write_end) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   if (!CreatePipe(read_end.out(), write_end.out(), &inherit, 0) ||
@@ -114,10 +138,22 @@ ProgramResult RunProgram(const std::filesystem::path& program, const std::vector
   startup.hStdError = err_write.get();
   PROCESS_INFORMATION process{};
   const std::wstring working_directory = directory.wstring();
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT, block.data(), working_directory.c_str(), &startup,
-                      &process)) {
-    throw std::runtime_error("CreateProcessW failed");
+  // Wine at times fails to start a process that would start: only that is
+  // tried again, with its cause on standard error, and a program that
+  // started and failed is never run twice.
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                       CREATE_UNICODE_ENVIRONMENT, block.data(), working_directory.c_str(),
+                       &startup, &process)) {
+      break;
+    }
+    const std::string cause = "CreateProcessW failed for " + program.filename().string() +
+                              " (attempt " + std::to_string(attempt) + " of " +
+                              std::to_string(kStartAttempts) + "): " + SystemText(GetLastError());
+    if (attempt == kStartAttempts) {
+      throw std::runtime_error(cause);
+    }
+    std::fprintf(stderr, "%s\n", cause.c_str());
   }
   CloseHandle(process.hThread);
   out_write.Close();

@@ -6,7 +6,6 @@
 #endif
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -54,52 +53,31 @@ TerminalSize PosixTerminal::Size() {
 
 namespace {
 
-constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-// The most a pause is shortened for what came before it: a busy machine
-// wakes a sleep some milliseconds late, but a gap longer than this was a
-// stop (SIGTSTP) or a slow read, which the next pause does not make up.
-constexpr std::int64_t kMostCarriedNanoseconds = 10000000;
-
-std::int64_t MonotonicNanoseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
-}
+constexpr std::uint64_t kNanosecondsPerSecond = 1000000000;
 
 }  // namespace
 
-void PosixTerminal::Sleep(unsigned milliseconds) {
+std::uint64_t PosixTerminal::MonotonicNanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * kNanosecondsPerSecond +
+         static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+void PosixTerminal::SleepUntil(std::uint64_t nanoseconds) {
 #ifdef PR_SET_TIMERSLACK
   // A pause ends when it is due: the default slack of 50 us a sleep, taken
   // by every pause of the panels, adds up to the run's own work.
   static const bool tight = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
   static_cast<void>(tight);
 #endif
-  // The pauses keep a pace: a pause ends what it asks after the one before
-  // it was due, so that the drawing between two pauses and a sleep that
-  // woke late (0.05 to 0.3 ms after it was due, more on a busy machine and
-  // after a long sleep) shorten the next pause instead of adding up, by at
-  // most 10 ms.
-  const std::int64_t asked = static_cast<std::int64_t>(milliseconds) * 1000000;
-  const std::int64_t now = MonotonicNanoseconds();
-  const std::int64_t due =
-      paced_ ? std::max(pause_due_ + asked, now + asked - kMostCarriedNanoseconds) : now + asked;
-  paced_ = true;
-  pause_due_ = due;
-  const timespec until{static_cast<std::time_t>(due / kNanosecondsPerSecond),
-                       static_cast<long>(due % kNanosecondsPerSecond)};
+  const timespec until{static_cast<std::time_t>(nanoseconds / kNanosecondsPerSecond),
+                       static_cast<long>(nanoseconds % kNanosecondsPerSecond)};
   while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     if (TerminationSignalArrived()) {
       return;
     }
   }
-}
-
-std::uint64_t PosixTerminal::MonotonicMilliseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 void PosixTerminal::GiveBack() noexcept {

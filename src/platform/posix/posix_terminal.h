@@ -20,8 +20,8 @@ class PosixTerminal final : public Terminal {
   void TakeOver(std::string_view enter, std::string_view leave) override;
   int Send(std::string_view bytes) override;
   TerminalSize Size() override;
-  void Sleep(unsigned milliseconds) override;
-  std::uint64_t MonotonicMilliseconds() override;
+  std::uint64_t MonotonicNanoseconds() override;
+  void SleepUntil(std::uint64_t nanoseconds) override;
   void GiveBack() noexcept override;
   bool EndingBySignal() override;
   bool TakeResumed() override;
@@ -32,10 +32,6 @@ class PosixTerminal final : public Terminal {
   termios running_{};
   bool have_saved_ = false;
   std::string_view leave_;
-  // When the last pause was due to end (monotonic nanoseconds), once there
-  // was one: the next is due from then.
-  bool paced_ = false;
-  std::int64_t pause_due_ = 0;
 };
 
 }  // namespace quillmark

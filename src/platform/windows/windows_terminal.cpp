@@ -1,6 +1,6 @@
 #include "platform/windows/windows_terminal.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include "platform/console_modes.h"
 #include "platform/windows/windows_files.h"
@@ -76,28 +76,34 @@ TerminalSize WindowsTerminal::Size() {
   return {};
 }
 
-void WindowsTerminal::Sleep(unsigned milliseconds) {
-  // The pauses keep a pace, as on POSIX: a pause ends what it asks after
-  // the one before it was due, shortened by at most 10 ms for the drawing
-  // between them and a late wake-up.
+std::uint64_t WindowsTerminal::MonotonicNanoseconds() {
+  constexpr std::uint64_t kNanosecondsPerSecond = 1000000000;
   LARGE_INTEGER now{};
   LARGE_INTEGER frequency{};
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&frequency);
-  const long long per_millisecond = frequency.QuadPart / 1000 > 0 ? frequency.QuadPart / 1000 : 1;
-  const long long asked = static_cast<long long>(milliseconds) * per_millisecond;
-  const long long most_carried = 10 * per_millisecond;
-  const long long due = paced_ ? std::max(pause_due_ + asked, now.QuadPart + asked - most_carried)
-                               : now.QuadPart + asked;
-  paced_ = true;
-  pause_due_ = due;
-  const long long left = due - now.QuadPart;
-  const DWORD wait =
-      left <= 0 ? 0 : static_cast<DWORD>((left + per_millisecond - 1) / per_millisecond);
-  WaitForSingleObject(ConsoleStopEvent(), wait);
+  const auto ticks = static_cast<std::uint64_t>(now.QuadPart);
+  const auto per_second = static_cast<std::uint64_t>(frequency.QuadPart);
+  if (per_second == 0) {
+    return 0;
+  }
+  // In two parts, so that a counter running for weeks does not overflow.
+  return ticks / per_second * kNanosecondsPerSecond +
+         ticks % per_second * kNanosecondsPerSecond / per_second;
 }
 
-std::uint64_t WindowsTerminal::MonotonicMilliseconds() { return GetTickCount64(); }
+void WindowsTerminal::SleepUntil(std::uint64_t nanoseconds) {
+  constexpr std::uint64_t kNanosecondsPerMillisecond = 1000000;
+  const std::uint64_t now = MonotonicNanoseconds();
+  if (nanoseconds <= now) {
+    return;
+  }
+  // Whole milliseconds, rounded up: the pause never ends before it is due.
+  const std::uint64_t left = nanoseconds - now;
+  WaitForSingleObject(
+      ConsoleStopEvent(),
+      static_cast<DWORD>((left + kNanosecondsPerMillisecond - 1) / kNanosecondsPerMillisecond));
+}
 
 void WindowsTerminal::GiveBack() noexcept {
   if (DisarmConsoleRestore()) {

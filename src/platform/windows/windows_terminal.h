@@ -23,20 +23,17 @@ class WindowsTerminal final : public Terminal {
   void TakeOver(std::string_view enter, std::string_view leave) override;
   int Send(std::string_view bytes) override;
   TerminalSize Size() override;
+  // The performance counter's time.
+  std::uint64_t MonotonicNanoseconds() override;
   // Ends early when the window closes or the session ends; Ctrl-C and
   // Ctrl-Break do not end it (they are noticed after the next text).
-  void Sleep(unsigned milliseconds) override;
-  std::uint64_t MonotonicMilliseconds() override;
+  void SleepUntil(std::uint64_t nanoseconds) override;
   void GiveBack() noexcept override;
   bool EndingBySignal() override;
 
  private:
   HANDLE output_;
   HANDLE input_;
-  // When the last pause was due to end (performance-counter ticks), once
-  // there was one: the next is due from then.
-  bool paced_ = false;
-  long long pause_due_ = 0;
 };
 
 // Whether the console on `output` takes escape sequences: tries to switch
