@@ -50,6 +50,12 @@ if ! "${configure[@]}" >"$logs/configure.log" 2>&1; then
   exit 2
 fi
 
+# The headers the build makes (the report's keys), which the sources include.
+if ! cmake --build "$build_dir" --target quillmark_generated_headers >"$logs/generate.log" 2>&1; then
+  cat "$logs/generate.log" >&2
+  exit 2
+fi
+
 # Only what this build compiles: the Windows host needs the Windows headers.
 mapfile -t sources < <(find src -name '*.cpp' | LC_ALL=C sort | while read -r source; do
   if grep -qF "$root/$source" "$build_dir/compile_commands.json"; then echo "$source"; fi
@@ -102,10 +108,11 @@ fi
 wrapper=$(tr -s '\n ' ' ' <src/platform/host_wrapper.h)
 mapfile -t host_calls < <(awk '/^class Host \{/ { inside = 1 } inside && /^};/ { inside = 0 }
   inside' src/platform/host.h | tr -s '\n ' ' ' | grep -oE 'virtual [^;{]*' |
-  grep -oE '[A-Za-z_][A-Za-z_0-9]* ?\(' | grep -oE '^[A-Za-z_0-9]+' | grep -v '^Host$' | sort -u)
+  sed -E 's/^virtual ([^(]*[^A-Za-z_0-9(])?([A-Za-z_][A-Za-z_0-9]*) ?\(.*/\2/' | grep -v '^Host$' |
+  sort -u)
 missed=()
 for call in "${host_calls[@]}"; do
-  grep -qE "\b$call\([^)]*\)( const)? override" <<<"$wrapper" || missed+=("$call")
+  grep -qE "\b$call\(([^()]|\([^()]*\))*\)( const)? override" <<<"$wrapper" || missed+=("$call")
 done
 if ((${#host_calls[@]} == 0)); then
   echo "host wrapper: no calls found in class Host"

@@ -30,6 +30,13 @@ class HostWrapper : public Host {
   std::string BoardPath(std::string_view system_path) override {
     return inner_.BoardPath(system_path);
   }
+  int ProbeDirectory(std::string_view system_path, std::string& reason) override {
+    return inner_.ProbeDirectory(system_path, reason);
+  }
+  std::vector<FoundPlace> FindBoards(std::string_view shown, std::string_view system_path,
+                                     const std::function<bool()>& keep_walking) override {
+    return inner_.FindBoards(shown, system_path, keep_walking);
+  }
   int MakeDirectories(std::string_view path, std::string& reason) override {
     return inner_.MakeDirectories(path, reason);
   }

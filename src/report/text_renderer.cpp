@@ -277,7 +277,8 @@ void TextRenderer::BeginSection(const SectionHeading& heading) {
   char* const line = report_.Reserve(underline + 4);
   line[0] = ' ';
   std::fill_n(line + 1, underline - 1, '=');
-  std::memcpy(line + underline, "\r\n\r\n", 4);
+  constexpr std::array<char, 4> kLineEnds = {'\r', '\n', '\r', '\n'};
+  std::copy(kLineEnds.begin(), kLineEnds.end(), line + underline);
   report_.Commit(underline + 4);
 }
 
@@ -395,8 +396,6 @@ void TextRenderer::SectionBody(SectionDocument& section) {
 void TextRenderer::Entries(Items entries, SectionForm form) {
   switch (form) {
     case SectionForm::MessageAreas:
-      AreaBlocks(entries, form);
-      return;
     case SectionForm::FileAreas:
       AreaBlocks(entries, form);
       return;

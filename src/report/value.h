@@ -76,17 +76,18 @@ struct ChoiceLimit {
   std::uint16_t count;
   std::uint8_t mask;
 };
-inline constexpr auto kChoiceLimits = [] {
+constexpr std::array<ChoiceLimit, static_cast<std::size_t>(ValueKind::Unknown) + 1>
+MakeChoiceLimits() {
   std::array<ChoiceLimit, static_cast<std::size_t>(ValueKind::Unknown) + 1> limits{};
   for (std::size_t kind = 0; kind < limits.size(); ++kind) {
     const unsigned count = ChoiceCount(static_cast<ValueKind>(kind));
-    limits[kind] = {static_cast<std::uint16_t>(count == 0 ? 256 : count),
-                    static_cast<std::uint8_t>(static_cast<ValueKind>(kind) == ValueKind::Colour
-                                                  ? 0x7F
-                                                  : 0xFF)};
+    limits[kind] = {
+        static_cast<std::uint16_t>(count == 0 ? 256 : count),
+        static_cast<std::uint8_t>(static_cast<ValueKind>(kind) == ValueKind::Colour ? 0x7F : 0xFF)};
   }
   return limits;
-}();
+}
+inline constexpr auto kChoiceLimits = MakeChoiceLimits();
 
 // Whether the coded byte stands for a word of its kind.
 constexpr bool HasWord(ValueKind kind, std::uint8_t code) {
