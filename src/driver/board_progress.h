@@ -6,21 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/board_path.h"
+
 namespace quillmark {
 
 // "[ 37/300] arch/bbs37/RA": the board's number padded to the width of
-// the count, then the board as it was named. Control characters become
-// "?" and a text that is not UTF-8 is shown byte by byte as "?"; a name
-// too long for `columns` keeps its end, after "...".
+// the count, then the board as it was named, its control bytes and bytes
+// that are not UTF-8 escaped as a stop line's path is; a name too long for
+// `columns` keeps its end, after "...".
 std::string BoardProgressText(std::size_t number, std::size_t count, std::string_view board,
-                              std::size_t columns = 79);
+                              std::size_t columns = 79, PathStyle style = PathStyle::Posix);
 
 // The progress line on a terminal: each line is drawn over the one before
 // from the first column, with spaces over what a longer line left, so no
 // escape sequence is needed.
 class BoardProgressLine {
  public:
-  explicit BoardProgressLine(std::size_t count) : count_(count) {}
+  explicit BoardProgressLine(std::size_t count, PathStyle style = PathStyle::Posix)
+      : count_(count), style_(style) {}
   // The bytes that show board `number` (1-based) in place of the line shown.
   std::string Show(std::size_t number, std::string_view board);
   // The bytes that blank the line and leave the cursor at its start, before
@@ -29,6 +32,7 @@ class BoardProgressLine {
 
  private:
   std::size_t count_;
+  PathStyle style_;
   std::size_t shown_columns_ = 0;
 };
 

@@ -143,7 +143,7 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   const bool on_standard_output = command.options.output == "-";
   std::optional<BoardProgressLine> progress;
   if (several && !command.quiet && host.StandardErrorIsTerminal()) {
-    progress.emplace(boards.size());
+    progress.emplace(boards.size(), host.HostPathStyle());
   }
   BoardsHost boards_host(
       host, progress ? &*progress : nullptr,

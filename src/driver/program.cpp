@@ -10,6 +10,7 @@
 #include "driver/command_line.h"
 #include "driver/run_report.h"
 #include "platform/process.h"
+#include "platform/shown_name.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -28,7 +29,9 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Version:
       return host.WriteStandardOutput(VersionText()) == 0 ? 0 : 1;
     case CommandAction::UsageError:
-      host.WriteStandardError("quillmark: " + command.error + "\n");
+      // The error may quote a word of the command line: a name, escaped.
+      host.WriteStandardError("quillmark: " + ShownName(command.error, host.HostPathStyle()) +
+                              "\n");
       return exit_code::Usage;
     case CommandAction::Report:
       break;

@@ -11,10 +11,12 @@
 #include "driver/board_file.h"
 #include "driver/environment_probe.h"
 #include "driver/environment_section.h"
+#include "driver/environment_text.h"
 #include "driver/fatal_stop.h"
 #include "driver/run.h"
 #include "driver/time_stamp.h"
 #include "platform/cp437.h"
+#include "platform/shown_name.h"
 #include "report/json_renderer.h"
 #include "report/rows.h"
 #include "report/run_stop.h"
@@ -97,7 +99,8 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     for (char& c : unavailable.file) {
       c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    unavailable.path = Cp437FromUtf8(stop.path);
+    // The report may be shared: its path is masked as the board's name is.
+    unavailable.path = MaskSecretsInValue(Cp437FromUtf8(stop.path));
     unavailable.reason = Cp437FromUtf8(StopReason(stop));
     return std::nullopt;
   }
@@ -276,18 +279,20 @@ void FinishStopped(Console& console, std::string_view runtime_error_line) {
 }
 
 // "quillmark: RACONFIG.TXT: No space left on device": the one line on
-// standard error that says which file the stop concerns and why. Built
-// without allocating when memory has run out.
+// standard error that says which file the stop concerns and why, the path
+// with its control bytes escaped. Built without allocating when memory has
+// run out.
 void TellStopOnStandardError(Host& host, const RunStop& stop) {
   if (stop.kind == StopKind::Signal) {
     return;  // the process ends by the signal, which says enough
   }
   constexpr std::string_view kPrefix = "quillmark: ";
   const std::string_view reason = StopReason(stop);
+  const PathStyle style = host.HostPathStyle();
   try {
     std::string line(kPrefix);
     if (!stop.path.empty()) {
-      line += stop.path;
+      line += ShownName(stop.path, style);
       line += ": ";
     }
     line += reason;
@@ -296,7 +301,8 @@ void TellStopOnStandardError(Host& host, const RunStop& stop) {
   } catch (const std::bad_alloc&) {
     host.WriteStandardError(kPrefix);
     if (!stop.path.empty()) {
-      host.WriteStandardError(stop.path);
+      PutShownName(stop.path, style,
+                   [&host](std::string_view piece) { host.WriteStandardError(piece); });
       host.WriteStandardError(": ");
     }
     host.WriteStandardError(reason);
@@ -322,6 +328,22 @@ RunStop StopAfterInterruptedWrite(Run& run) {
   }
 }
 
+// The stop as the report records it: the path masked as the board's name
+// is, since the report may be shared (the stop line keeps it as given).
+// Without memory for the copy, the report names no path at all.
+RunStop StopForReport(const RunStop& stop) {
+  try {
+    RunStop shown = stop;
+    shown.path = MaskSecretsInValue(stop.path);
+    return shown;
+  } catch (const std::bad_alloc&) {
+    RunStop shown{stop.kind, stop.exit_code, stop.location_segment, stop.location_offset,
+                  stop.signal_number};
+    shown.message = stop.message;
+    return shown;
+  }
+}
+
 }  // namespace
 
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
@@ -338,7 +360,7 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   } catch (const RunStop& caught) {
     const RunStop stop =
         caught.kind == StopKind::Interrupted ? StopAfterInterruptedWrite(run) : caught;
-    run.out().SaveAfterStop(stop);
+    run.out().SaveAfterStop(StopForReport(stop));
     if (stop.kind == StopKind::IoError) {
       FinishStopped(console, RuntimeErrorLine(stop).view());
     } else {
