@@ -291,5 +291,48 @@ TEST_F(HostilePlaces, NamesAreEscapedOnEveryLineThatShowsThem) {
   }
 }
 
+// The JSON report may be shared: a board path shaped like a secret is masked
+// in "stopped" and "unavailable" as in "board", while the stop line on
+// standard error keeps it as the user gave it.
+TEST_F(HostilePlaces, ReportPathsInJsonAreMaskedAsTheBoardIs) {
+  TempDir top;
+  const fs::path secret = top / "ghp_s3cr3t";
+  board::SampleBoard().WriteTo(secret);
+  fs::remove(secret / "EVENTS.RA");
+  const fs::path gone = top / "sk_live_s3cr3t";
+  const std::string masked_top = top.path().string() + "/********";
+  struct MaskCase {
+    const char* what;
+    std::vector<std::string> args;
+    int exit_code;
+    std::string member;     // in the document
+    std::string stop_line;  // on standard error
+  };
+  const MaskCase cases[] = {
+      {"stopped",
+       {"-q", "--json", "-o", "-", gone.string()},
+       3,
+       "\"stopped\": {\n    \"file\": \"CONFIG.RA\",\n    \"path\": \"" + masked_top +
+           "/CONFIG.RA\"",
+       "quillmark: " + gone.string() + "/CONFIG.RA: No such file or directory\n"},
+      {"unavailable",
+       {"-q", "--json", "--keep-going", "-o", "-", secret.string()},
+       5,
+       "\"unavailable\": {\n        \"file\": \"EVENTS.RA\",\n        \"path\": \"" + masked_top +
+           "/EVENTS.RA\"",
+       "quillmark: " + secret.string() + "/EVENTS.RA: No such file or directory\n"},
+  };
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result result = Start(In(work_.path(), c.args));
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    EXPECT_EQ(result.errors, c.stop_line);
+    EXPECT_NE(result.output.find(c.member), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\"board\": \"" + masked_top + "\""), std::string::npos);
+    EXPECT_EQ(result.output.find("s3cr3t"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(work_.path()));
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
