@@ -257,21 +257,64 @@ std::string TemporaryName(const std::string& directory, const std::string& base,
   return temporary;
 }
 
-// The new file takes the old one's permission bits, and its owner and
-// group where the user may set them.
-void KeepModeAndOwner(int descriptor, const struct stat& old) {
+// The new file takes the old one's owner and group where the user may set
+// them; its bits follow when it takes the old one's place.
+void KeepOwner(int descriptor, const struct stat& old) {
   // Each where the user may: a failure leaves the new file its own.
   [[maybe_unused]] const bool owner_kept =
       ::fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
       ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
-  [[maybe_unused]] const bool mode_kept = ::fchmod(descriptor, old.st_mode & 07777) == 0;
+}
+
+// The report's final permission bits: the old report's, or a new file's
+// (0666 less the umask).
+mode_t FinalMode(bool exists, const struct stat& old) {
+  if (exists) {
+    return old.st_mode & 07777;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
 
+// Whether `name` leads, link by link, to this process's descriptor 1
+// (/dev/stdout, /proc/self/fd/1, /dev/fd/1, a link to one of them): while
+// standard output is closed its place is held by /dev/null, which the
+// name's last link would lead to, so the way there is looked at instead.
+bool LeadsToDescriptorOne(std::string_view name) {
+  const std::string own_descriptors = "/proc/" + std::to_string(::getpid()) + "/";
+  std::string path(name);
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    const auto [directory, base] = SplitPath(path);
+    if (base == "1") {
+      const std::unique_ptr<char, decltype(&std::free)> real(
+          ::realpath(directory.empty() ? "." : directory.c_str(), nullptr), &std::free);
+      const std::string_view place = real != nullptr ? real.get() : "";
+      if (place.starts_with(own_descriptors) && place.ends_with("/fd")) {
+        return true;  // the process's own descriptors, or one of its threads'
+      }
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      return false;
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      return false;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    path = target.starts_with('/') ? target : directory + target;
+  }
+  return false;
+}
+
 bool PosixHost::NamesStandardOutput(std::string_view name) {
   if (standard_output_closed_) {
-    return false;
+    // A report there would take the bytes nowhere: it stops as "-" does.
+    return LeadsToDescriptorOne(name);
   }
   struct stat output {};
   struct stat named {};
@@ -330,11 +373,14 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
       return OpenInPlace(path, true);
     }
   }
-  // Beside the target, so that the rename stays on one file system.
+  // Beside the target, so that the rename stays on one file system. It is
+  // made with no more than its final bits and never more than 0600, so
+  // that no one its final mode would refuse reads it while it is written.
+  const mode_t final_mode = FinalMode(exists, info);
+  const mode_t made_mode = final_mode & 0600;
   int system_error = EEXIST;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryName(directory, base, attempt);
-    // A new report gets the mode a created file gets: 0666 less the umask.
     // Signals wait while the file is made and its removal armed, so that
     // one ending the process in between cannot leave it behind.
     sigset_t all_signals;
@@ -342,7 +388,7 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     sigfillset(&all_signals);
     pthread_sigmask(SIG_BLOCK, &all_signals, &previous_mask);
     const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, made_mode);
     const int open_error = errno;
     if (descriptor >= 0) {
       ArmTemporaryFileRemoval(temporary.c_str());
@@ -351,10 +397,11 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     errno = open_error;
     if (descriptor >= 0) {
       if (exists) {
-        KeepModeAndOwner(descriptor, info);
+        KeepOwner(descriptor, info);
       }
       try {
-        return {PosixReplacingOutputFile(descriptor, temporary, path), io_error::None, given};
+        return {PosixReplacingOutputFile(descriptor, temporary, path, final_mode), io_error::None,
+                given};
       } catch (...) {
         // No memory for the file object: nothing of this run may stay.
         ::close(descriptor);
