@@ -162,7 +162,7 @@ Result Start(const Launch& launch) {
 std::vector<std::string> Tree(const fs::path& top) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
-    names.push_back(fs::relative(entry.path(), top).string());
+    names.push_back(entry.path().lexically_relative(top).string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -331,6 +331,204 @@ TEST_F(HostilePlaces, ReportPathsInJsonAreMaskedAsTheBoardIs) {
     EXPECT_NE(result.output.find("\"board\": \"" + masked_top + "\""), std::string::npos);
     EXPECT_EQ(result.output.find("s3cr3t"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(work_.path()));
+  }
+}
+
+// R28: a report path that is standard output under another name, while
+// standard output is closed, stops as -o - does; /dev/null is no such name.
+TEST_F(HostilePlaces, StandardOutputUnderAnotherNameWhileClosedStops) {
+  fs::create_symlink("/dev/stdout", work_ / "to-stdout");
+  const struct {
+    const char* name;
+    int exit_code;
+    const char* errors_end;
+  } cases[] = {
+      {"-", 1, "quillmark: standard output: Bad file descriptor\n"},
+      {"/dev/stdout", 1, "quillmark: standard output: Bad file descriptor\n"},
+      {"/proc/self/fd/1", 1, "quillmark: standard output: Bad file descriptor\n"},
+      {"/dev/fd/1", 1, "quillmark: standard output: Bad file descriptor\n"},
+      {"to-stdout", 1, "quillmark: standard output: Bad file descriptor\n"},
+      {"/dev/null", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch launch = In(work_.path(), {"-o", c.name});
+    launch.output = Output::Closed;
+    const Result result = Start(launch);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    EXPECT_TRUE(result.errors.ends_with(c.errors_end)) << result.errors;
+    EXPECT_EQ(Tree(work_.path()), std::vector<std::string>{"to-stdout"});
+  }
+}
+
+// An --output-dir that may not be written: the directory that could not be
+// made, and the system's reason for it.
+TEST_F(HostilePlaces, AnOutputDirectoryThatMayNotBeWrittenSaysPermissionDenied) {
+  if (!CanRunAsNobody()) {
+    GTEST_SKIP() << "needs root and setpriv, to run the program as nobody";
+  }
+  const fs::path out = work_ / "OUT";
+  fs::create_directory(out);
+  chmod(out.c_str(), 0755);
+  const std::string first = fs::path(board_.path()).begin()->string() == "/"
+                                ? (++fs::path(board_.path()).begin())->string()
+                                : std::string();
+  Launch launch = In(work_.path(), {"-q", "--output-dir", "OUT", board_.path().string()});
+  launch.as_nobody = true;
+  const Result result = Start(launch);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "quillmark: OUT/" + first + ": Permission denied\n");
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+// R25: the temporary report is made with no more than its final bits and
+// never more than 0600: another user opening it while the run writes it
+// is refused, whatever the report's final mode.
+TEST_F(HostilePlaces, NoOneReadsTheTemporaryReportWhomItsModeRefuses) {
+  if (!CanRunAsNobody()) {
+    GTEST_SKIP() << "needs root and setpriv, to open the report as nobody";
+  }
+  const struct {
+    const char* what;
+    std::optional<mode_t> old_mode;  // none: a new report
+    mode_t final_mode;
+  } cases[] = {
+      {"a new report", std::nullopt, 0644},
+      {"an old report of 0600", 0600, 0600},
+      {"an old report of 0640", 0640, 0640},
+      {"an old report of 0444", 0444, 0444},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir work;
+    chmod(work.path().c_str(), 0755);
+    const fs::path report = work / "RACONFIG.TXT";
+    if (c.old_mode) {
+      WriteText(report, "old report");
+      chmod(report.c_str(), *c.old_mode);
+    }
+    // The run waits at its first screen line, its report open, on a pipe
+    // that is full but for one byte.
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(fcntl(out[1], F_SETPIPE_SZ, 4096), 4096);
+    const std::string filler(4095, 'x');
+    ASSERT_EQ(write(out[1], filler.data(), filler.size()), 4095);
+    const std::string program = QuillmarkBinary().string();
+    const std::string ra = "RA=" + board_.path().string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      umask(022);
+      if (chdir(work.path().c_str()) != 0) {
+        _exit(126);
+      }
+      char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+      char* const envp[] = {const_cast<char*>(ra.c_str()), nullptr};
+      execve(argv[0], argv, envp);
+      _exit(127);
+    }
+    close(out[1]);
+    fs::path temporary;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (temporary.empty() && std::chrono::steady_clock::now() < deadline) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(work.path())) {
+        if (entry.path().filename().string().starts_with(".RACONFIG.TXT.")) {
+          temporary = entry.path();
+        }
+      }
+    }
+    ASSERT_FALSE(temporary.empty());
+    struct stat info {};
+    ASSERT_EQ(stat(temporary.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777 & ~0600u, 0u) << std::oct << (info.st_mode & 07777);
+    Launch open_it = In(work.path(), {temporary.string()});
+    open_it.program = "/bin/cat";
+    open_it.as_nobody = true;
+    const Result opened = Start(open_it);
+    EXPECT_EQ(opened.exit_code, 1);
+    EXPECT_EQ(opened.output, "");
+    EXPECT_NE(opened.errors.find("Permission denied"), std::string::npos) << opened.errors;
+    std::string screen;
+    ReadAll(out[0], screen);
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(IsWholeReport(ReadFileText(report)));
+    ASSERT_EQ(stat(report.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.final_mode);
+    EXPECT_EQ(Tree(work.path()), std::vector<std::string>{"RACONFIG.TXT"});
+  }
+}
+
+// R24: every link on the way to the report is followed only where the
+// protected-links rule would follow it: among the directories of -o FILE,
+// the --output-dir directory itself, and below it. Each is another user's
+// link in a sticky, world-writable directory, leading to a directory of
+// root's.
+TEST_F(HostilePlaces, LinksOnTheWholeWayToTheReportFollowTheRule) {
+  if (!CanRunAsNobody()) {
+    GTEST_SKIP() << "needs root, to give a link to another user";
+  }
+  const std::string board = board_.path().string();
+  const std::string first = (++fs::path(board).begin())->string();
+  const std::string reason =
+      ": refusing to follow a link that another user owns in a shared "
+      "directory\n";
+  struct LinkCase {
+    const char* what;
+    std::string link;  // made in the shared directory "S", to "keep"
+    std::vector<std::string> args;
+    std::string errors;
+  };
+  const LinkCase cases[] = {
+      {"a directory of -o FILE", "S/dlink", {"-o", "S/dlink/X.TXT"}, "quillmark: S/dlink" + reason},
+      {"a directory of -o FILE, deeper",
+       "S/dlink",
+       {"-o", "./S/dlink/sub/X.TXT"},
+       "quillmark: S/dlink" + reason},
+      {"the --output-dir directory",
+       "S/dlink",
+       {"--output-dir", "S/dlink"},
+       "quillmark: S/dlink" + reason},
+      {"below --output-dir", "S/" + first, {"--output-dir", "S"}, "quillmark: S/" + first + reason},
+      {"on the way to a link's target",
+       "S/dlink",
+       {"-o", "hop/X.TXT"},
+       "quillmark: " + (fs::path("S") / "dlink").string() + reason},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir work;
+    chmod(work.path().c_str(), 0755);
+    fs::create_directory(work / "S");
+    chmod((work / "S").c_str(), 01777);
+    fs::create_directory(work / "keep");
+    const fs::path link = work / c.link;
+    fs::create_symlink(work / "keep", link);
+    ASSERT_EQ(lchown(link.c_str(), kNobody, kNobody), 0);
+    // A link of root's own whose target passes the foreign link.
+    fs::create_symlink("S/dlink/sub", work / "hop");
+    fs::create_directory(work / "keep" / "sub");
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (c.args[0] == "--output-dir") {
+      args.push_back(board);
+    }
+    const Result result = Start(In(work.path(), args));
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(Tree(work / "keep"), std::vector<std::string>{"sub"});
+    // The same links are followed where the directory is not shared.
+    chmod((work / "S").c_str(), 0755);
+    const Result followed = Start(In(work.path(), args));
+    EXPECT_EQ(followed.exit_code, 0) << followed.errors;
+    EXPECT_GT(Tree(work / "keep").size(), 1u);
   }
 }
 

@@ -59,8 +59,11 @@ class JsonLineFile final : public OutputFile {
 // output as the report may be a JSON line.
 class BoardsHost final : public Host {
  public:
-  BoardsHost(Host& host, BoardProgressLine* progress, bool json_lines)
-      : host_(host), progress_(progress), json_lines_(json_lines) {}
+  BoardsHost(Host& host, BoardProgressLine* progress, bool json_lines, bool makes_directories)
+      : host_(host),
+        progress_(progress),
+        json_lines_(json_lines),
+        makes_directories_(makes_directories) {}
 
   EnvironmentStrings EnvironmentBlock() const override { return host_.EnvironmentBlock(); }
   HostDate Date() override { return host_.Date(); }
@@ -68,7 +71,12 @@ class BoardsHost final : public Host {
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override {
     return host_.OpenInput(dos_path);
   }
+  // Below --output-dir the report's directories are made as it is created,
+  // so that one that cannot be made is the report's failure.
   OpenResult<OutputFile> CreateOutput(std::string_view name) override {
+    if (makes_directories_) {
+      return host_.CreateOutputMakingDirectories(DirectoryOf(name, host_.HostPathStyle()), name);
+    }
     return host_.CreateOutput(name);
   }
   PathStyle HostPathStyle() const override { return host_.HostPathStyle(); }
@@ -112,20 +120,15 @@ class BoardsHost final : public Host {
   Host& host_;
   BoardProgressLine* progress_;
   bool json_lines_;
+  bool makes_directories_;
 };
 
-// The report path of `board` (RA's board when none) below `output_dir`,
-// with its directories made; a directory that cannot be made leaves the
-// report's own open to say why.
+// The report path of `board` (RA's board when none) below `output_dir`.
 std::string ReportPathFor(Host& host, const std::optional<std::string>& board,
                           const CommandLine& command) {
   const std::string value = board ? *board : LookupEnvironment(host.EnvironmentBlock(), "RA");
-  std::string path =
-      ReportPathBelow(command.output_dir, host.BoardPath(SystemPathFrom(value)),
-                      DefaultReportName(command.options.format), host.HostPathStyle());
-  std::string reason;
-  host.MakeDirectories(DirectoryOf(path, host.HostPathStyle()), reason);
-  return path;
+  return ReportPathBelow(command.output_dir, host.BoardPath(SystemPathFrom(value)),
+                         DefaultReportName(command.options.format), host.HostPathStyle());
 }
 
 std::unique_ptr<Console> SilentConsole() {
@@ -147,7 +150,8 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   }
   BoardsHost boards_host(
       host, progress ? &*progress : nullptr,
-      several && on_standard_output && command.options.format == ReportFormat::Json);
+      several && on_standard_output && command.options.format == ReportFormat::Json,
+      !command.output_dir.empty());
   BoardTally tally;
   for (std::size_t i = 0; i < boards.size(); ++i) {
     ReportOptions options = command.options;

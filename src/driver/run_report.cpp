@@ -67,8 +67,10 @@ void OpenReport(Run& run, const ReportOptions& options) {
   if (report_file.file == nullptr) {
     std::string reason = report_file.reason.empty() ? std::string(IoErrorText(report_file.error))
                                                     : std::move(report_file.reason);
-    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated, shown_name,
-              std::move(reason), io_site::Report);
+    // A link refused or a directory not made on the way is named itself.
+    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated,
+              report_file.failed_on_the_way ? report_file.path : shown_name, std::move(reason),
+              io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
 }

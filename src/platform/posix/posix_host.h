@@ -30,6 +30,8 @@ class PosixHost final : public Host {
   bool StandardErrorIsTerminal() override;
   std::string BoardPath(std::string_view system_path) override;
   int MakeDirectories(std::string_view path, std::string& reason) override;
+  OpenResult<OutputFile> CreateOutputMakingDirectories(std::string_view directory,
+                                                       std::string_view name) override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
   int WriteStandardOutput(std::string_view bytes) override;
   int WriteStandardError(std::string_view bytes) override;
