@@ -532,5 +532,55 @@ TEST_F(HostilePlaces, LinksOnTheWholeWayToTheReportFollowTheRule) {
   }
 }
 
+// R27: memory running out at any point, in each mode of the screen: the
+// runtime-error line goes where the screen's lines go (standard output;
+// standard error with -o -; nowhere with -q), never among the report's
+// bytes, and "quillmark: out of memory" always to standard error.
+TEST_F(HostilePlaces, OutOfMemoryFollowsTheScreenInEveryMode) {
+  const fs::path probe = QUILLMARK_OOM_PROBE;
+  constexpr std::string_view kLine = "Runtime error 203 at 0000:0000.\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool line_on_output;
+    bool line_on_errors;
+  } modes[] = {
+      {"panels' place", {}, true, false},
+      {"-o -", {"-o", "-"}, false, true},
+      {"-q", {"-q"}, false, false},
+      {"-q -o -", {"-qo-"}, false, false},
+  };
+  for (const auto& mode : modes) {
+    // How many allocations a complete run of this mode makes.
+    Launch counting = In(work_.path(), mode.args);
+    counting.program = probe;
+    counting.environment.push_back("QUILLMARK_PROBE_COUNT=1");
+    const Result whole = Start(counting);
+    ASSERT_EQ(whole.exit_code, 0) << whole.errors;
+    const long total = std::atol(
+        whole.errors.substr(whole.errors.rfind('\n', whole.errors.size() - 2) + 1).c_str());
+    ASSERT_GT(total, 50) << whole.errors;
+    for (const long n : {1L, 2L, 3L, 5L, 8L, 13L, total / 3, total / 2, total - 1, total}) {
+      SCOPED_TRACE(std::string(mode.what) + ", allocation " + std::to_string(n));
+      fs::remove(work_ / "RACONFIG.TXT");
+      Launch failing = In(work_.path(), mode.args);
+      failing.program = probe;
+      failing.environment.push_back("QUILLMARK_PROBE_FAIL_AT=" + std::to_string(n));
+      const Result result = Start(failing);
+      EXPECT_EQ(result.exit_code, 203);
+      EXPECT_EQ(result.output.find(kLine) != std::string::npos, mode.line_on_output)
+          << result.output;
+      EXPECT_EQ(result.errors.find(kLine) != std::string::npos, mode.line_on_errors)
+          << result.errors;
+      EXPECT_TRUE(result.errors.ends_with("quillmark: out of memory\n")) << result.errors;
+      if (mode.args.empty() || mode.args[0] == "-q") {
+        EXPECT_EQ(result.errors.find("quillmark:"), result.errors.rfind("quillmark:"));
+      }
+      const std::vector<std::string> left = Tree(work_.path());
+      EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"RACONFIG.TXT"});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
