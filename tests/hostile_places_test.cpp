@@ -361,8 +361,8 @@ TEST_F(HostilePlaces, StandardOutputUnderAnotherNameWhileClosedStops) {
   }
 }
 
-// An --output-dir that may not be written: the directory that could not be
-// made, and the system's reason for it.
+// An --output-dir that may not be written: the board's report, and the
+// system's reason why its directory could not be made.
 TEST_F(HostilePlaces, AnOutputDirectoryThatMayNotBeWrittenSaysPermissionDenied) {
   if (!CanRunAsNobody()) {
     GTEST_SKIP() << "needs root and setpriv, to run the program as nobody";
@@ -370,15 +370,13 @@ TEST_F(HostilePlaces, AnOutputDirectoryThatMayNotBeWrittenSaysPermissionDenied) 
   const fs::path out = work_ / "OUT";
   fs::create_directory(out);
   chmod(out.c_str(), 0755);
-  const std::string first = fs::path(board_.path()).begin()->string() == "/"
-                                ? (++fs::path(board_.path()).begin())->string()
-                                : std::string();
   Launch launch = In(work_.path(), {"-q", "--output-dir", "OUT", board_.path().string()});
   launch.as_nobody = true;
   const Result result = Start(launch);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, "quillmark: OUT/" + first + ": Permission denied\n");
+  EXPECT_EQ(result.errors,
+            "quillmark: OUT" + board_.path().string() + "/RACONFIG.TXT: Permission denied\n");
   EXPECT_TRUE(fs::is_empty(out));
 }
 

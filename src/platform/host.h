@@ -83,8 +83,8 @@ struct OpenResult {
   std::string path{};
   std::string reason{};
   // Whether the failure is that of `path`, a place on the way to the file
-  // (a link refused, a directory that could not be made), which the stop
-  // line then names instead of the file.
+  // (a link refused there), which the stop line then names instead of the
+  // file.
   bool failed_on_the_way = false;
 };
 

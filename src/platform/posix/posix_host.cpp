@@ -322,7 +322,7 @@ WalkFailure WalkDirectories(std::string_view path, bool make) {
       target.resize(static_cast<std::size_t>(length));
       if (target.starts_with('/')) {
         directory.Reset(::open("/", kDirectoryFlags));
-        walked = "/";
+        walked.assign(1, '/');
       }
       push_parts(target);
       continue;
@@ -664,8 +664,8 @@ OpenResult<OutputFile> PosixHost::CreateOutputMakingDirectories(std::string_view
             std::string(kForeignLinkReason), true};
   }
   if (failure.error != 0) {
-    return {nullptr, IoErrorFromErrno(failure.error), std::move(failure.path),
-            ErrnoText(failure.error), true};
+    // The report it was made for is named, with the directory's reason.
+    return {nullptr, IoErrorFromErrno(failure.error), std::string(name), ErrnoText(failure.error)};
   }
   return CreateOutput(name);
 }
