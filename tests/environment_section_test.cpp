@@ -201,7 +201,6 @@ TEST(EnvironmentListing, KeepsLookalikeValues) {
       {"X=:pw@h", "X=:pw@h"},
       {"X=u:@h", "X=u:@h"},
       {"X=bearer", "X=bearer"},
-      {"X=Bearer  two-spaces", "X=Bearer  two-spaces"},
       {"HOOK=https://hooks.slack.com/", "HOOK=https://hooks.slack.com/"},
       {"X=https://discord.com/api/webhook/1", "X=https://discord.com/api/webhook/1"},
       {"X=-----BEGIN", "X=-----BEGIN"},
@@ -326,6 +325,23 @@ TEST(EnvironmentListing, MasksSecretsInEveryShape) {
       {"ARGS=oldpwd=x", "ARGS=oldpwd=********"},
       {"ARGS=x;token=;y", "ARGS=x;token=********;y"},
       {"ARGS=smtppw=x", "ARGS=smtppw=********"},
+      // Pieces split at CR and LF too, before the line is kept whole.
+      {"X=x=1\ntoken=abc", "X=x=1 token=********"},
+      {"X=x=1\r\npassword=abc", "X=x=1  password=********"},
+      // The word after Bearer or Basic and any run of spaces and tabs.
+      {"X=Bearer  two-spaces", "X=Bearer  ********"},
+      {"X=Bearer\tabc", "X=Bearer\t********"},
+      {"X=Basic \t abc def", "X=Basic \t ******** def"},
+      // A token after ":", "/" or "@" within a word.
+      {"X=key:ghp_abc", "X=key:********"},
+      {"X=https://h/p/ghp_abc/q", "X=https://h/p/********/q"},
+      {"X=u:p@h/ghp_abc", "X=********@h/********"},
+      {"X=a@ghp_abc", "X=a@********"},
+      {"X=/srv/npm_cache:/opt/hf_x", "X=/srv/********:/opt/********"},
+      // A string with no "=" passes the value steps as a whole.
+      {"ghp_abcdef", "********"},
+      {"https://u:p@h/", "https://********@h/"},
+      {"-H Basic abc", "-H Basic ********"},
   });
 }
 
@@ -345,6 +361,11 @@ TEST(EnvironmentListing, QuickLookPassesOnlyStringsListedAsStored) {
       {"RA=C:\\RA", true},
       {"=C:=C:\\RA", true},
       {"NOEQUALS", true},
+      {"PATH=/usr/bin:/srv/skip:/home/hf", true},
+      {"X=key:ghp_1", false},
+      {"X=/p/AKIA1", false},
+      {"ghp_1", false},
+      {"=ghp_1", false},
       {"", true},
       {"=", true},
       {"X=a.b,c d", true},
@@ -375,9 +396,7 @@ std::string ListedWholly(std::string_view entry) {
   std::string text = Cp437FromHostText(entry);
   const std::size_t name_end = text.find('=', 1);
   if (name_end == std::string::npos) {
-    if (NameLooksSecret(text, true)) {
-      text = "********";
-    }
+    text = NameLooksSecret(text, true) ? "********" : MaskSecretsInValueWholly(text);
   } else if (NameLooksSecret(std::string_view(text).substr(0, name_end), true)) {
     text = text.substr(0, name_end + 1) + "********";
   } else {

@@ -291,7 +291,8 @@ TEST(RunReport, KeepGoingPastEveryFailureOfARecordFile) {
         EXPECT_NE(report.find("\"completed\": \"1994-"), std::string::npos)
             << what << report.substr(report.size() - 300);
       }
-      EXPECT_TRUE(run.host.standard_error().starts_with("quillmark: C:\\BOARD\\")) << what;
+      // The memory host's paths are POSIX ones: a backslash is part of a name.
+      EXPECT_TRUE(run.host.standard_error().starts_with("quillmark: C:\\\\BOARD\\\\")) << what;
       EXPECT_EQ(run.host.standard_error().find('\n'), run.host.standard_error().size() - 1)
           << what << ": one stop line";
       EXPECT_NE(run.screen.find("\n Processing Completed At "), std::string::npos) << what;
@@ -389,7 +390,7 @@ TEST(RunReport, EveryStopKindLeavesOneLineOnStandardError) {
       {"report create fails", [](testing::MemoryHost& host) { host.FailOperation(0, 150); }, 1,
        "quillmark: RACONFIG.TXT: disk write-protected\n"},
       {"CONFIG.RA read fails", [](testing::MemoryHost& host) { host.FailOperation(2, 162); }, 162,
-       "quillmark: C:\\BOARD\\Config.Ra: device or I/O failure\n"},
+       "quillmark: C:\\\\BOARD\\\\Config.Ra: device or I/O failure\n"},
       {"report write fails",
        [&](testing::MemoryHost& host) { host.FailOperation(operations - 2, 101); }, 101,
        "quillmark: RACONFIG.TXT: disk full\n"},

@@ -232,6 +232,11 @@ void SecretsAreMasked(SharedPlaces& places) {
       "AWS_CRED=s3cr3t-m",
       "RAOVR=https://sysop:s3cr3t-n@bbs/overlay",
       "RATEMP=/tmp;token=s3cr3t-o",
+      "PIECES=x=1\ntoken=s3cr3t-p",
+      "HDR=Bearer \t s3cr3t-q",
+      "LOOKUP=key:ghp_s3cr3t-r",
+      "REPO=https://h/p/ghp_s3cr3t-s",
+      "ghp_s3cr3t-t",
   };
   environment.insert(environment.end(), secrets.begin(), secrets.end());
   for (const bool json : {false, true}) {
@@ -261,6 +266,11 @@ void SecretsAreMasked(SharedPlaces& places) {
                "\r\n AWS_CRED=********\r\n",
                "\r\n      RAOVR Environment Variable : https://********@bbs/overlay\r\n",
                "\r\n     RATEMP Environment Variable : /tmp;token=********\r\n",
+               "\r\n PIECES=x=1 token=********\r\n",
+               "\r\n HDR=Bearer \t ********\r\n",
+               "\r\n LOOKUP=key:********\r\n",
+               "\r\n REPO=https://h/p/********\r\n",
+               "\r\n ********\r\n",
            }) {
         EXPECT_NE(report.find(line), std::string::npos) << line;
       }

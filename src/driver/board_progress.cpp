@@ -4,25 +4,18 @@
 #include <optional>
 #include <vector>
 
-#include "platform/utf8.h"
+#include "platform/shown_name.h"
 
 namespace quillmark {
 namespace {
 
-// The characters of `text` as they may be shown on a terminal, one string
-// each.
-std::vector<std::string> ShownCharacters(std::string_view text) {
-  std::vector<std::string> characters;
+// The characters of `text` as they are shown on a terminal, control bytes
+// and bytes that are not UTF-8 escaped.
+std::vector<ShownPiece> ShownCharacters(std::string_view text, PathStyle style) {
+  std::vector<ShownPiece> characters;
   std::size_t at = 0;
   while (at < text.size()) {
-    const std::optional<char32_t> point = DecodeUtf8(text, at);
-    std::string shown;
-    if (!point || *point < 0x20 || (*point >= 0x7F && *point < 0xA0)) {
-      shown = "?";
-    } else {
-      AppendUtf8(shown, *point);
-    }
-    characters.push_back(std::move(shown));
+    characters.push_back(NextShownPiece(text, at, style));
   }
   return characters;
 }
@@ -39,23 +32,34 @@ void AppendPadded(std::string& out, std::size_t value, std::size_t width) {
 }  // namespace
 
 std::string BoardProgressText(std::size_t number, std::size_t count, std::string_view board,
-                              std::size_t columns) {
+                              std::size_t columns, PathStyle style) {
   const std::string total = std::to_string(count);
   std::string text(1, '[');
   AppendPadded(text, number, total.size());
   text += '/';
   text.append(total);
   text.append("] ");
-  const std::vector<std::string> characters = ShownCharacters(board);
+  const std::vector<ShownPiece> characters = ShownCharacters(board, style);
   const std::size_t room = columns > text.size() ? columns - text.size() : 0;
+  std::size_t width = 0;
+  for (const ShownPiece& character : characters) {
+    width += character.columns();
+  }
   std::size_t first = 0;
-  if (characters.size() > room) {
+  if (width > room) {
+    // The name's end, after "...", in whole characters.
     constexpr std::string_view kCut = "...";
-    first = characters.size() - (room > kCut.size() ? room - kCut.size() : 0);
+    const std::size_t kept_room = room > kCut.size() ? room - kCut.size() : 0;
     text.append(kCut.substr(0, room));
+    std::size_t kept = 0;
+    first = characters.size();
+    while (first > 0 && kept + characters[first - 1].columns() <= kept_room) {
+      --first;
+      kept += characters[first].columns();
+    }
   }
   for (std::size_t k = first; k < characters.size(); ++k) {
-    text.append(characters[k]);
+    text.append(characters[k].view());
   }
   return text;
 }
@@ -66,7 +70,7 @@ std::string BoardProgressLine::Show(std::size_t number, std::string_view board,
   // What a narrower terminal leaves of the line shown is blanked only as
   // far as the new width reaches.
   shown_columns_ = std::min(shown_columns_, terminal_columns_ - 1);
-  std::string text = BoardProgressText(number, count_, board, terminal_columns_ - 1);
+  std::string text = BoardProgressText(number, count_, board, terminal_columns_ - 1, style_);
   if (text.size() > terminal_columns_ - 1) {
     text.resize(terminal_columns_ - 1);  // no room for a name: the count alone, cut
   }

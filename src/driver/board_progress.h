@@ -7,22 +7,24 @@
 #include <string_view>
 
 #include "driver/board_index.h"
+#include "platform/board_path.h"
 
 namespace quillmark {
 
 // "[ 37/300] arch/bbs37/RA": the board's number padded to the width of
-// the count, then the board as it was named. Control characters become
-// "?" and a text that is not UTF-8 is shown byte by byte as "?"; a name
-// too long for `columns` keeps its end, after "...".
+// the count, then the board as it was named, its control bytes and bytes
+// that are not UTF-8 escaped as a stop line's path is; a name too long for
+// `columns` keeps its end, after "...".
 std::string BoardProgressText(std::size_t number, std::size_t count, std::string_view board,
-                              std::size_t columns = 79);
+                              std::size_t columns = 79, PathStyle style = PathStyle::Posix);
 
 // The progress line on a terminal: each line is drawn over the one before
 // from the first column, with spaces over what a longer line left, so no
 // escape sequence is needed.
 class BoardProgressLine {
  public:
-  explicit BoardProgressLine(std::size_t count) : count_(count) {}
+  explicit BoardProgressLine(std::size_t count, PathStyle style = PathStyle::Posix)
+      : count_(count), style_(style) {}
   // The bytes that show board `number` (1-based) in place of the line shown,
   // fitted to a terminal `terminal_columns` wide (0 when not known: 80) so
   // that it never wraps: one column is left free, since a line that fills
@@ -35,6 +37,7 @@ class BoardProgressLine {
 
  private:
   std::size_t count_;
+  PathStyle style_;
   std::size_t shown_columns_ = 0;
   std::size_t terminal_columns_ = 80;
 };

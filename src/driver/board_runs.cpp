@@ -14,6 +14,7 @@
 #include "driver/environment_probe.h"
 #include "driver/make_console.h"
 #include "platform/host_wrapper.h"
+#include "platform/shown_name.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -23,8 +24,18 @@ namespace {
 // progress line, so a stop line starts in the first column.
 class BoardsHost final : public HostWrapper {
  public:
-  BoardsHost(Host& host, BoardProgressLine* progress) : HostWrapper(host), progress_(progress) {}
+  BoardsHost(Host& host, BoardProgressLine* progress, bool makes_directories)
+      : HostWrapper(host), progress_(progress), makes_directories_(makes_directories) {}
 
+  // Below --output-dir the report's directories are made as it is created,
+  // so that one that cannot be made is the report's failure.
+  OpenResult<OutputFile> CreateOutput(std::string_view name) override {
+    if (makes_directories_) {
+      return inner().CreateOutputMakingDirectories(DirectoryOf(name, inner().HostPathStyle()),
+                                                   name);
+    }
+    return inner().CreateOutput(name);
+  }
   int WriteStandardError(std::string_view bytes) override {
     if (progress_ != nullptr) {
       if (const std::string clear = progress_->Clear(inner().StandardErrorColumns());
@@ -37,6 +48,7 @@ class BoardsHost final : public HostWrapper {
 
  private:
   BoardProgressLine* progress_;
+  bool makes_directories_;
 };
 
 // The report path of `board` (RA's board when none) below `output_dir`,
@@ -174,8 +186,9 @@ void WriteIndex(Host& host, const CommandLine& command, const std::vector<BoardR
 }
 
 // "quillmark: PATH: reason": the stop line of a board that is not run.
-std::string NotRunLine(const BoardResult& result) {
-  return "quillmark: " + result.board.value_or(std::string()) + ": " + result.stop_reason + "\n";
+std::string NotRunLine(const BoardResult& result, PathStyle style) {
+  return "quillmark: " + ShownName(result.board.value_or(std::string()), style) + ": " +
+         result.stop_reason + "\n";
 }
 
 }  // namespace
@@ -191,9 +204,9 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   // would land in the middle of them: none is shown.
   if (several && !command.quiet && host.StandardErrorIsTerminal() &&
       !(on_standard_output && host.StandardOutputIsTerminal())) {
-    progress.emplace(results.size());
+    progress.emplace(results.size(), host.HostPathStyle());
   }
-  BoardsHost boards_host(host, progress ? &*progress : nullptr);
+  BoardsHost boards_host(host, progress ? &*progress : nullptr, !command.output_dir.empty());
   // Several boards' JSON reports on standard output are JSON Lines.
   const bool json_lines =
       several && on_standard_output && command.options.format == ReportFormat::Json;
@@ -203,7 +216,7 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   for (std::size_t i = 0; i < results.size() && !broken; ++i) {
     BoardResult& result = results[i];
     if (result.status != BoardStatus::NotReached) {
-      boards_host.WriteStandardError(NotRunLine(result));
+      boards_host.WriteStandardError(NotRunLine(result, host.HostPathStyle()));
       continue;
     }
     ReportOptions options = command.options;
@@ -222,9 +235,6 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
         continue;
       }
       options.output = BelowOutputDirectory(host, command, relative);
-      std::string reason;
-      // A directory that cannot be made leaves the report's own open to say why.
-      host.MakeDirectories(DirectoryOf(options.output, host.HostPathStyle()), reason);
     }
     const std::string_view report_name = options.output.empty() ? DefaultReportName(options.format)
                                                                 : std::string_view(options.output);

@@ -28,7 +28,9 @@ constexpr std::string_view kUrlEnds = " \t\r\n\"'";
 constexpr std::string_view kHostEnds = ":/?#";
 constexpr std::string_view kAuthorityEnds = "/?#";
 constexpr std::string_view kWordDelimiters = " \t\r\n\"',;&?=()[]{}<>|";
-constexpr std::string_view kPieceSeparators = ";&?, \t";
+// Within a word, where a token may start too: after "key:", in a URL's path.
+constexpr std::string_view kTokenDelimiters = ":/@";
+constexpr std::string_view kPieceSeparators = ";&?, \t\r\n";
 
 bool IsAsciiLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -127,14 +129,35 @@ bool StartsLikeAToken(std::string_view word) {
                              [word](std::string_view prefix) { return word.starts_with(prefix); });
 }
 
-// Words that start like a token, "user:password@" before a host, and the
-// word after "Bearer " or "Basic ". Each word is looked at once: a word
-// masked whole needs no look for a password in it.
+// `word` with each of its parts between ":", "/" and "@" that starts like a
+// token masked, appended to `out`.
+void AppendWithTokensMasked(std::string& out, std::string_view word) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = std::min(word.find_first_of(kTokenDelimiters, at), word.size());
+    const std::string_view part = word.substr(at, end - at);
+    if (!part.empty() && StartsLikeAToken(part)) {
+      out += kMask;
+    } else {
+      out.append(part);
+    }
+    if (end == word.size()) {
+      return;
+    }
+    out += word[end];
+    at = end + 1;
+  }
+}
+
+// Words that start like a token (also after ":", "/" or "@" in a word),
+// "user:password@" before a host, and the word after "Bearer" or "Basic"
+// and any run of spaces and tabs. A word masked whole needs no look for a
+// password in it.
 std::string MaskWords(std::string_view value) {
   std::string out;
   out.reserve(value.size());
   std::size_t at = 0;
-  bool after_scheme_word = false;  // the last word was Bearer or Basic and one space follows
+  bool after_scheme_word = false;  // the last word was Bearer or Basic, then blanks
   for (;;) {
     const std::size_t end = std::min(value.find_first_of(kWordDelimiters, at), value.size());
     const std::string_view word = value.substr(at, end - at);
@@ -146,24 +169,29 @@ std::string MaskWords(std::string_view value) {
       if (at_sign != std::string_view::npos && colon != std::string_view::npos && colon > 0 &&
           colon + 1 < at_sign && word.find("://") == std::string_view::npos) {
         out += kMask;
-        out.append(word.substr(at_sign));
+        AppendWithTokensMasked(out, word.substr(at_sign));
       } else {
-        out.append(word);
+        AppendWithTokensMasked(out, word);
       }
     }
     if (end == value.size()) {
       break;
     }
-    after_scheme_word = value[end] == ' ' &&
-                        (EqualsIgnoringCase(word, "BEARER") || EqualsIgnoringCase(word, "BASIC"));
+    const bool blank = value[end] == ' ' || value[end] == '\t';
+    if (word.empty()) {
+      after_scheme_word = after_scheme_word && blank;
+    } else {
+      after_scheme_word =
+          blank && (EqualsIgnoringCase(word, "BEARER") || EqualsIgnoringCase(word, "BASIC"));
+    }
     out += value[end];
     at = end + 1;
   }
   return out;
 }
 
-// Each NAME=VALUE piece between ";", "&", "?", ",", spaces and tabs whose
-// name looks secret has its value masked.
+// Each NAME=VALUE piece between ";", "&", "?", ",", spaces, tabs, CR and LF
+// whose name looks secret has its value masked.
 std::string MaskSecretPieces(std::string_view value) {
   std::string out;
   out.reserve(value.size());
@@ -198,13 +226,15 @@ static_assert(std::ranges::all_of(kTokenPrefixes, [](std::string_view prefix) {
 // may start one of the masked shapes other than a token ("@", "=", "://",
 // "-----BEGIN "); a byte the listing does not show as stored (not ASCII,
 // CR, LF); the first letter of a token prefix (or of Bearer or Basic); a
-// letter that starts a secret name's part or word.
+// letter that starts a secret name's part or word; ":" and "/", after which
+// a token may start within a word.
 enum ByteClass : std::uint8_t {
   kDelimiter = 1,
   kShapeStart = 2,
   kNotAsStored = 4,
   kTokenStart = 8,
   kSecretLetter = 16,
+  kInWordDelimiter = 32,
 };
 
 // Every secret part and word starts with one of these letters, so a name
@@ -236,6 +266,8 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
   for (const char c : kSecretLetters) {
     classes[static_cast<unsigned char>(c)] |= kSecretLetter;
   }
+  classes[':'] |= kInWordDelimiter;
+  classes['/'] |= kInWordDelimiter;
   return classes;
 }();
 
@@ -291,13 +323,14 @@ bool ValueNeedsLook(std::string_view value, std::uint8_t not_as_stored) {
   if ((ClassOf(value[0]) & kTokenStart) != 0) {
     return true;
   }
-  if ((ClassesIn(value) & (kDelimiter | kShapeStart | not_as_stored)) == 0) {
+  constexpr std::uint8_t kLooked = kDelimiter | kShapeStart | kInWordDelimiter;
+  if ((ClassesIn(value) & (kLooked | not_as_stored)) == 0) {
     return false;
   }
   const std::size_t size = value.size();
   for (std::size_t at = 0; at < size; ++at) {
     const std::uint8_t byte_class = ClassOf(value[at]);
-    if ((byte_class & (kDelimiter | kShapeStart | not_as_stored)) == 0) {
+    if ((byte_class & (kLooked | not_as_stored)) == 0) {
       continue;
     }
     if ((byte_class & not_as_stored) != 0) {
@@ -311,6 +344,12 @@ bool ValueNeedsLook(std::string_view value, std::uint8_t not_as_stored) {
     }
     if ((byte_class & kDelimiter) != 0 && at + 1 < size &&
         (ClassOf(value[at + 1]) & kTokenStart) != 0) {
+      return true;
+    }
+    // Paths are full of "/" and ":": after them only a whole token prefix
+    // counts, so that a path is not masked in vain.
+    if ((byte_class & kInWordDelimiter) != 0 && at + 1 < size &&
+        (ClassOf(value[at + 1]) & kTokenStart) != 0 && StartsLikeAToken(value.substr(at + 1))) {
       return true;
     }
   }
@@ -351,7 +390,8 @@ std::string MaskSecretsInValueWholly(std::string_view value) {
 std::string MaskEnvironmentSecrets(std::string_view text) {
   const std::size_t name_end = NameEnd(text);
   if (name_end == std::string_view::npos) {
-    return NameLooksSecret(text, true) ? std::string(kMask) : std::string(text);
+    // No value of its own: the whole string is looked at as one.
+    return NameLooksSecret(text, true) ? std::string(kMask) : MaskSecretsInValue(text);
   }
   std::string masked(text.substr(0, name_end + 1));
   if (NameLooksSecret(text.substr(0, name_end), true)) {
@@ -377,14 +417,16 @@ bool ListedAsStored(std::string_view entry) {
   if ((name_classes & kSecretLetter) != 0 && NameLooksSecret(name, true)) {
     return false;
   }
-  if (name_end + 1 >= size) {
+  // A string with no "=" but a first one is its own value.
+  const std::size_t value_start = name_end < size ? name_end + 1 : entry.starts_with('=') ? 1 : 0;
+  if (value_start >= size) {
     return true;
   }
-  const std::string_view value(entry.data() + name_end + 1, size - name_end - 1);
+  const std::string_view value(entry.data() + value_start, size - value_start);
   // Most values: no byte of any class that matters, and no token at the
   // start; the rest are looked at byte by byte.
   if ((ClassOf(value[0]) & kTokenStart) == 0 &&
-      (ClassesIn(value) & (kDelimiter | kShapeStart | kNotAsStored)) == 0) {
+      (ClassesIn(value) & (kDelimiter | kShapeStart | kInWordDelimiter | kNotAsStored)) == 0) {
     return true;
   }
   return !ValueNeedsLook(value, kNotAsStored);

@@ -5,6 +5,7 @@
 #include "console/panel_console.h"
 #include "console/terminal_screen.h"
 #include "platform/cp437.h"
+#include "platform/shown_name.h"
 
 namespace quillmark {
 
@@ -13,7 +14,7 @@ namespace {
 std::unique_ptr<Console> Panels(Host& host, bool colour, std::string_view report_name) {
   auto console = std::make_unique<PanelConsole>(
       std::make_unique<TerminalScreen>(host.StandardOutputTerminal(), colour));
-  console->SetReportName(Cp437FromUtf8(report_name));
+  console->SetReportName(Cp437FromUtf8(ShownName(report_name, host.HostPathStyle())));
   return console;
 }
 

@@ -10,6 +10,7 @@
 #include "driver/command_line.h"
 #include "driver/run_report.h"
 #include "platform/process.h"
+#include "platform/shown_name.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -17,6 +18,48 @@ namespace {
 
 // Made before it is needed: memory that has run out cannot build it.
 constexpr std::string_view kOutOfMemoryErrorLine = "quillmark: out of memory\n";
+
+// Where the runtime-error line of an out-of-memory stop goes when no
+// console is left to show it, as the screen's lines would go: standard
+// output; standard error with the report on standard output; nowhere with
+// -q.
+enum class EarlyScreen { Output, Error, Nowhere };
+
+EarlyScreen early_screen = EarlyScreen::Output;
+
+// The screen of the command line, read without allocating, so that it is
+// known before memory can run out.
+EarlyScreen EarlyScreenOf(int argc, char** argv) {
+  using std::string_view;
+  bool quiet = false;
+  bool report_on_output = false;
+  for (int i = 1; i < argc; ++i) {
+    const string_view word = argv[i];
+    if (word == "--") {
+      break;
+    }
+    if (word == "--quiet") {
+      quiet = true;
+    } else if (word == "--output=-") {
+      report_on_output = true;
+    } else if (word == "--output" && i + 1 < argc) {
+      report_on_output = report_on_output || string_view(argv[++i]) == "-";
+    } else if (word.size() > 1 && word[0] == '-' && word[1] != '-') {
+      for (std::size_t at = 1; at < word.size(); ++at) {
+        if (word[at] == 'q') {
+          quiet = true;
+        } else if (word[at] == 'o') {
+          // The rest of the word is its value, or else the next word.
+          const string_view value =
+              at + 1 < word.size() ? word.substr(at + 1) : (i + 1 < argc ? argv[++i] : "");
+          report_on_output = value == "-";
+          break;
+        }
+      }
+    }
+  }
+  return quiet ? EarlyScreen::Nowhere : report_on_output ? EarlyScreen::Error : EarlyScreen::Output;
+}
 
 int Program(Host& host, int argc, char** argv) {
   const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
@@ -28,7 +71,9 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Version:
       return host.WriteStandardOutput(VersionText()) == 0 ? 0 : 1;
     case CommandAction::UsageError:
-      host.WriteStandardError("quillmark: " + command.error + "\n");
+      // The error may quote a word of the command line: a name, escaped.
+      host.WriteStandardError("quillmark: " + ShownName(command.error, host.HostPathStyle()) +
+                              "\n");
       return exit_code::Usage;
     case CommandAction::Report:
       break;
@@ -45,6 +90,11 @@ int Program(Host& host, int argc, char** argv) {
       options.output.assign(1, '-');
     }
   }
+  if (run_command.quiet) {
+    early_screen = EarlyScreen::Nowhere;
+  } else if (run_command.options.output == "-") {
+    early_screen = EarlyScreen::Error;
+  }
   const RunOutcome outcome = RunBoards(host, run_command);
   if (outcome.signal_number != 0) {
     EndBySignal(outcome.signal_number);
@@ -53,12 +103,18 @@ int Program(Host& host, int argc, char** argv) {
 }
 
 // The out-of-memory stop where no console is left to show it: the
-// runtime-error line on standard output, as a console would print it.
+// runtime-error line where a console would print it, never among a
+// report's bytes on standard output.
 int OutOfMemoryExit() {
   const RuntimeErrorText line =
       RuntimeErrorLine(RunStop{StopKind::OutOfMemory, exit_code::OutOfMemory});
-  WriteProcessStandardOutput(line.view());
-  WriteProcessStandardOutput("\n");
+  if (early_screen == EarlyScreen::Output) {
+    WriteProcessStandardOutput(line.view());
+    WriteProcessStandardOutput("\n");
+  } else if (early_screen == EarlyScreen::Error) {
+    WriteProcessStandardError(line.view());
+    WriteProcessStandardError("\n");
+  }
   WriteProcessStandardError(kOutOfMemoryErrorLine);
   return exit_code::OutOfMemory;
 }
@@ -66,6 +122,7 @@ int OutOfMemoryExit() {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
+  early_screen = EarlyScreenOf(argc, argv);
   InstallRunSignalHandlers();
   try {
     const std::unique_ptr<Host> host = MakeSystemHost();

@@ -11,10 +11,12 @@
 #include "driver/board_file.h"
 #include "driver/environment_probe.h"
 #include "driver/environment_section.h"
+#include "driver/environment_text.h"
 #include "driver/fatal_stop.h"
 #include "driver/run.h"
 #include "driver/time_stamp.h"
 #include "platform/cp437.h"
+#include "platform/shown_name.h"
 #include "report/json_renderer.h"
 #include "report/rows.h"
 #include "report/run_stop.h"
@@ -38,7 +40,8 @@ struct KeepGoing {
   bool report_opened = false;  // for the run's outcome
 };
 
-std::string StopLineText(const RunStop& stop);
+// The stop line, the path with its control bytes escaped.
+std::string StopLineText(const RunStop& stop, PathStyle style);
 
 // The stop lines held through the run, once the screen is restored.
 void WriteHeldStopLines(Host& host, const KeepGoing& keep_going) {
@@ -79,8 +82,10 @@ void OpenReport(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   if (report_file.file == nullptr) {
     std::string reason = report_file.reason.empty() ? std::string(IoErrorText(report_file.error))
                                                     : std::move(report_file.reason);
-    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated, shown_name,
-              std::move(reason), io_site::Report);
+    // A link refused or a directory not made on the way is named itself.
+    FatalStop(run, " Unable To Open Output file", exit_code::ReportNotCreated,
+              report_file.failed_on_the_way ? report_file.path : shown_name, std::move(reason),
+              io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
   keep_going.report_opened = true;
@@ -104,7 +109,7 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     if (stop.kind == StopKind::IoError) {
       run.ScreenLine(RuntimeErrorLine(stop).view());
     }
-    keep_going.held_stop_lines.push_back(StopLineText(stop));
+    keep_going.held_stop_lines.push_back(StopLineText(stop, run.host().HostPathStyle()));
     if (keep_going.exit_code == 0) {
       keep_going.exit_code = stop.exit_code;
     }
@@ -113,7 +118,8 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
       c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
     keep_going.files.push_back(unavailable.file);
-    unavailable.path = Cp437FromUtf8(stop.path);
+    // The report may be shared: its path is masked as the board's name is.
+    unavailable.path = MaskSecretsInValue(Cp437FromUtf8(stop.path));
     unavailable.reason = Cp437FromUtf8(StopReason(stop));
     return std::nullopt;
   }
@@ -286,10 +292,10 @@ void FinishStopped(Console& console, std::string_view runtime_error_line) {
 }
 
 // "quillmark: EVENTS.RA path: No such file or directory\n".
-std::string StopLineText(const RunStop& stop) {
+std::string StopLineText(const RunStop& stop, PathStyle style) {
   std::string line("quillmark: ");
   if (!stop.path.empty()) {
-    line += stop.path;
+    line += ShownName(stop.path, style);
     line += ": ";
   }
   line += StopReason(stop);
@@ -298,20 +304,23 @@ std::string StopLineText(const RunStop& stop) {
 }
 
 // "quillmark: RACONFIG.TXT: No space left on device": the one line on
-// standard error that says which file the stop concerns and why. Built
-// without allocating when memory has run out.
+// standard error that says which file the stop concerns and why, the path
+// with its control bytes escaped. Built without allocating when memory has
+// run out.
 void TellStopOnStandardError(Host& host, const RunStop& stop) {
   if (stop.kind == StopKind::Signal) {
     return;  // the process ends by the signal, which says enough
   }
   constexpr std::string_view kPrefix = "quillmark: ";
   const std::string_view reason = StopReason(stop);
+  const PathStyle style = host.HostPathStyle();
   try {
-    host.WriteStandardError(StopLineText(stop));
+    host.WriteStandardError(StopLineText(stop, style));
   } catch (const std::bad_alloc&) {
     host.WriteStandardError(kPrefix);
     if (!stop.path.empty()) {
-      host.WriteStandardError(stop.path);
+      PutShownName(stop.path, style,
+                   [&host](std::string_view piece) { host.WriteStandardError(piece); });
       host.WriteStandardError(": ");
     }
     host.WriteStandardError(reason);
@@ -337,6 +346,22 @@ RunStop StopAfterInterruptedWrite(Run& run) {
   }
 }
 
+// The stop as the report records it: the path masked as the board's name
+// is, since the report may be shared (the stop line keeps it as given).
+// Without memory for the copy, the report names no path at all.
+RunStop StopForReport(const RunStop& stop) {
+  try {
+    RunStop shown = stop;
+    shown.path = MaskSecretsInValue(stop.path);
+    return shown;
+  } catch (const std::bad_alloc&) {
+    RunStop shown{stop.kind, stop.exit_code, stop.location_segment, stop.location_offset,
+                  stop.signal_number};
+    shown.message = stop.message;
+    return shown;
+  }
+}
+
 }  // namespace
 
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
@@ -357,7 +382,7 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   } catch (const RunStop& caught) {
     const RunStop stop =
         caught.kind == StopKind::Interrupted ? StopAfterInterruptedWrite(run) : caught;
-    run.out().SaveAfterStop(stop);
+    run.out().SaveAfterStop(StopForReport(stop));
     if (stop.kind == StopKind::IoError) {
       FinishStopped(console, RuntimeErrorLine(stop).view());
     } else {

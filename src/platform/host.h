@@ -85,6 +85,10 @@ struct OpenResult {
   // the system's words for why (may be empty).
   std::string path{};
   std::string reason{};
+  // Whether the failure is that of `path`, a place on the way to the file
+  // (a link refused there), which the stop line then names instead of the
+  // file.
+  bool failed_on_the_way = false;
 };
 
 // The environment strings ("NAME=value") in block order, as a host holds
@@ -187,6 +191,16 @@ class Host {
   // I/O error number, with the system's words in `reason` when it has them.
   virtual int MakeDirectories(std::string_view /*path*/, std::string& /*reason*/) {
     return io_error::PathNotFound;
+  }
+  // Creates the report `name` after making its directory `directory` and
+  // every missing parent. Here a directory that cannot be made leaves the
+  // report's own open to say why; a host that knows better names the
+  // directory and the system's reason.
+  virtual OpenResult<OutputFile> CreateOutputMakingDirectories(std::string_view directory,
+                                                               std::string_view name) {
+    std::string reason;
+    MakeDirectories(directory, reason);
+    return CreateOutput(name);
   }
 
   // Whether `system_path` (as the run forms it, with its final "\"; found

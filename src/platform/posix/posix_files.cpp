@@ -1,5 +1,6 @@
 #include "platform/posix/posix_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 
@@ -115,8 +116,12 @@ class PosixOutputFileImpl final : public OutputFile {
 // mix. Dropped without a close, the temporary file is removed.
 class ReplacingOutputFileImpl final : public OutputFile {
  public:
-  ReplacingOutputFileImpl(int descriptor, std::string temporary, std::string target)
-      : descriptor_(descriptor), temporary_(std::move(temporary)), target_(std::move(target)) {
+  ReplacingOutputFileImpl(int descriptor, std::string temporary, std::string target,
+                          unsigned final_mode)
+      : descriptor_(descriptor),
+        temporary_(std::move(temporary)),
+        target_(std::move(target)),
+        final_mode_(final_mode) {
     ArmTemporaryFileRemoval(temporary_.c_str());
   }
   ~ReplacingOutputFileImpl() override {
@@ -138,6 +143,11 @@ class ReplacingOutputFileImpl final : public OutputFile {
       return io_error::InvalidHandle;
     }
     closed_ = true;
+    // Its final bits only now, as it takes the report's place: no reader
+    // the report's mode would refuse could open it before. A failure
+    // leaves it the narrower bits it was made with.
+    [[maybe_unused]] const bool mode_set =
+        ::fchmod(descriptor_.get(), static_cast<mode_t>(final_mode_)) == 0;
     int error = errno_.Note(descriptor_.Close());
     if (error == io_error::None && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
       error = errno_.Note(IoErrorFromErrno(errno));
@@ -154,6 +164,7 @@ class ReplacingOutputFileImpl final : public OutputFile {
   Descriptor descriptor_;
   std::string temporary_;
   std::string target_;
+  unsigned final_mode_;
   bool closed_ = false;
   ErrnoNote errno_;
 };
@@ -169,9 +180,9 @@ std::unique_ptr<OutputFile> PosixOutputFile(int descriptor, bool ends_on_broken_
 }
 
 std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,
-                                                     std::string target) {
+                                                     std::string target, unsigned final_mode) {
   return std::make_unique<ReplacingOutputFileImpl>(descriptor, std::move(temporary),
-                                                   std::move(target));
+                                                   std::move(target), final_mode);
 }
 
 }  // namespace quillmark

@@ -15,9 +15,10 @@ std::unique_ptr<InputFile> PosixInputFile(int descriptor, std::uint64_t stored_s
 // report on standard output), a reader that has gone ends the process
 // quietly by SIGPIPE.
 std::unique_ptr<OutputFile> PosixOutputFile(int descriptor, bool ends_on_broken_pipe = false);
-// Takes over `descriptor`, open for writing the file `temporary`; Close
-// renames it over `target`.
+// Takes over `descriptor`, open for writing the file `temporary` (made with
+// no more permission than `final_mode`); Close gives it `final_mode` and
+// then renames it over `target`.
 std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,
-                                                     std::string target);
+                                                     std::string target, unsigned final_mode);
 
 }  // namespace quillmark

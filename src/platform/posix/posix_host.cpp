@@ -17,6 +17,7 @@
 #include <ctime>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/posix/board_walk.h"
 #include "platform/posix/descriptor_output.h"
@@ -231,6 +232,125 @@ bool MayFollowLink(const struct stat& link, const std::string& directory) {
   return !shared || parent.st_uid == link.st_uid;
 }
 
+// An open directory of the walk, closed when it goes.
+class OpenDirectory {
+ public:
+  explicit OpenDirectory(int descriptor) : descriptor_(descriptor) {}
+  ~OpenDirectory() { Reset(-1); }
+  OpenDirectory(const OpenDirectory&) = delete;
+  OpenDirectory& operator=(const OpenDirectory&) = delete;
+  int get() const { return descriptor_; }
+  void Reset(int descriptor) {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
+    }
+    descriptor_ = descriptor;
+  }
+
+ private:
+  int descriptor_;
+};
+
+constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Where a walk of a report's directories failed: the system's error (0 for
+// none), or a link refused by the protected-links rule, and the path there.
+struct WalkFailure {
+  int error = 0;
+  bool foreign_link = false;
+  std::string path{};
+};
+
+// Walks the directories of `path` one part at a time from an open
+// directory, as the kernel walks a path, checking every symbolic link met
+// (on the way and in the links' own targets) by the protected-links rule
+// before it is followed. With `make`, a missing directory is made in its
+// open parent; without, the walk ends there and the open that follows
+// gives the system's reason.
+WalkFailure WalkDirectories(std::string_view path, bool make) {
+  std::vector<std::string> parts;  // the parts still to walk, the next last
+  const auto push_parts = [&parts](std::string_view text) {
+    std::vector<std::string> in_order;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+      const std::size_t end = std::min(text.find('/', at), text.size());
+      if (end > at) {
+        in_order.emplace_back(text.substr(at, end - at));
+      }
+      at = end + 1;
+    }
+    parts.insert(parts.end(), in_order.rbegin(), in_order.rend());
+  };
+  const bool absolute = path.starts_with('/');
+  OpenDirectory directory(::open(absolute ? "/" : ".", kDirectoryFlags));
+  std::string walked = absolute ? "/" : "";  // for the stop line
+  if (directory.get() < 0) {
+    return {errno, false, absolute ? "/" : "."};
+  }
+  push_parts(path);
+  int links = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == ".") {
+      continue;
+    }
+    struct stat info {};
+    if (part != ".." && ::fstatat(directory.get(), part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !make) {
+        return {errno == ENOENT ? 0 : errno, false, walked + part};
+      }
+      if (::mkdirat(directory.get(), part.c_str(), 0777) != 0 && errno != EEXIST) {
+        return {errno, false, walked + part};
+      }
+      parts.push_back(part);  // made (or made by another run): look again
+      continue;
+    }
+    if (part != ".." && S_ISLNK(info.st_mode)) {
+      struct stat parent {};
+      const bool shared = ::fstat(directory.get(), &parent) == 0 &&
+                          (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
+      if (info.st_uid != ::geteuid() && shared && parent.st_uid != info.st_uid) {
+        return {EACCES, true, walked + part};
+      }
+      if (++links > kMaxLinks) {
+        return {ELOOP, false, walked + part};
+      }
+      std::string target(PATH_MAX, '\0');
+      const ssize_t length =
+          ::readlinkat(directory.get(), part.c_str(), target.data(), target.size());
+      if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+        return {length < 0 ? errno : ENAMETOOLONG, false, walked + part};
+      }
+      target.resize(static_cast<std::size_t>(length));
+      if (target.starts_with('/')) {
+        directory.Reset(::open("/", kDirectoryFlags));
+        walked.assign(1, '/');
+      }
+      push_parts(target);
+      continue;
+    }
+    const int next = ::openat(directory.get(), part.c_str(), kDirectoryFlags);
+    if (next < 0) {
+      if (errno == ELOOP && ++links <= kMaxLinks) {
+        parts.push_back(part);  // became a link since it was looked at
+        continue;
+      }
+      return {errno, false, walked + part};
+    }
+    directory.Reset(next);
+    if (part != "..") {
+      walked += part;
+      walked += '/';
+    } else if (walked.empty() || walked.ends_with("../")) {
+      walked += "../";
+    } else if (walked != "/") {
+      walked.resize(walked.rfind('/', walked.size() - 2) + 1);
+    }
+  }
+  return {};
+}
+
 // Whether the old report at `path` may be written but not replaced: in a
 // sticky directory only its owner, the directory's owner or a privileged
 // user may rename over another user's file.
@@ -260,21 +380,64 @@ std::string TemporaryName(const std::string& directory, const std::string& base,
   return temporary;
 }
 
-// The new file takes the old one's permission bits, and its owner and
-// group where the user may set them.
-void KeepModeAndOwner(int descriptor, const struct stat& old) {
+// The new file takes the old one's owner and group where the user may set
+// them; its bits follow when it takes the old one's place.
+void KeepOwner(int descriptor, const struct stat& old) {
   // Each where the user may: a failure leaves the new file its own.
   [[maybe_unused]] const bool owner_kept =
       ::fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
       ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
-  [[maybe_unused]] const bool mode_kept = ::fchmod(descriptor, old.st_mode & 07777) == 0;
+}
+
+// The report's final permission bits: the old report's, or a new file's
+// (0666 less the umask).
+mode_t FinalMode(bool exists, const struct stat& old) {
+  if (exists) {
+    return old.st_mode & 07777;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
 
+// Whether `name` leads, link by link, to this process's descriptor 1
+// (/dev/stdout, /proc/self/fd/1, /dev/fd/1, a link to one of them): while
+// standard output is closed its place is held by /dev/null, which the
+// name's last link would lead to, so the way there is looked at instead.
+bool LeadsToDescriptorOne(std::string_view name) {
+  const std::string own_descriptors = "/proc/" + std::to_string(::getpid()) + "/";
+  std::string path(name);
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    const auto [directory, base] = SplitPath(path);
+    if (base == "1") {
+      const std::unique_ptr<char, decltype(&std::free)> real(
+          ::realpath(directory.empty() ? "." : directory.c_str(), nullptr), &std::free);
+      const std::string_view place = real != nullptr ? real.get() : "";
+      if (place.starts_with(own_descriptors) && place.ends_with("/fd")) {
+        return true;  // the process's own descriptors, or one of its threads'
+      }
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      return false;
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      return false;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    path = target.starts_with('/') ? target : directory + target;
+  }
+  return false;
+}
+
 bool PosixHost::NamesStandardOutput(std::string_view name) {
   if (standard_output_closed_) {
-    return false;
+    // A report there would take the bytes nowhere: it stops as "-" does.
+    return LeadsToDescriptorOne(name);
   }
   struct stat output {};
   struct stat named {};
@@ -287,8 +450,15 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   std::string path = given;
   struct stat info {};
   bool exists = false;
-  // A chain of links is followed link by link, each under the rule.
+  // A chain of links is followed link by link, each under the rule, as is
+  // every link on the way to each.
   for (int links = 0;; ++links) {
+    if (const std::string directory = SplitPath(path).first; !directory.empty()) {
+      if (WalkFailure failure = WalkDirectories(directory, false); failure.foreign_link) {
+        return {nullptr, io_error::AccessDenied, std::move(failure.path),
+                std::string(kForeignLinkReason), true};
+      }
+    }
     if (::lstat(path.c_str(), &info) != 0) {
       if (errno != ENOENT) {
         return Failure(errno, path);
@@ -333,11 +503,14 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
       return OpenInPlace(path, true);
     }
   }
-  // Beside the target, so that the rename stays on one file system.
+  // Beside the target, so that the rename stays on one file system. It is
+  // made with no more than its final bits and never more than 0600, so
+  // that no one its final mode would refuse reads it while it is written.
+  const mode_t final_mode = FinalMode(exists, info);
+  const mode_t made_mode = final_mode & 0600;
   int system_error = EEXIST;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = TemporaryName(directory, base, attempt);
-    // A new report gets the mode a created file gets: 0666 less the umask.
     // Signals wait while the file is made and its removal armed, so that
     // one ending the process in between cannot leave it behind.
     sigset_t all_signals;
@@ -345,7 +518,7 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     sigfillset(&all_signals);
     pthread_sigmask(SIG_BLOCK, &all_signals, &previous_mask);
     const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, made_mode);
     const int open_error = errno;
     if (descriptor >= 0) {
       ArmTemporaryFileRemoval(temporary.c_str());
@@ -354,10 +527,11 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     errno = open_error;
     if (descriptor >= 0) {
       if (exists) {
-        KeepModeAndOwner(descriptor, info);
+        KeepOwner(descriptor, info);
       }
       try {
-        return {PosixReplacingOutputFile(descriptor, temporary, path), io_error::None, given};
+        return {PosixReplacingOutputFile(descriptor, temporary, path, final_mode), io_error::None,
+                given};
       } catch (...) {
         // No memory for the file object: nothing of this run may stay.
         ::close(descriptor);
@@ -482,31 +656,26 @@ std::string PosixHost::BoardPath(std::string_view system_path) {
 }
 
 int PosixHost::MakeDirectories(std::string_view path, std::string& reason) {
-  std::string prefix;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) {
-      end = path.size();
-    }
-    prefix = std::string(path.substr(0, end));
-    start = end + 1;
-    if (prefix.empty() || prefix.back() == '/') {
-      continue;  // the root, or a repeated separator
-    }
-    if (::mkdir(prefix.c_str(), 0777) != 0) {
-      const int error = errno;
-      struct stat info {};
-      if (error == EEXIST && ::stat(prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        continue;
-      }
-      // A file in the directory's place is a path that cannot be made.
-      const int cause = error == EEXIST ? ENOTDIR : error;
-      reason = ErrnoText(cause);
-      return IoErrorFromErrno(cause);
-    }
+  const WalkFailure failure = WalkDirectories(path, true);
+  if (failure.error == 0) {
+    return io_error::None;
   }
-  return io_error::None;
+  reason = failure.foreign_link ? std::string(kForeignLinkReason) : ErrnoText(failure.error);
+  return failure.foreign_link ? io_error::AccessDenied : IoErrorFromErrno(failure.error);
+}
+
+OpenResult<OutputFile> PosixHost::CreateOutputMakingDirectories(std::string_view directory,
+                                                                std::string_view name) {
+  WalkFailure failure = WalkDirectories(directory, true);
+  if (failure.foreign_link) {
+    return {nullptr, io_error::AccessDenied, std::move(failure.path),
+            std::string(kForeignLinkReason), true};
+  }
+  if (failure.error != 0) {
+    // The report it was made for is named, with the directory's reason.
+    return {nullptr, IoErrorFromErrno(failure.error), std::string(name), ErrnoText(failure.error)};
+  }
+  return CreateOutput(name);
 }
 
 namespace {

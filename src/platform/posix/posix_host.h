@@ -34,6 +34,8 @@ class PosixHost final : public Host {
   int ProbeDirectory(std::string_view system_path, std::string& reason) override;
   std::vector<FoundPlace> FindBoards(std::string_view shown, std::string_view system_path,
                                      const std::function<bool()>& keep_walking) override;
+  OpenResult<OutputFile> CreateOutputMakingDirectories(std::string_view directory,
+                                                       std::string_view name) override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
   int WriteStandardOutput(std::string_view bytes) override;
   int WriteStandardError(std::string_view bytes) override;
