@@ -22,15 +22,15 @@ struct AccessColumn {
   FieldArray<ByteField> flags;
 };
 
-// Starts the area's entry; the caller adds an area in use's fields and ends it.
-inline void BeginAreaEntry(SectionDocument& out, std::string_view number_key,
+// Starts the area's entry, with room for `most_members`; the caller adds an
+// area in use's fields and ends it.
+inline void BeginAreaEntry(EntryWriter& entry, std::string_view number_key,
                            std::string_view in_use_key, std::size_t number, bool in_use) {
-  out.Group();
-  out.Field(number_key, Value::Unsigned(number));
-  out.Field(in_use_key, Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
+  entry.Field(number_key, Value::Unsigned(number));
+  entry.Field(in_use_key, Value::Of(ValueKind::YesNo, in_use ? 1 : 0));
 }
 
-inline void AddAccessColumns(SectionDocument& out, std::span<const AccessColumn> columns,
+inline void AddAccessColumns(EntryWriter& out, std::span<const AccessColumn> columns,
                              RecordView area) {
   for (const AccessColumn& column : columns) {
     const std::array<std::uint8_t, 4> flags = {area[column.flags[0]], area[column.flags[1]],

@@ -20,11 +20,11 @@ void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std
     return;
   }
   const std::size_t number = at + 1;
-  out.Group();
-  out.Field(k::number, Value::Unsigned(number));
-  out.Field(k::name,
-            TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName));
-  out.End();
+  EntryWriter entry(out, 2);
+  entry.Field(k::number, Value::Unsigned(number));
+  entry.Field(k::name,
+              TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName));
+  entry.End();
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ constexpr Row kProtocolRows[] = {
 
 // Protocol `at + 1`'s entry; every entry is listed, empty or not.
 void AddProtocol(const RecordTable& protocols, std::size_t at, SectionDocument& out) {
-  out.Group();
-  out.Field(report_key::files_external_protocols::number, Value::Unsigned(at + 1));
-  AddRows(out, protocols.Record(at + 1), kProtocolRows);
-  out.End();
+  EntryWriter entry(out, 1 + std::size(kProtocolRows));
+  entry.Field(report_key::files_external_protocols::number, Value::Unsigned(at + 1));
+  AddRows(entry, protocols.Record(at + 1), kProtocolRows);
+  entry.End();
 }
 
 }  // namespace

@@ -26,12 +26,13 @@ void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument&
   const std::size_t number = at + 1;
   const RecordView area = file_areas.Record(number);
   const bool in_use = !area[f::FileAreaName].empty();
-  BeginAreaEntry(out, k::number, k::in_use, number, in_use);
+  EntryWriter entry(out, 2 + std::size(kAreaRows) + std::size(kAccessColumns));
+  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
   if (in_use) {
-    AddRows(out, area, kAreaRows);
-    AddAccessColumns(out, kAccessColumns, area);
+    AddRows(entry, area, kAreaRows);
+    AddAccessColumns(entry, kAccessColumns, area);
   }
-  out.End();
+  entry.End();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ Value AkaAddress(const ConfigRecord& config, std::uint8_t index) {
   return Value::Unknown(index);
 }
 
-void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView area) {
+void AddAreaInUse(EntryWriter& out, const ConfigRecord& config, RecordView area) {
   AddRows(out, area, kAreaHeadRows);
   out.Field(k::user_names, " User Names              : ",
             Value::Coded(ValueKind::UserNames, UserNamesCode(area[f::MessageAreaAttributes])));
@@ -67,17 +67,23 @@ void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView a
   AddAccessColumns(out, kAccessColumns, area);
 }
 
+// Number, in use, the rows, user names, AKA address and index, origin line
+// and the access columns.
+constexpr std::size_t kMostMembers =
+    2 + std::size(kAreaHeadRows) + 1 + std::size(kAreaOptionRows) + 3 + std::size(kAccessColumns);
+
 // Area `at + 1`'s entry.
 void AddMessageArea(const ConfigRecord& config, const RecordTable& message_areas, std::size_t at,
                     SectionDocument& out) {
   const std::size_t number = at + 1;
   const RecordView area = message_areas.Record(number);
   const bool in_use = !area[f::MessageAreaName].empty();
-  BeginAreaEntry(out, k::number, k::in_use, number, in_use);
+  EntryWriter entry(out, kMostMembers);
+  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
   if (in_use) {
-    AddAreaInUse(out, config, area);
+    AddAreaInUse(entry, config, area);
   }
-  out.End();
+  entry.End();
 }
 
 }  // namespace

@@ -125,8 +125,10 @@ std::string MaskUrls(std::string_view value) {
 }
 
 bool StartsLikeAToken(std::string_view word) {
-  return std::ranges::any_of(kTokenPrefixes,
-                             [word](std::string_view prefix) { return word.starts_with(prefix); });
+  // The first letter first: most words of a path start like no prefix.
+  return !word.empty() && std::ranges::any_of(kTokenPrefixes, [word](std::string_view prefix) {
+    return prefix[0] == word[0] && word.starts_with(prefix);
+  });
 }
 
 // `word` with each of its parts between ":", "/" and "@" that starts like a

@@ -149,55 +149,89 @@ void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t num
   report.Commit(line.size);
 }
 
-// The levels side by side on one line, then one line per flag letter
-// across the columns.
-void WriteAccessColumns(ReportWriter& report, EntryMembers& area,
-                        std::span<const AccessColumnForm> forms) {
-  constexpr std::size_t kMostColumns = 3;
-  constexpr std::size_t kLevelWidth = 5;
-  const std::size_t count = std::min(forms.size(), kMostColumns);
-  std::array<const Value*, kMostColumns> columns{};
-  for (std::size_t c = 0; c < count; ++c) {
-    columns[c] = &area[forms[c].key];
-  }
+// An area block's access columns laid out once: the levels side by side on
+// one line, then one line per flag letter across the columns. Only the
+// levels' digits and the flags differ from area to area, so a block is the
+// layout copied whole with those bytes put in.
+struct AccessGrid {
+  static constexpr std::size_t kMostColumns = 3;
+  static constexpr std::size_t kRoom = 512;
+  std::array<char, kRoom> text{};
+  std::size_t size = 0;
+  std::size_t count = 0;
+  // A flag line's length, its CR LF included.
+  std::size_t flag_line = 0;
+  // Just after each column's level, right-aligned in five columns.
+  std::array<std::size_t, kMostColumns> level_end{};
+  // Where each column's flags of set A go; set k's are k flag lines on.
+  std::array<std::size_t, kMostColumns> flags_at{};
+};
 
-  for (std::size_t c = 0; c < count; ++c) {
-    report.Text(forms[c].label);
-    report.Unsigned(columns[c]->AccessLevel(), kLevelWidth);
-  }
-  report.Text("\r\n");
-  // The four flag lines differ only in the letter and the flags: the first
-  // is laid out, the other three are copies with those bytes put in.
+template <std::size_t Count>
+constexpr AccessGrid MakeAccessGrid(const std::array<AccessColumnForm, Count>& forms) {
+  static_assert(Count <= AccessGrid::kMostColumns);
+  constexpr std::size_t kLevelWidth = 5;
   constexpr std::string_view kFlag = " Flag : ";
-  constexpr std::size_t kFlagsWidth = 8;
-  constexpr std::size_t kLongestIndent = 25;
-  constexpr std::size_t kLongestLine =
-      kMostColumns * (kLongestIndent + 1 + kFlag.size() + kFlagsWidth) + 2;
-  char* const start = report.Reserve(4 * kLongestLine);
-  std::array<std::size_t, kMostColumns> letter_at{};
-  char* at = start;
-  for (std::size_t c = 0; c < count; ++c) {
-    const std::string_view indent = forms[c].flag_indent.substr(0, kLongestIndent);
-    at = std::copy(indent.begin(), indent.end(), at);
-    letter_at[c] = static_cast<std::size_t>(at - start);
-    *at++ = 'A';
-    at = std::copy(kFlag.begin(), kFlag.end(), at);
-    std::memcpy(at, FlagsText(columns[c]->AccessFlags(0)).data(), kFlagsWidth);
-    at += kFlagsWidth;
+  constexpr std::string_view kFlagsSpace = "        ";
+  AccessGrid grid;
+  grid.count = Count;
+  std::size_t at = 0;
+  const auto put = [&](std::string_view text) {
+    for (const char c : text) {
+      grid.text[at++] = c;
+    }
+  };
+  for (std::size_t c = 0; c < Count; ++c) {
+    put(forms[c].label);
+    put(kFlagsSpace.substr(0, kLevelWidth));
+    grid.level_end[c] = at;
   }
-  *at++ = '\r';
-  *at++ = '\n';
-  const auto line = static_cast<std::size_t>(at - start);
-  for (std::size_t set = 1; set < 4; ++set) {
-    char* const copy = start + set * line;
-    std::memcpy(copy, start, line);
-    for (std::size_t c = 0; c < count; ++c) {
-      copy[letter_at[c]] = static_cast<char>('A' + set);
-      std::memcpy(copy + letter_at[c] + 1 + kFlag.size(),
-                  FlagsText(columns[c]->AccessFlags(set)).data(), kFlagsWidth);
+  put("\r\n");
+  const std::size_t first_flags = at;
+  for (std::size_t set = 0; set < 4; ++set) {
+    const std::size_t line = at;
+    for (std::size_t c = 0; c < Count; ++c) {
+      put(forms[c].flag_indent);
+      grid.text[at++] = static_cast<char>('A' + set);
+      put(kFlag);
+      if (set == 0) {
+        grid.flags_at[c] = at;
+      }
+      put(kFlagsSpace);
+    }
+    put("\r\n");
+    grid.flag_line = at - line;
+  }
+  grid.size = at;
+  if (grid.size != first_flags + 4 * grid.flag_line) {
+    throw "flag lines of unequal length";
+  }
+  return grid;
+}
+
+constexpr AccessGrid kMessageAreaGrid = MakeAccessGrid(kMessageAreaColumns);
+constexpr AccessGrid kFileAreaGrid = MakeAccessGrid(kFileAreaColumns);
+
+// The access columns of `forms`, each found by its key among the area's
+// access members.
+template <const AccessGrid& Grid, const auto& Forms>
+void WriteAccessColumns(ReportWriter& report, EntryMembers& area) {
+  char* const out = report.Reserve(Grid.size);
+  std::memcpy(out, Grid.text.data(), Grid.size);
+  for (std::size_t c = 0; c < Grid.count; ++c) {
+    const Value& column = area[Forms[c].key];
+    char* digit = out + Grid.level_end[c];
+    unsigned level = column.AccessLevel();
+    do {
+      *--digit = static_cast<char>('0' + level % 10);
+      level /= 10;
+    } while (level != 0);
+    for (std::size_t set = 0; set < 4; ++set) {
+      std::memcpy(out + Grid.flags_at[c] + set * Grid.flag_line,
+                  FlagsText(column.AccessFlags(set)).data(), 8);
     }
   }
-  report.Commit(4 * line);
+  report.Commit(Grid.size);
 }
 
 }  // namespace
@@ -448,9 +482,9 @@ void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
     EntryMembers access(area.subspan(first_access));
     if (message_areas) {
       EmptyLine();
-      WriteAccessColumns(report_, access, kMessageAreaColumns);
+      WriteAccessColumns<kMessageAreaGrid, kMessageAreaColumns>(report_, access);
     } else {
-      WriteAccessColumns(report_, access, kFileAreaColumns);
+      WriteAccessColumns<kFileAreaGrid, kFileAreaColumns>(report_, access);
       EmptyLine();
     }
     EmptyLine();
