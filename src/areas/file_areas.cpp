@@ -12,8 +12,8 @@ namespace f = file_area_field;
 namespace k = report_key::files_file_areas;
 
 constexpr Row kAreaRows[] = {
-    {"name", " File Area Name : ", Text(f::FileAreaName)},
-    {"file_path", " File Path      : ", Text(f::FileAreaPath)},
+    {k::name, " File Area Name : ", Text(f::FileAreaName)},
+    {k::file_path, " File Path      : ", Text(f::FileAreaPath)},
 };
 
 constexpr AccessColumn kAccessColumns[] = {

@@ -21,21 +21,21 @@ std::uint8_t UserNamesCode(std::uint8_t attributes) {
 }
 
 constexpr Row kAreaHeadRows[] = {
-    {"name", " Message Area Name       : ", Text(f::MessageAreaName)},
-    {"type_of_mail", " Type Of Mail            : ", Coded(ValueKind::MailType, f::MailType)},
-    {"messages_status",
+    {k::name, " Message Area Name       : ", Text(f::MessageAreaName)},
+    {k::type_of_mail, " Type Of Mail            : ", Coded(ValueKind::MailType, f::MailType)},
+    {k::messages_status,
      " Messages Status         : ", Coded(ValueKind::MessageStatus, f::MessageStatus)},
 };
 
 constexpr Row kAreaOptionRows[] = {
-    {"days_to_keep_old_msgs", " Days To Keep Old Msgs   : ", Number(f::DaysToKeepOld)},
-    {"days_to_keep_received_msgs", " Days To Keep Rcv'd Msgs : ", Number(f::DaysToKeepReceived)},
-    {"maximum_number_of_msgs", " Maximum Number Of Msgs  : ", Number(f::MaximumMessages)},
-    {"append_echomail_info", " Append Echomail Info    : ",
+    {k::days_to_keep_old_msgs, " Days To Keep Old Msgs   : ", Number(f::DaysToKeepOld)},
+    {k::days_to_keep_received_msgs, " Days To Keep Rcv'd Msgs : ", Number(f::DaysToKeepReceived)},
+    {k::maximum_number_of_msgs, " Maximum Number Of Msgs  : ", Number(f::MaximumMessages)},
+    {k::append_echomail_info, " Append Echomail Info    : ",
      Bit(f::MessageAreaAttributes, f::attribute::AppendEchomailInfo)},
-    {"allow_combined_access", " Allow Combined Access   : ",
+    {k::allow_combined_access, " Allow Combined Access   : ",
      Bit(f::MessageAreaAttributes, f::attribute::AllowCombinedAccess)},
-    {"allow_file_attaches",
+    {k::allow_file_attaches,
      "+Allow File Attaches     : ", Bit(f::MessageAreaAttributes, f::attribute::AllowFileAttaches)},
 };
 
