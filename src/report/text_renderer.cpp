@@ -129,23 +129,32 @@ constexpr std::array<AreaLine, 2> kMessageAreaLines = {
 constexpr std::array<AreaLine, 2> kFileAreaLines = {
     MakeAreaLine(" * File Area ", " *  - [ Unused ]"), MakeAreaLine(" * File Area ", " * ")};
 
-// " * Message Area   7 * ": the number right-aligned in three columns.
-void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t number) {
+// A number of four digits or more widens the line.
+[[gnu::noinline]] void WriteWideAreaLine(ReportWriter& report, const AreaLine& line,
+                                         std::uint64_t number) {
   constexpr std::size_t kWidth = 3;
-  if (number >= 1000) {
-    const std::string_view text(line.text.data(), line.size - 2);
-    report.Text(text.substr(0, line.number_at));
-    report.Unsigned(number, kWidth);
-    report.Text(text.substr(line.number_at + kWidth));
-    report.Text("\r\n");
+  const std::string_view text(line.text.data(), line.size - 2);
+  report.Text(text.substr(0, line.number_at));
+  report.Unsigned(number, kWidth);
+  report.Text(text.substr(line.number_at + kWidth));
+  report.Text("\r\n");
+}
+
+// " * Message Area   7 * ": the number right-aligned in three columns.
+inline void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t number) {
+  if (number >= 1000) [[unlikely]] {
+    WriteWideAreaLine(report, line, number);
     return;
   }
   char* const start = report.Reserve(AreaLine::kRoom);
   std::memcpy(start, line.text.data(), AreaLine::kRoom);
   char* const digits = start + line.number_at;
-  digits[0] = number >= 100 ? static_cast<char>('0' + number / 100) : ' ';
-  digits[1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
-  digits[2] = static_cast<char>('0' + number % 10);
+  const auto below_1000 = static_cast<std::uint32_t>(number);
+  const std::uint32_t hundreds = below_1000 / 100;
+  const std::uint32_t tens = below_1000 % 100 / 10;
+  digits[0] = below_1000 >= 100 ? static_cast<char>('0' + hundreds) : ' ';
+  digits[1] = below_1000 >= 10 ? static_cast<char>('0' + tens) : ' ';
+  digits[2] = static_cast<char>('0' + below_1000 % 10);
   report.Commit(line.size);
 }
 
@@ -356,13 +365,45 @@ void TextRenderer::Labelled(const Item& field) {
   if (field.starts_paragraph) {
     EmptyLine();
   }
-  report_.Text(field.label);
-  if (field.value.kind == ValueKind::Access) {
-    AccessLines(field);
-    return;
+  // Most values are one piece of text, laid out with the label in one move.
+  const Value& value = field.value;
+  switch (value.kind) {
+    case ValueKind::Text:
+      LabelLine(field.label, value.text);
+      return;
+    case ValueKind::Unsigned:
+      LabelLine(field.label, DecimalText(static_cast<std::uint64_t>(value.number)).view());
+      return;
+    case ValueKind::Signed:
+      LabelLine(field.label, DecimalText::Signed(value.number).view());
+      return;
+    case ValueKind::Access:
+      report_.Text(field.label);
+      AccessLines(field);
+      return;
+    default:
+      break;
   }
-  WriteValueText(report_, field.value);
+  if (value.damage != Damage::NoWord) {
+    if (const std::string_view fixed =
+            ChoiceText(value.kind, static_cast<std::uint8_t>(value.number));
+        !fixed.empty()) {
+      LabelLine(field.label, fixed);
+      return;
+    }
+  }
+  report_.Text(field.label);
+  WriteValueText(report_, value);
   EndLine();
+}
+
+void TextRenderer::LabelLine(std::string_view label, std::string_view text) {
+  const std::size_t size = label.size() + text.size() + 2;
+  char* const line = report_.Reserve(size);
+  char* const end = CopyText(CopyText(line, label), text);
+  end[0] = '\r';
+  end[1] = '\n';
+  report_.Commit(size);
 }
 
 // A labelled security level, then one line per flag set under it, each
@@ -430,8 +471,10 @@ void TextRenderer::SectionBody(SectionDocument& section) {
 void TextRenderer::Entries(Items entries, SectionForm form) {
   switch (form) {
     case SectionForm::MessageAreas:
+      AreaBlocks<SectionForm::MessageAreas>(entries);
+      return;
     case SectionForm::FileAreas:
-      AreaBlocks(entries, form);
+      AreaBlocks<SectionForm::FileAreas>(entries);
       return;
     case SectionForm::DefaultCombined:
       DefaultCombined(entries);
@@ -454,18 +497,36 @@ void TextRenderer::Entries(Items entries, SectionForm form) {
   }
 }
 
+namespace {
+
+// What the message-area and the file-area blocks differ in.
+template <SectionForm Form>
+struct AreaBlockForm;
+template <>
+struct AreaBlockForm<SectionForm::MessageAreas> {
+  static constexpr const auto& kLines = kMessageAreaLines;
+  static constexpr std::string_view kNumber = messages::number;
+  static constexpr std::string_view kInUse = messages::in_use;
+};
+template <>
+struct AreaBlockForm<SectionForm::FileAreas> {
+  static constexpr const auto& kLines = kFileAreaLines;
+  static constexpr std::string_view kNumber = files::number;
+  static constexpr std::string_view kInUse = files::in_use;
+};
+
+}  // namespace
+
 // " * Message Area   7 * ", then " - [ Unused ]" for an area not in use, or
 // the area's lines: its labelled fields, then its access columns.
-void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
-  const bool message_areas = form == SectionForm::MessageAreas;
-  const auto& lines = message_areas ? kMessageAreaLines : kFileAreaLines;
-  const std::string_view number_key = message_areas ? messages::number : files::number;
-  const std::string_view in_use_key = message_areas ? messages::in_use : files::in_use;
+template <SectionForm Form>
+void TextRenderer::AreaBlocks(Items entries) {
+  using Block = AreaBlockForm<Form>;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
     EntryMembers members(area);
-    const std::uint64_t number = members.Number(number_key);
-    const bool in_use = members[in_use_key].number != 0;
-    WriteAreaLine(report_, lines[in_use ? 1 : 0], number);
+    const std::uint64_t number = members.Number(Block::kNumber);
+    const bool in_use = members[Block::kInUse].number != 0;
+    WriteAreaLine(report_, Block::kLines[in_use ? 1 : 0], number);
     if (!in_use) {
       return;
     }
@@ -480,7 +541,7 @@ void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
       }
     }
     EntryMembers access(area.subspan(first_access));
-    if (message_areas) {
+    if constexpr (Form == SectionForm::MessageAreas) {
       EmptyLine();
       WriteAccessColumns<kMessageAreaGrid, kMessageAreaColumns>(report_, access);
     } else {
