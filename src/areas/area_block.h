@@ -14,13 +14,25 @@
 
 namespace quillmark {
 
-// One access column: a security level and its four flag sets, A to D. The
-// text report lays the columns out in a grid of its own.
+// One access column: a security level and its four flag sets, A to D, in
+// consecutive bytes. The text report lays the columns out in a grid of its
+// own.
 struct AccessColumn {
   std::string_view key;
   WordField level;
   FieldArray<ByteField> flags;
 };
+
+// Whether each column's four flag sets lie in consecutive bytes, as the
+// columns are read.
+constexpr bool FlagSetsInARow(std::span<const AccessColumn> columns) {
+  for (const AccessColumn& column : columns) {
+    if (column.flags.stride != 1 || column.flags.count != 4) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // Starts the area's entry, with room for `most_members`; the caller adds an
 // area in use's fields and ends it.
@@ -33,9 +45,8 @@ inline void BeginAreaEntry(EntryWriter& entry, std::string_view number_key,
 inline void AddAccessColumns(EntryWriter& out, std::span<const AccessColumn> columns,
                              RecordView area) {
   for (const AccessColumn& column : columns) {
-    const std::array<std::uint8_t, 4> flags = {area[column.flags[0]], area[column.flags[1]],
-                                               area[column.flags[2]], area[column.flags[3]]};
-    out.Field(column.key, Value::Access(area[column.level], flags));
+    out.Field(column.key,
+              Value::Access(area[column.level], area.FourBytes(column.flags[0].offset)));
   }
 }
 

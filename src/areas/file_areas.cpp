@@ -20,6 +20,7 @@ constexpr AccessColumn kAccessColumns[] = {
     {k::security, f::FileAreaSecurity, f::FileAreaFlags},
     {k::private_files_security, f::PrivateFilesSecurity, f::PrivateFilesFlags},
 };
+static_assert(FlagSetsInARow(kAccessColumns));
 
 // Area `at + 1`'s entry.
 void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument& out) {

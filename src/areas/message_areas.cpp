@@ -44,6 +44,7 @@ constexpr AccessColumn kAccessColumns[] = {
     {k::write_security, f::AreaWriteSecurity, f::AreaWriteFlags},
     {k::sysop_security, f::AreaSysopSecurity, f::AreaSysopFlags},
 };
+static_assert(FlagSetsInARow(kAccessColumns));
 
 // An index outside the ten-entry address table is shown as a value, so that
 // no address is ever read from beyond the table.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "platform/host.h"
@@ -362,18 +363,45 @@ bool MayHoldSecret(std::string_view value) { return ValueNeedsLook(value, 0); }
 
 }  // namespace
 
+// For each capital letter, the secret name parts that start with it, part
+// i as bit i.
+constexpr std::array<std::uint32_t, 256> kSecretPartsByFirstLetter = [] {
+  static_assert(kSecretNameParts.size() <= 32);
+  std::array<std::uint32_t, 256> parts{};
+  for (std::size_t part = 0; part < kSecretNameParts.size(); ++part) {
+    parts[static_cast<unsigned char>(kSecretNameParts[part][0])] |= std::uint32_t{1} << part;
+  }
+  return parts;
+}();
+
 bool NameLooksSecret(std::string_view name, bool is_variable_name) {
   if (std::ranges::none_of(name, [](char c) { return (ClassOf(c) & kSecretLetter) != 0; })) {
     return false;
   }
-  const std::string upper = AsciiUpper(name);
+  // Most names are short: their capitals are made in place.
+  std::array<char, 64> short_upper;
+  std::string long_upper;
+  std::string_view upper;
+  if (name.size() <= short_upper.size()) {
+    std::ranges::transform(name, short_upper.begin(), [](char c) { return AsciiUpper(c); });
+    upper = std::string_view(short_upper.data(), name.size());
+  } else {
+    long_upper = AsciiUpper(name);
+    upper = long_upper;
+  }
   if (is_variable_name && (upper == "PWD" || upper == "OLDPWD")) {
     return false;
   }
-  return std::ranges::any_of(
-             kSecretNameParts,
-             [&upper](std::string_view part) { return upper.find(part) != std::string::npos; }) ||
-         HasSecretWord(upper) || upper.ends_with("PW") || upper.ends_with("PWD");
+  // At each letter, only the parts that start with it are looked for.
+  for (std::size_t at = 0; at < upper.size(); ++at) {
+    for (std::uint32_t parts = kSecretPartsByFirstLetter[static_cast<unsigned char>(upper[at])];
+         parts != 0; parts &= parts - 1) {
+      if (upper.substr(at).starts_with(kSecretNameParts[std::countr_zero(parts)])) {
+        return true;
+      }
+    }
+  }
+  return HasSecretWord(upper) || upper.ends_with("PW") || upper.ends_with("PWD");
 }
 
 std::string MaskSecretsInValue(std::string_view value) {

@@ -28,13 +28,8 @@ namespace {
       return Value::Of(field.kind, StoredNumber(record, field));
     case ValueKind::Text:
       return TextFieldValue(record, StringField{field.offset, field.capacity});
-    case ValueKind::Access: {
-      std::array<std::uint8_t, 4> flags{};
-      for (std::size_t set = 0; set < flags.size(); ++set) {
-        flags[set] = record[ByteField{field.flags_offset + set}];
-      }
-      return Value::Access(record[WordField{field.offset}], flags);
-    }
+    case ValueKind::Access:
+      return Value::Access(record[WordField{field.offset}], record.FourBytes(field.flags_offset));
     default: {
       const std::uint8_t stored = record[ByteField{field.offset}];
       if (field.mask != 0) {

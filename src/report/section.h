@@ -319,8 +319,9 @@ class EntryWriter {
   void End() {
     new (Next()) Item(ItemKind::End, std::string_view{}, std::string_view{});
     Item* const group = out_.items_ + group_;
-    group->span = static_cast<std::uint32_t>(made_ - group);
-    out_.size_ = static_cast<std::size_t>(made_ - out_.items_);
+    const auto span = static_cast<std::size_t>(made_ - group);
+    group->span = static_cast<std::uint32_t>(span);
+    out_.size_ = group_ + span;
   }
 
  private:

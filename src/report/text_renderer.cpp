@@ -356,6 +356,16 @@ void TextRenderer::Complete(const HostDate& date, const HostTime& time, int /*ex
   report_.Close();
 }
 
+[[gnu::always_inline]] inline void TextRenderer::LabelLine(std::string_view label,
+                                                           std::string_view text) {
+  const std::size_t size = label.size() + text.size() + 2;
+  char* const line = report_.Reserve(size);
+  char* const end = CopyText(CopyText(line, label), text);
+  end[0] = '\r';
+  end[1] = '\n';
+  report_.Commit(size);
+}
+
 void TextRenderer::Labelled(const Item& field) {
   // A field without a label has no line of its own (a message area's AKA
   // index).
@@ -397,14 +407,6 @@ void TextRenderer::Labelled(const Item& field) {
   EndLine();
 }
 
-void TextRenderer::LabelLine(std::string_view label, std::string_view text) {
-  const std::size_t size = label.size() + text.size() + 2;
-  char* const line = report_.Reserve(size);
-  char* const end = CopyText(CopyText(line, label), text);
-  end[0] = '\r';
-  end[1] = '\n';
-  report_.Commit(size);
-}
 
 // A labelled security level, then one line per flag set under it, each
 // label as wide as the level's: " A Flag    : X-------".
@@ -505,14 +507,14 @@ struct AreaBlockForm;
 template <>
 struct AreaBlockForm<SectionForm::MessageAreas> {
   static constexpr const auto& kLines = kMessageAreaLines;
-  static constexpr std::string_view kNumber = messages::number;
-  static constexpr std::string_view kInUse = messages::in_use;
+  static constexpr const auto& kNumber = messages::number;
+  static constexpr const auto& kInUse = messages::in_use;
 };
 template <>
 struct AreaBlockForm<SectionForm::FileAreas> {
   static constexpr const auto& kLines = kFileAreaLines;
-  static constexpr std::string_view kNumber = files::number;
-  static constexpr std::string_view kInUse = files::in_use;
+  static constexpr const auto& kNumber = files::number;
+  static constexpr const auto& kInUse = files::in_use;
 };
 
 }  // namespace
