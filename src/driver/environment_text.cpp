@@ -125,11 +125,29 @@ std::string MaskUrls(std::string_view value) {
   return out;
 }
 
+// For each byte, the token prefixes that start with it, prefix i as bit i.
+constexpr std::array<std::uint32_t, 256> kTokenPrefixesByFirstByte = [] {
+  static_assert(kTokenPrefixes.size() <= 32);
+  std::array<std::uint32_t, 256> prefixes{};
+  for (std::size_t prefix = 0; prefix < kTokenPrefixes.size(); ++prefix) {
+    prefixes[static_cast<unsigned char>(kTokenPrefixes[prefix][0])] |= std::uint32_t{1} << prefix;
+  }
+  return prefixes;
+}();
+
 bool StartsLikeAToken(std::string_view word) {
-  // The first letter first: most words of a path start like no prefix.
-  return !word.empty() && std::ranges::any_of(kTokenPrefixes, [word](std::string_view prefix) {
-    return prefix[0] == word[0] && word.starts_with(prefix);
-  });
+  if (word.empty()) {
+    return false;
+  }
+  // Only the prefixes that start with the word's first byte: most words of a
+  // path start like none.
+  for (std::uint32_t prefixes = kTokenPrefixesByFirstByte[static_cast<unsigned char>(word[0])];
+       prefixes != 0; prefixes &= prefixes - 1) {
+    if (word.starts_with(kTokenPrefixes[std::countr_zero(prefixes)])) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // `word` with each of its parts between ":", "/" and "@" that starts like a

@@ -407,7 +407,6 @@ void TextRenderer::Labelled(const Item& field) {
   EndLine();
 }
 
-
 // A labelled security level, then one line per flag set under it, each
 // label as wide as the level's: " A Flag    : X-------".
 void TextRenderer::AccessLines(const Item& field) {
@@ -428,9 +427,18 @@ void TextRenderer::AccessLines(const Item& field) {
   }
 }
 
+// A stored text, most of the lines, without a call.
+[[gnu::always_inline]] inline void TextRenderer::LabelledLine(const Item& field) {
+  if (field.value.kind == ValueKind::Text && !field.starts_paragraph && !field.label.empty()) {
+    LabelLine(field.label, field.value.text);
+  } else {
+    Labelled(field);
+  }
+}
+
 void TextRenderer::LabelledLines(Items fields) {
   for (const Item& field : fields) {
-    Labelled(field);
+    LabelledLine(field);
   }
 }
 

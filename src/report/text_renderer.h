@@ -49,6 +49,7 @@ class TextRenderer final : public ReportRenderer {
   void Environment(SectionDocument& section);
   void EnvironmentLine(const Value& value);
   void Labelled(const Item& field);
+  void LabelledLine(const Item& field);
   // The label, the text and the line's end.
   void LabelLine(std::string_view label, std::string_view text);
   void AccessLines(const Item& field);
