@@ -129,8 +129,6 @@ std::string_view ChoiceText(ValueKind kind, std::uint8_t code) {
   return choice != nullptr ? choice->shown : std::string_view();
 }
 
-std::string_view AlignedColourName(std::uint8_t colour) {
-  return kColours[colour & 0x0Fu].shown;
-}
+std::string_view AlignedColourName(std::uint8_t colour) { return kColours[colour & 0x0Fu].shown; }
 
 }  // namespace quillmark

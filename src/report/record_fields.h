@@ -96,8 +96,7 @@ class RecordView {
     if (length > available) {
       length = available;
     }
-    return {{reinterpret_cast<const char*>(bytes_.data() + field.offset + 1), length},
-            length_byte};
+    return {{reinterpret_cast<const char*>(bytes_.data() + field.offset + 1), length}, length_byte};
   }
 
  private:

@@ -292,8 +292,7 @@ class SectionDocument {
 // document until the entry ends.
 class EntryWriter {
  public:
-  EntryWriter(SectionDocument& out, std::size_t most_members)
-      : out_(out), group_(out.size_) {
+  EntryWriter(SectionDocument& out, std::size_t most_members) : out_(out), group_(out.size_) {
     out.RoomFor(most_members + 2);
     made_ = out.items_ + group_;
     room_end_ = out.items_ + out.capacity_;
