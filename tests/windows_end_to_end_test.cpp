@@ -234,14 +234,25 @@ TEST(WindowsEndToEnd, SafeInSharedPlaces) {
   testing::BoardRun run;
   run.Write(board::SampleBoard());
   const std::string board_dir = Utf8(run.BoardDir());
-  // CON too is opened directly, as CONOUT$; the tests' program has no
-  // console for it to reach, so it is not among them.
-  for (const char* device : {"NUL", "nul", "NUL.txt", "nul.TXT", "sub\\NUL", "Sub/Nul.Log"}) {
+  // CON and CONOUT$ need a console: the console tests run them in one.
+  for (const char* device : {"NUL", "nul", "NUL.txt", "nul.TXT", "sub\\NUL", "Sub/Nul.Log",
+                             "NUL:", "nul:", "sub\\NUL:"}) {
     SCOPED_TRACE(device);
     const ProgramResult result =
         RunProgram(QuillmarkBinary(), {"-o", device}, {"RA=" + board_dir}, run.WorkDir(), 20);
     EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
     EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(fs::is_empty(run.WorkDir()));
+  }
+  for (const char* input : {"CONIN$", "conin$", "CONIN$:"}) {
+    // The console's input takes no report: refused before the run.
+    SCOPED_TRACE(input);
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {"-o", input}, {"RA=" + board_dir}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors,
+              "quillmark: " + std::string(input) + ": the console's input cannot take a report\n");
     EXPECT_TRUE(fs::is_empty(run.WorkDir()));
   }
   {

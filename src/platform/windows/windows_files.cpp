@@ -8,6 +8,7 @@
 #include "platform/chunked_records.h"
 #include "platform/io_error_numbers.h"
 #include "platform/utf16.h"
+#include "platform/windows/windows_signals.h"
 #include "platform/windows_names.h"
 
 namespace quillmark {
@@ -62,6 +63,12 @@ class LastWindowsError {
  private:
   DWORD code_ = ERROR_SUCCESS;
 };
+
+// A pipe whose reader closed its end: a Windows pipe says "no data" or
+// "broken", a Unix pipe under wine "not connected".
+bool ReaderHasGone(DWORD code) {
+  return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
+}
 
 int WriteAllToFile(HANDLE handle, const char* data, std::size_t size) {
   while (size > 0) {
@@ -129,14 +136,19 @@ class WindowsOutputFile final : public OutputFile {
       : handle_(handle), ends_on_broken_pipe_(ends_on_broken_pipe) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
+    // A pipe or a device may keep the write waiting on its reader.
+    BeginReportWrite();
     const int error =
         WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const DWORD code = GetLastError();
-    if (error != io_error::None && ends_on_broken_pipe_ &&
-        (code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE)) {
+    EndReportWrite();
+    if (error != io_error::None && ends_on_broken_pipe_ && ReaderHasGone(code)) {
       // The reader of the report has all it wanted: the run ends quietly,
       // with the status a POSIX shell shows for such an ending.
       ExitProcess(kBrokenPipeExit);
+    }
+    if (error != io_error::None && code == ERROR_OPERATION_ABORTED && ConsoleBreakArrived()) {
+      return io_error::Interrupted;  // cut short by the break
     }
     return last_error_.Noting(error);
   }
@@ -275,9 +287,14 @@ OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
   if (const std::string device = WindowsDeviceName(path); !device.empty()) {
     // A device (NUL, CON, a port) takes the report as it is written: there
     // is no file to replace. It is opened by its own name, whatever folder
-    // was named with it; the console's output is CONOUT$.
+    // was named with it; the console's output is CONOUT$, and its input
+    // takes nothing.
+    if (device == "CONIN$") {
+      return {nullptr, io_error::AccessDenied, std::string(path),
+              WindowsErrorText(ERROR_ACCESS_DENIED)};
+    }
     const std::wstring device_path =
-        device == "CON" ? std::wstring(L"CONOUT$") : L"\\\\.\\" + WidePath(device);
+        IsConsoleOutputDevice(device) ? std::wstring(L"CONOUT$") : L"\\\\.\\" + WidePath(device);
     const HANDLE handle =
         CreateFileW(device_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
