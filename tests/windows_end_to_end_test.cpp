@@ -151,9 +151,9 @@ TEST(WindowsEndToEnd, AReportNameOutsideTheAnsiCodePageIsKept) {
 // the system's reason in its own words; a complete run leaves it empty.
 TEST(WindowsEndToEnd, AStopNamesTheFileAndTheReasonOnStandardError) {
   testing::BoardRun run;
-  // The names as the program asks for them; the file system ignores case.
-  const std::string config = Utf8(run.BoardFile("Config.Ra"));
-  const std::string files = Utf8(run.BoardFile("Files.Ra"));
+  // The names as the board holds them; the program asks for "Config.Ra".
+  const std::string config = Utf8(run.BoardFile("CONFIG.RA"));
+  const std::string files = Utf8(run.BoardFile("FILES.RA"));
   const fs::path report = run.WorkDir() / "RACONFIG.TXT";
   const auto in_words = [](DWORD code) { return WindowsErrorText(code); };
   struct Case {
@@ -203,6 +203,58 @@ TEST(WindowsEndToEnd, AStopNamesTheFileAndTheReasonOnStandardError) {
   fs::permissions(report, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// A board file that exists is named in the stop line and the JSON report's
+// "path" as its folder spells it, whatever case the program asks for; one
+// that does not exist in upper case.
+TEST(WindowsEndToEnd, AFileIsNamedAsItIsSpelledOnDisk) {
+  const board::FileNames mixed{"config.ra", "Messages.Ra", "fIlEs.rA", "protocol.RA", "Events.ra"};
+  struct Case {
+    const char* what;
+    std::string file;  // as it is on disk, or missing
+    std::function<void(const fs::path&)> spoil;
+    int exit_code;
+    std::string reason;
+  } const cases[] = {
+      {"CONFIG.RA short", mixed.config, [](const fs::path& f) { fs::resize_file(f, 3185); }, 100,
+       "file is shorter than its records (3185 of 3186 bytes)"},
+      {"FILES.RA a directory", mixed.files,
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       },
+       6, WindowsErrorText(ERROR_ACCESS_DENIED)},
+      {"EVENTS.RA short", mixed.events, [](const fs::path& f) { fs::resize_file(f, 1); }, 100,
+       "file is shorter than its records (1 of 380 bytes)"},
+      {"MESSAGES.RA missing", "MESSAGES.RA", [&](const fs::path&) {}, 7,
+       WindowsErrorText(ERROR_FILE_NOT_FOUND)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::BoardRun run;
+    run.Write(board::SampleBoard(), mixed);
+    if (c.file == "MESSAGES.RA") {
+      fs::remove(run.BoardFile(mixed.messages));
+    }
+    c.spoil(run.BoardFile(c.file));
+    const std::string path = Utf8(run.BoardFile(c.file));
+    const ProgramResult text =
+        RunProgram(QuillmarkBinary(), {"-q"}, {"RA=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+    EXPECT_EQ(text.exit_code, c.exit_code);
+    EXPECT_EQ(text.errors, "quillmark: " + path + ": " + c.reason + "\n");
+    const ProgramResult json = RunProgram(QuillmarkBinary(), {"-q", "--json", "-o", "-"},
+                                          {"RA=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+    EXPECT_EQ(json.exit_code, c.exit_code);
+    std::string escaped;
+    for (const char ch : path) {
+      escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    }
+    EXPECT_NE(json.output.find("\"path\": \"" + escaped + "\""), std::string::npos)
+        << escaped << "\n"
+        << json.output.substr(json.output.size() > 600 ? json.output.size() - 600 : 0);
+    EXPECT_EQ(json.errors, text.errors);
+  }
+}
+
 // Boards below --output-dir: the drive letter is the path's first part,
 // and two spellings of one board (case, separators, "..") give one report.
 TEST(WindowsEndToEnd, BoardsBelowAnOutputDirectoryStartWithTheirDrive) {
@@ -225,6 +277,60 @@ TEST(WindowsEndToEnd, BoardsBelowAnOutputDirectoryStartWithTheirDrive) {
     files += entry.is_regular_file() ? 1 : 0;
   }
   EXPECT_EQ(files, 1u);
+}
+
+// A board named in the system's own namespace ("\\\\?\\C:\\...",
+// "\\\\.\\C:\\...") has its report where the plain form has it.
+TEST(WindowsEndToEnd, NamespacePathsMapAsTheirPlainForms) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const fs::path absolute = fs::canonical(run.BoardDir());
+  const std::string plain = Utf8(absolute);
+  const std::string drive = Utf8(absolute.root_name()).substr(0, 1);
+  const fs::path expected =
+      run.WorkDir() / "out" / drive / absolute.relative_path() / "RACONFIG.TXT";
+  for (const std::string& spelling : {plain, "\\\\?\\" + plain, "\\\\.\\" + plain}) {
+    SCOPED_TRACE(spelling);
+    fs::remove_all(run.WorkDir() / "out");
+    const ProgramResult result = RunProgram(
+        QuillmarkBinary(), {"-q", "--output-dir", "out", spelling}, {}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(fs::exists(expected)) << Utf8(expected);
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(run.WorkDir() / "out")) {
+      files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u);
+  }
+  // Boards that are not there (a share that cannot be reached): the run
+  // stops for CONFIG.RA, and the stub report is where the plain form's is.
+  struct Missing {
+    const char* board;
+    fs::path report;
+  } const missing[] = {
+      {"\\\\?\\UNC\\server\\bbs\\RA", fs::path("UNC") / "server" / "bbs" / "RA"},
+      {"\\\\.\\UNC\\server\\bbs\\RA", fs::path("UNC") / "server" / "bbs" / "RA"},
+      {"\\\\?\\unc\\server\\bbs\\RA\\..\\BBS", fs::path("UNC") / "server" / "bbs" / "BBS"},
+      {"\\\\server\\bbs\\RA", fs::path("UNC") / "server" / "bbs" / "RA"},
+      {"\\\\?\\C:\\no-such-folder\\RA", fs::path("C") / "no-such-folder" / "RA"},
+  };
+  for (const Missing& m : missing) {
+    SCOPED_TRACE(m.board);
+    fs::remove_all(run.WorkDir() / "out");
+    const ProgramResult result = RunProgram(
+        QuillmarkBinary(), {"-q", "--output-dir", "out", m.board}, {}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 3) << result.errors;
+    EXPECT_TRUE(
+        result.errors.ends_with("\\CONFIG.RA: " + WindowsErrorText(ERROR_PATH_NOT_FOUND) + "\n"))
+        << result.errors;
+    EXPECT_TRUE(fs::exists(run.WorkDir() / "out" / m.report / "RACONFIG.TXT"));
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(run.WorkDir() / "out")) {
+      files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u);
+  }
 }
 
 // The Windows rows of the shared-places table: a device name takes the

@@ -260,10 +260,36 @@ int WriteAllToHandle(HANDLE handle, std::string_view bytes) {
   return WriteAllToFile(handle, bytes.data(), bytes.size());
 }
 
+namespace {
+
+// `path` with its last part as the folder spells it on disk, when there is
+// such an entry (the system finds names whatever their case); as given
+// otherwise.
+std::string AsSpelledOnDisk(const std::string& path, const std::wstring& wide) {
+  const std::size_t separator = path.find_last_of("\\:");
+  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+  if (name_start == path.size() || path.find_first_of("*?", name_start) != std::string::npos) {
+    return path;
+  }
+  WIN32_FIND_DATAW found{};
+  const HANDLE search =
+      FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    return path;
+  }
+  FindClose(search);
+  const std::string on_disk =
+      Utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(found.cFileName)));
+  return on_disk.empty() ? path : path.substr(0, name_start) + on_disk;
+}
+
+}  // namespace
+
 OpenResult<InputFile> OpenWindowsInput(std::string_view given) {
-  // The stop line names it as Windows writes paths.
-  const std::string path = WithBackslashes(given);
-  const std::wstring wide = WidePath(path);
+  // The stop line names it as Windows writes paths, and as the folder
+  // spells it.
+  const std::wstring wide = WidePath(WithBackslashes(given));
+  const std::string path = AsSpelledOnDisk(WithBackslashes(given), wide);
   const HANDLE handle =
       CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
