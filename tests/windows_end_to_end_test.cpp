@@ -13,6 +13,7 @@
 
 #include "board_builder.h"
 #include "board_run.h"
+#include "driver/command_line.h"
 #include "platform/windows/windows_files.h"
 #include "program_runner.h"
 
@@ -277,6 +278,52 @@ TEST(WindowsEndToEnd, BoardsBelowAnOutputDirectoryStartWithTheirDrive) {
     files += entry.is_regular_file() ? 1 : 0;
   }
   EXPECT_EQ(files, 1u);
+}
+
+// Windows habits on the real program: "/?", "/h", "/help" give the
+// Windows help and "/V", "/version" the version, touching no file (an old
+// report stays byte for byte); a board word with cmd's trailing quote names
+// the folder without it.
+TEST(WindowsEndToEnd, WindowsSwitchesAndCmdsTrailingQuote) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  const fs::path old_report = run.WorkDir() / "RACONFIG.TXT";
+  const std::string usage(UsageText(CommandLineStyle::Windows));
+  const std::string version = VersionText();
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{"/?"}, usage},   {{"/h"}, usage},         {{"/help"}, usage},    {{"/HELP"}, usage},
+      {{"/V"}, version}, {{"/version"}, version}, {{"/V", "/h"}, usage}, {{"-q", "/V"}, version},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    board::WriteFileBytes(old_report, std::vector<std::uint8_t>{'o', 'l', 'd'});
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), c.args, {"RA=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(ReadFileText(old_report), "old");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(run.WorkDir())) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+  }
+  fs::remove(old_report);
+  // "C:\...\My Board\" in cmd arrives as C:\...\My Board".
+  const fs::path spaced = run.WorkDir() / "My Board";
+  board::SampleBoard().WriteTo(spaced);
+  const ProgramResult result = RunProgram(
+      QuillmarkBinary(), {"-q", "--output-dir", "out", Utf8(spaced) + "\""}, {}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  const fs::path absolute = fs::canonical(spaced);
+  const fs::path report = run.WorkDir() / "out" / Utf8(absolute.root_name()).substr(0, 1) /
+                          absolute.relative_path() / "RACONFIG.TXT";
+  EXPECT_TRUE(fs::exists(report)) << Utf8(report);
 }
 
 // A board named in the system's own namespace ("\\\\?\\C:\\...",
