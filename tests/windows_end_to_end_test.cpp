@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "board_builder.h"
@@ -324,6 +325,115 @@ TEST(WindowsEndToEnd, WindowsSwitchesAndCmdsTrailingQuote) {
   const fs::path report = run.WorkDir() / "out" / Utf8(absolute.root_name()).substr(0, 1) /
                           absolute.relative_path() / "RACONFIG.TXT";
   EXPECT_TRUE(fs::exists(report)) << Utf8(report);
+}
+
+// The string `name` of the program's version resource (US English,
+// Unicode), or "(none)".
+std::string VersionString(const std::vector<std::uint8_t>& info, const std::wstring& name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::wstring key = L"\\StringFileInfo\\040904B0\\" + name;
+  if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0) {
+    return "(none)";
+  }
+  return Utf8(fs::path(std::wstring(static_cast<const wchar_t*>(value), length - 1)));
+}
+
+// Explorer's Details: product, version and copyright; and the manifest
+// that makes long paths work where Windows allows them, leaving the code
+// page as the system has it.
+TEST(WindowsEndToEnd, TheProgramCarriesItsVersionAndManifest) {
+  const std::wstring program = QuillmarkBinary().wstring();
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<std::uint8_t> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  EXPECT_EQ(VersionString(info, L"ProductName"), "Quillmark");
+  EXPECT_EQ(VersionString(info, L"ProductVersion"), "1.00");
+  EXPECT_EQ(VersionString(info, L"FileVersion"), "1.00");
+  EXPECT_EQ(VersionString(info, L"LegalCopyright"), "Copyright (C) 2026 The Quillmark authors");
+  EXPECT_EQ(VersionString(info, L"OriginalFilename"), "quillmark.exe");
+  // The same words as --version.
+  EXPECT_NE(VersionText().find("\n" + VersionString(info, L"LegalCopyright") + "\n"),
+            std::string::npos);
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT fixed_length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixed_length));
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+
+  const HMODULE image = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(image, nullptr);
+  const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(found, nullptr) << "no manifest";
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+  const std::string manifest(bytes, SizeofResource(image, found));
+  FreeLibrary(image);
+  EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                          "WindowsSettings\">true</longPathAware>"),
+            std::string::npos)
+      << manifest;
+  EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos) << manifest;
+}
+
+// A report whose path is longer than 260 characters is written where the
+// system allows it, and the report is never left hidden, new or replacing
+// an old one; no temporary file stays.
+TEST(WindowsEndToEnd, TheReportIsSeenAndLongPathsWork) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  fs::path deep = run.WorkDir();
+  while (deep.wstring().size() < 300) {
+    deep /= std::wstring(40, L'd');
+  }
+  std::error_code made;
+  fs::create_directories(L"\\\\?\\" + deep.wstring(), made);
+  struct Case {
+    const char* what;
+    fs::path report;
+    bool old_one;
+  } const cases[] = {
+      {"a new report", run.WorkDir() / "RACONFIG.TXT", false},
+      {"over an old one", run.WorkDir() / "RACONFIG.TXT", true},
+      {"past 260 characters", deep / "RACONFIG.TXT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.report.wstring().size() > MAX_PATH && made) {
+      GTEST_SKIP() << "this system makes no folders past 260 characters";
+    }
+    if (c.old_one) {
+      board::WriteFileBytes(c.report, std::vector<std::uint8_t>{'o', 'l', 'd'});
+    }
+    const ProgramResult result = RunProgram(QuillmarkBinary(), {"-q", "-o", Utf8(c.report)},
+                                            {"RA=" + Utf8(run.BoardDir())}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const DWORD attributes = GetFileAttributesW((L"\\\\?\\" + c.report.wstring()).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    // Listed by the system itself: the library's listing of a folder past
+    // 260 characters is not to be trusted.
+    std::set<std::string> entries;
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = L"\\\\?\\" + c.report.parent_path().wstring() + L"\\*";
+    if (const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+        search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+          entries.insert(Utf8(fs::path(name)));
+        }
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    std::set<std::string> expected = {"RACONFIG.TXT"};
+    if (c.report.parent_path() == run.WorkDir()) {
+      expected.insert(std::string(40, 'd'));
+    }
+    EXPECT_EQ(entries, expected) << "a file left";
+  }
 }
 
 // A board named in the system's own namespace ("\\\\?\\C:\\...",

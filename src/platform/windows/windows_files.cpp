@@ -187,6 +187,10 @@ class ReplacingOutputFile final : public OutputFile {
     }
     closed_ = true;
     int error = last_error_.Noting(handle_.Close());
+    // The report takes its place seen, as any file is.
+    if (error == io_error::None && !SetFileAttributesW(temporary_.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+      error = last_error_.Noting(LastIoError());
+    }
     if (error == io_error::None &&
         !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       error = last_error_.Noting(LastIoError());
@@ -350,8 +354,10 @@ OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
     // ".NAME.XXXXXX", NAME cut so that the whole fits a name's 255 characters.
     std::wstring temporary =
         directory + L"." + base.substr(0, kNameMax - 8) + L"." + TemporarySuffix(attempt);
+    // Hidden while it is written, so that a folder's listing shows the
+    // report, never its half-written copy.
     const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       return {std::make_unique<ReplacingOutputFile>(handle, std::move(temporary), target),
               io_error::None, std::string(path)};
