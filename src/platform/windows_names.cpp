@@ -22,7 +22,7 @@ std::string WindowsDeviceName(std::string_view path) {
     path.remove_suffix(1);
   }
   // The console's own names stand only alone, never in a folder.
-  if (const std::string whole = Upper(path); whole == "CONIN$" || whole == "CONOUT$") {
+  if (std::string whole = Upper(path); whole == "CONIN$" || whole == "CONOUT$") {
     return whole;
   }
   const std::size_t separator = path.find_last_of("\\/:");
@@ -32,7 +32,7 @@ std::string WindowsDeviceName(std::string_view path) {
   while (!name.empty() && name.back() == ' ') {
     name.remove_suffix(1);
   }
-  const std::string upper = Upper(name);
+  std::string upper = Upper(name);
   static constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
   const bool port = upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
                     upper[3] >= '1' && upper[3] <= '9';
