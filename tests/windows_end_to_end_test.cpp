@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -327,16 +328,35 @@ TEST(WindowsEndToEnd, WindowsSwitchesAndCmdsTrailingQuote) {
   EXPECT_TRUE(fs::exists(report)) << Utf8(report);
 }
 
-// The string `name` of the program's version resource (US English,
-// Unicode), or "(none)".
-std::string VersionString(const std::vector<std::uint8_t>& info, const std::wstring& name) {
-  void* value = nullptr;
-  UINT length = 0;
-  const std::wstring key = L"\\StringFileInfo\\040904B0\\" + name;
-  if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0) {
+// The resource `id` of type `type` in `image`, as bytes.
+std::string ResourceBytes(HMODULE image, int type, int id) {
+  const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(type));
+  if (found == nullptr) {
+    return {};
+  }
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+  return std::string(bytes, SizeofResource(image, found));
+}
+
+// The string value of `key` in a version resource, read as Explorer reads
+// it (the value follows the key's NUL, on a 4-byte boundary); "(none)".
+std::string VersionString(const std::string& resource, const std::wstring& key) {
+  const std::string wanted(reinterpret_cast<const char*>(key.c_str()), (key.size() + 1) * 2);
+  std::size_t at = resource.find(wanted);
+  if (at == std::string::npos || at % 2 != 0) {
     return "(none)";
   }
-  return Utf8(fs::path(std::wstring(static_cast<const wchar_t*>(value), length - 1)));
+  at = (at + wanted.size() + 3) / 4 * 4;
+  std::wstring value;
+  for (; at + 1 < resource.size(); at += 2) {
+    const wchar_t c = static_cast<wchar_t>(static_cast<unsigned char>(resource[at]) |
+                                           static_cast<unsigned char>(resource[at + 1]) << 8);
+    if (c == L'\0') {
+      break;
+    }
+    value += c;
+  }
+  return Utf8(fs::path(value));
 }
 
 // Explorer's Details: product, version and copyright; and the manifest
@@ -344,32 +364,31 @@ std::string VersionString(const std::vector<std::uint8_t>& info, const std::wstr
 // page as the system has it.
 TEST(WindowsEndToEnd, TheProgramCarriesItsVersionAndManifest) {
   const std::wstring program = QuillmarkBinary().wstring();
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
-  ASSERT_GT(size, 0u);
-  std::vector<std::uint8_t> info(size);
-  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
-  EXPECT_EQ(VersionString(info, L"ProductName"), "Quillmark");
-  EXPECT_EQ(VersionString(info, L"ProductVersion"), "1.00");
-  EXPECT_EQ(VersionString(info, L"FileVersion"), "1.00");
-  EXPECT_EQ(VersionString(info, L"LegalCopyright"), "Copyright (C) 2026 The Quillmark authors");
-  EXPECT_EQ(VersionString(info, L"OriginalFilename"), "quillmark.exe");
-  // The same words as --version.
-  EXPECT_NE(VersionText().find("\n" + VersionString(info, L"LegalCopyright") + "\n"),
-            std::string::npos);
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT fixed_length = 0;
-  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixed_length));
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-
   const HMODULE image = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(image, nullptr);
-  const HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
-  ASSERT_NE(found, nullptr) << "no manifest";
-  const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
-  const std::string manifest(bytes, SizeofResource(image, found));
+  const std::string version = ResourceBytes(image, 16, 1);
+  const std::string manifest = ResourceBytes(image, 24, 1);
   FreeLibrary(image);
+  ASSERT_FALSE(version.empty()) << "no version resource";
+  EXPECT_EQ(VersionString(version, L"ProductName"), "Quillmark");
+  EXPECT_EQ(VersionString(version, L"ProductVersion"), "1.00");
+  EXPECT_EQ(VersionString(version, L"FileVersion"), "1.00");
+  EXPECT_EQ(VersionString(version, L"LegalCopyright"), "Copyright (C) 2026 The Quillmark authors");
+  EXPECT_EQ(VersionString(version, L"OriginalFilename"), "quillmark.exe");
+  // The same words as --version.
+  EXPECT_NE(VersionText().find("\n" + VersionString(version, L"LegalCopyright") + "\n"),
+            std::string::npos);
+  // The numbers: 1.0.0.0 for the file and the product.
+  const std::size_t fixed = version.find("\xBD\x04\xEF\xFE");
+  ASSERT_NE(fixed, std::string::npos);
+  VS_FIXEDFILEINFO numbers{};
+  ASSERT_GE(version.size(), fixed + sizeof numbers);
+  std::memcpy(&numbers, version.data() + fixed, sizeof numbers);
+  EXPECT_EQ(numbers.dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(numbers.dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(numbers.dwFileType, static_cast<DWORD>(VFT_APP));
+
+  ASSERT_FALSE(manifest.empty()) << "no manifest";
   EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
                           "WindowsSettings\">true</longPathAware>"),
             std::string::npos)
