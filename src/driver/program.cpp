@@ -40,6 +40,8 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
     }
     if (word == "--quiet") {
       quiet = true;
+    } else if (word == "--check") {
+      report_on_output = true;  // the findings, on standard output by default
     } else if (word == "--output=-") {
       report_on_output = true;
     } else if (word == "--output" && i + 1 < argc) {
@@ -84,15 +86,17 @@ int Program(Host& host, int argc, char** argv) {
   // never land in the middle of the report.
   if (run_command.output_dir.empty()) {
     ReportOptions& options = run_command.options;
-    const std::string_view report_name =
-        options.output.empty() ? DefaultReportName(options.format) : options.output;
-    if (report_name != "-" && host.NamesStandardOutput(report_name)) {
+    // A check's findings go to standard output unless -o names a file.
+    const std::string_view report_name = options.output.empty() && !run_command.check
+                                             ? DefaultReportName(options.format)
+                                             : std::string_view(options.output);
+    if (!report_name.empty() && report_name != "-" && host.NamesStandardOutput(report_name)) {
       options.output.assign(1, '-');
     }
   }
   if (run_command.quiet) {
     early_screen = EarlyScreen::Nowhere;
-  } else if (run_command.options.output == "-") {
+  } else if (run_command.options.output == "-" || run_command.check) {
     early_screen = EarlyScreen::Error;
   }
   const RunOutcome outcome = RunBoards(host, run_command);

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "platform/host.h"
+#include "report/findings_renderer.h"
 
 namespace quillmark {
 
@@ -27,6 +28,13 @@ struct ReportOptions {
   bool keep_going = false;
   // A JSON report on one line, as a line of JSON Lines.
   bool json_lines = false;
+  // The board check: no report, but the board's findings appended to
+  // `findings` (lines, or its JSON line with the JSON format), as
+  // `checked_board` names it. Implies keep_going; a short file is checked
+  // as far as it goes.
+  bool check = false;
+  std::string* findings = nullptr;
+  CheckedBoard checked_board{};
 };
 
 // The file the report goes to when no other is named.
@@ -45,6 +53,8 @@ struct RunOutcome {
   std::string stop_file{};
   std::string stop_reason{};
   bool report_opened = false;
+  // The board check: how many findings the board has.
+  std::size_t findings = 0;
 };
 
 // The whole run, from the first panel to the last; returns how it ended.
