@@ -40,9 +40,8 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
     }
     if (word == "--quiet") {
       quiet = true;
-    } else if (word == "--check") {
-      report_on_output = true;  // the findings, on standard output by default
-    } else if (word == "--output=-") {
+    } else if (word == "--output=-" || word == "--check") {
+      // A check's findings, too, go to standard output by default.
       report_on_output = true;
     } else if (word == "--output" && i + 1 < argc) {
       report_on_output = report_on_output || string_view(argv[++i]) == "-";

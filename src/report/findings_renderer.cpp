@@ -246,7 +246,7 @@ void FindingsRenderer::CheckValue(const Item& field, const SectionDocument& sect
       finding.key = section.heading().key;
       finding.kind = "not_in_use";
       finding.stored = Decimal(static_cast<std::uint64_t>(value.number));
-      finding.message = "member area " + finding.stored + " is no message area in use";
+      finding.message = "member area " + finding.stored + " names no message area in use";
       Add(finding);
     }
     return;
