@@ -98,8 +98,7 @@ int Program(Host& host, int argc, char** argv) {
             report_name.empty() ? std::string() : host.ReportNameRefusal(report_name);
         !refusal.empty()) {
       host.WriteStandardError("quillmark: " + ShownName(report_name, host.HostPathStyle()) + ": " +
-                              refusal + "
-");
+                              refusal + "\n");
       return exit_code::ReportNotCreated;
     }
     if (!report_name.empty() && report_name != "-" &&
