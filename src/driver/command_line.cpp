@@ -18,6 +18,8 @@ constexpr std::string_view kUsage =
     "                        with several boards on -o -, one document a line\n"
     "  -r, --recursive       every directory at or below each BOARD that holds a\n"
     "                        CONFIG.RA is a board (needs --output-dir or -o -)\n"
+    "      --archives        with -r, also look inside the archive files met (a\n"
+    "                        BOARD that is an archive is always looked inside)\n"
     "      --keep-going      a missing or unreadable MESSAGES.RA, FILES.RA,\n"
     "                        PROTOCOL.RA or EVENTS.RA costs only its sections\n"
     "  -q, --quiet           nothing on the screen; a stop still has its line on\n"
@@ -121,7 +123,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         continue;
       }
       if (name == "--help" || name == "--version" || name == "--json" || name == "--keep-going" ||
-          name == "--quiet" || name == "--recursive") {
+          name == "--quiet" || name == "--recursive" || name == "--archives") {
         if (has_value) {
           return UsageError("option '" + std::string(name) + "' doesn't allow an argument");
         }
@@ -133,6 +135,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         line.options.keep_going = line.options.keep_going || name == "--keep-going";
         line.quiet = line.quiet || name == "--quiet";
         line.recursive = line.recursive || name == "--recursive";
+        line.archives = line.archives || name == "--archives";
         continue;
       }
       return UsageError("unrecognized option '" + std::string(argument) + "'");
