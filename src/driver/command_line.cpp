@@ -18,6 +18,8 @@ constexpr std::string_view kUsage =
     "                        with several boards on -o -, one document a line\n"
     "  -r, --recursive       every directory at or below each BOARD that holds a\n"
     "                        CONFIG.RA is a board (needs --output-dir or -o -)\n"
+    "      --archives        with -r, also look inside the archive files met (a\n"
+    "                        BOARD that is an archive is always looked inside)\n"
     "      --keep-going      a missing or unreadable MESSAGES.RA, FILES.RA,\n"
     "                        PROTOCOL.RA or EVENTS.RA costs only its sections\n"
     "      --check           write no report: list every damaged value of each\n"
@@ -202,7 +204,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments, Comman
         continue;
       }
       if (name == "--help" || name == "--version" || name == "--json" || name == "--keep-going" ||
-          name == "--quiet" || name == "--recursive" || name == "--check") {
+          name == "--quiet" || name == "--recursive" || name == "--check" || name == "--archives") {
         if (has_value) {
           return UsageError("option '" + std::string(name) + "' doesn't allow an argument");
         }
@@ -215,6 +217,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments, Comman
         line.quiet = line.quiet || name == "--quiet";
         line.recursive = line.recursive || name == "--recursive";
         line.check = line.check || name == "--check";
+        line.archives = line.archives || name == "--archives";
         continue;
       }
       return UsageError("unrecognized option '" + std::string(argument) + "'");

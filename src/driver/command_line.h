@@ -32,6 +32,8 @@ struct CommandLine {
   // --check: no report; every board's findings to standard output or the
   // -o file.
   bool check = false;
+  // --archives: a walk (-r) also looks inside the archive files it meets.
+  bool archives = false;
   std::string error;  // for a usage error: the text after "quillmark: "
 };
 
