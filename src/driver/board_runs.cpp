@@ -298,7 +298,8 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
                    command.recursive && command.archives);
   std::vector<BoardResult> results = PlanBoards(host, command, broken);
   // Only an archive's boards get here beyond the command line's check.
-  if (results.size() > 1 && command.output_dir.empty() && command.options.output != "-") {
+  if (results.size() > 1 && !command.check && command.output_dir.empty() &&
+      command.options.output != "-") {
     host.WriteStandardError(
         "quillmark: several boards need '--output-dir DIR' or '-o -' for their reports (see "
         "'quillmark --help')\n");
