@@ -26,8 +26,10 @@ namespace {
     case ValueKind::Unsigned:
     case ValueKind::Signed:
       return Value::Of(field.kind, StoredNumber(record, field));
-    case ValueKind::Text:
-      return TextFieldValue(record, StringField{field.offset, field.capacity});
+    case ValueKind::Text: {
+      const Value text = TextFieldValue(record, StringField{field.offset, field.capacity});
+      return field.time_of_day ? Value::TimeOfDay(text) : text;
+    }
     case ValueKind::Access:
       return Value::Access(record[WordField{field.offset}], record.FourBytes(field.flags_offset));
     default: {
