@@ -129,6 +129,15 @@ constexpr std::array<AreaLine, 2> kMessageAreaLines = {
 constexpr std::array<AreaLine, 2> kFileAreaLines = {
     MakeAreaLine(" * File Area ", " *  - [ Unused ]"), MakeAreaLine(" * File Area ", " * ")};
 
+// "00" to "99".
+constexpr std::array<std::array<char, 2>, 100> kTwoDigits = [] {
+  std::array<std::array<char, 2>, 100> digits{};
+  for (std::size_t n = 0; n < digits.size(); ++n) {
+    digits[n] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  }
+  return digits;
+}();
+
 // A number of four digits or more widens the line.
 [[gnu::noinline]] void WriteWideAreaLine(ReportWriter& report, const AreaLine& line,
                                          std::uint64_t number) {
@@ -151,10 +160,10 @@ inline void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint6
   char* const digits = start + line.number_at;
   const auto below_1000 = static_cast<std::uint32_t>(number);
   const std::uint32_t hundreds = below_1000 / 100;
-  const std::uint32_t tens = below_1000 % 100 / 10;
+  const std::array<char, 2>& tens_and_ones = kTwoDigits[below_1000 - hundreds * 100];
   digits[0] = below_1000 >= 100 ? static_cast<char>('0' + hundreds) : ' ';
-  digits[1] = below_1000 >= 10 ? static_cast<char>('0' + tens) : ' ';
-  digits[2] = static_cast<char>('0' + below_1000 % 10);
+  digits[1] = below_1000 >= 10 ? tens_and_ones[0] : ' ';
+  digits[2] = tens_and_ones[1];
   report.Commit(line.size);
 }
 
@@ -356,6 +365,18 @@ void TextRenderer::Complete(const HostDate& date, const HostTime& time, int /*ex
   report_.Close();
 }
 
+// The number's digits are copied in one fixed move: what follows them is
+// written over.
+void TextRenderer::LabelNumberLine(std::string_view label, const DecimalText& number) {
+  const std::size_t digits = number.view().size();
+  char* const line = report_.Reserve(label.size() + DecimalText::kReadable + 2);
+  char* const end = CopyText(line, label);
+  std::memcpy(end, number.data(), DecimalText::kReadable);
+  end[digits] = '\r';
+  end[digits + 1] = '\n';
+  report_.Commit(label.size() + digits + 2);
+}
+
 [[gnu::always_inline]] inline void TextRenderer::LabelLine(std::string_view label,
                                                            std::string_view text) {
   const std::size_t size = label.size() + text.size() + 2;
@@ -382,10 +403,10 @@ void TextRenderer::Labelled(const Item& field) {
       LabelLine(field.label, value.text);
       return;
     case ValueKind::Unsigned:
-      LabelLine(field.label, DecimalText(static_cast<std::uint64_t>(value.number)).view());
+      LabelNumberLine(field.label, DecimalText(static_cast<std::uint64_t>(value.number)));
       return;
     case ValueKind::Signed:
-      LabelLine(field.label, DecimalText::Signed(value.number).view());
+      LabelNumberLine(field.label, DecimalText::Signed(value.number));
       return;
     case ValueKind::Access:
       report_.Text(field.label);

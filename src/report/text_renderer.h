@@ -52,6 +52,7 @@ class TextRenderer final : public ReportRenderer {
   void LabelledLine(const Item& field);
   // The label, the text and the line's end.
   void LabelLine(std::string_view label, std::string_view text);
+  void LabelNumberLine(std::string_view label, const DecimalText& number);
   void AccessLines(const Item& field);
 
   ReportWriter& report_;
