@@ -2,7 +2,7 @@
 // its number and whether it is in use, and its access columns.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -26,12 +26,9 @@ struct AccessColumn {
 // Whether each column's four flag sets lie in consecutive bytes, as the
 // columns are read.
 constexpr bool FlagSetsInARow(std::span<const AccessColumn> columns) {
-  for (const AccessColumn& column : columns) {
-    if (column.flags.stride != 1 || column.flags.count != 4) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(columns, [](const AccessColumn& column) {
+    return column.flags.stride == 1 && column.flags.count == 4;
+  });
 }
 
 // Starts the area's entry, with room for `most_members`; the caller adds an

@@ -126,14 +126,19 @@ std::string MaskUrls(std::string_view value) {
 }
 
 // For each byte, the token prefixes that start with it, prefix i as bit i.
-constexpr std::array<std::uint32_t, 256> kTokenPrefixesByFirstByte = [] {
-  static_assert(kTokenPrefixes.size() <= 32);
-  std::array<std::uint32_t, 256> prefixes{};
-  for (std::size_t prefix = 0; prefix < kTokenPrefixes.size(); ++prefix) {
-    prefixes[static_cast<unsigned char>(kTokenPrefixes[prefix][0])] |= std::uint32_t{1} << prefix;
+template <std::size_t Count>
+constexpr std::array<std::uint32_t, 256> ByFirstByte(
+    const std::array<std::string_view, Count>& texts) {
+  static_assert(Count <= 32);
+  std::array<std::uint32_t, 256> by_first_byte{};
+  std::uint32_t bit = 1;
+  for (const std::string_view text : texts) {
+    by_first_byte[static_cast<unsigned char>(text[0])] |= bit;
+    bit <<= 1;
   }
-  return prefixes;
-}();
+  return by_first_byte;
+}
+constexpr std::array<std::uint32_t, 256> kTokenPrefixesByFirstByte = ByFirstByte(kTokenPrefixes);
 
 bool StartsLikeAToken(std::string_view word) {
   if (word.empty()) {
@@ -383,14 +388,7 @@ bool MayHoldSecret(std::string_view value) { return ValueNeedsLook(value, 0); }
 
 // For each capital letter, the secret name parts that start with it, part
 // i as bit i.
-constexpr std::array<std::uint32_t, 256> kSecretPartsByFirstLetter = [] {
-  static_assert(kSecretNameParts.size() <= 32);
-  std::array<std::uint32_t, 256> parts{};
-  for (std::size_t part = 0; part < kSecretNameParts.size(); ++part) {
-    parts[static_cast<unsigned char>(kSecretNameParts[part][0])] |= std::uint32_t{1} << part;
-  }
-  return parts;
-}();
+constexpr std::array<std::uint32_t, 256> kSecretPartsByFirstLetter = ByFirstByte(kSecretNameParts);
 
 bool NameLooksSecret(std::string_view name, bool is_variable_name) {
   if (std::ranges::none_of(name, [](char c) { return (ClassOf(c) & kSecretLetter) != 0; })) {

@@ -149,8 +149,8 @@ char* PutCp437ByteAsUtf8(char* out, std::uint8_t byte) {
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  // Converted a piece at a time in a buffer of its own, then appended at
-  // once: a line's few other glyphs cost no append of their own.
+  // Converted a piece at a time into a buffer of its own, then appended
+  // whole.
   constexpr std::size_t kPiece = 256;
   std::array<char, kPiece * std::tuple_size_v<decltype(EncodedGlyph::bytes)>> buffer;
   for (std::size_t at = 0; at < cp437.size(); at += kPiece) {

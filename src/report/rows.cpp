@@ -1,7 +1,5 @@
 #include "report/rows.h"
 
-#include <array>
-
 namespace quillmark {
 
 namespace {

@@ -348,7 +348,7 @@ class EntryWriter {
   }
   // The document's room grows with what is made so far in it.
   [[gnu::noinline]] void Grow(std::size_t more) {
-    const std::size_t made = static_cast<std::size_t>(made_ - out_.items_);
+    const auto made = static_cast<std::size_t>(made_ - out_.items_);
     out_.size_ = made;
     out_.RoomFor(more);
     out_.size_ = group_;

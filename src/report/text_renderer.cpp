@@ -130,13 +130,20 @@ constexpr std::array<AreaLine, 2> kFileAreaLines = {
     MakeAreaLine(" * File Area ", " *  - [ Unused ]"), MakeAreaLine(" * File Area ", " * ")};
 
 // "00" to "99".
-constexpr std::array<std::array<char, 2>, 100> kTwoDigits = [] {
+constexpr std::array<std::array<char, 2>, 100> MakeTwoDigits() {
   std::array<std::array<char, 2>, 100> digits{};
-  for (std::size_t n = 0; n < digits.size(); ++n) {
-    digits[n] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  char tens = '0';
+  char ones = '0';
+  for (std::array<char, 2>& pair : digits) {
+    pair = {tens, ones};
+    if (++ones > '9') {
+      ones = '0';
+      ++tens;
+    }
   }
   return digits;
-}();
+}
+constexpr std::array<std::array<char, 2>, 100> kTwoDigits = MakeTwoDigits();
 
 // A number of four digits or more widens the line.
 [[gnu::noinline]] void WriteWideAreaLine(ReportWriter& report, const AreaLine& line,
