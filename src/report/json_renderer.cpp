@@ -11,7 +11,7 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kGenerator = "Quillmark 1.00";
-constexpr int kFormatVersion = 2;
+constexpr int kFormatVersion = 3;
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
@@ -182,6 +182,14 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
   } else {
     json_.String(board);
   }
+  json_.Member("board_path");
+  if (board_path_) {
+    json_.Utf8String(*board_path_);
+  } else {
+    json_.Literal("null");
+  }
+  json_.Member("board_index");
+  json_.Number(static_cast<std::int64_t>(board_index_));
   json_.Member("started");
   json_.String(started);
 }
@@ -329,10 +337,6 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       json_.Finish();
     } else if (json_.begun() && !report_failed) {
       json_.Emit();
-      if (layout_ == JsonLayout::Compact) {
-        // A line of JSON Lines ends with its line end, closed or not.
-        report_.Text("\n");
-      }
     }
   } catch (...) {
     // What reached the report writer is saved all the same.
