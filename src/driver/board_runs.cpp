@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "console/headless_console.h"
+#include "driver/board_file.h"
 #include "driver/board_index.h"
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
 #include "driver/environment_text.h"
 #include "driver/make_console.h"
+#include "platform/archive_host.h"
 #include "platform/host_wrapper.h"
 #include "platform/shown_name.h"
 #include "report/run_stop.h"
@@ -79,14 +81,30 @@ void SetNotRun(BoardResult& result, BoardStatus status, std::string reason) {
   result.stop_reason = std::move(reason);
 }
 
+// The board's files as an archive's members are looked for: each name and
+// the bytes its records fill.
+std::vector<ArchiveWant> BoardFileWants() {
+  std::vector<ArchiveWant> wants;
+  for (const BoardFile* file :
+       {&kConfigFile, &kMessagesFile, &kFilesFile, &kProtocolFile, &kEventsFile}) {
+    ArchiveWant want{std::string(file->name), file->record_count * file->record_size};
+    for (char& c : want.name) {
+      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    wants.push_back(std::move(want));
+  }
+  return wants;
+}
+
 // Why a word searched with --recursive is one stop.
 constexpr std::string_view kNoBoardReason = "no CONFIG.RA at or below it";
 
 // The boards of the run in run order: each word's board, or with
-// --recursive every board found below it in byte order of their paths.
-// Under --output-dir (and with --recursive) a word that names no
-// directory is not run. Whether a break ended the search is `broken`.
-std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool& broken) {
+// --recursive every board found below it in byte order of their paths; a
+// word that names an archive is searched so too. Under --output-dir (and
+// with --recursive) a word that names no directory is not run. Whether a
+// break ended the search is `broken`.
+std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& command, bool& broken) {
   std::vector<BoardResult> plan;
   const bool probe = !command.output_dir.empty() || command.recursive || command.check;
   const auto names_directory = [&](BoardResult& result, std::string_view value) {
@@ -120,11 +138,12 @@ std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool
     BoardResult result;
     result.board = command.boards[word];
     result.board_index = word + 1;
-    if (probe && !names_directory(result, command.boards[word])) {
+    const bool archive = host.NamesArchive(SystemPathFrom(command.boards[word]));
+    if (probe && !archive && !names_directory(result, command.boards[word])) {
       plan.push_back(std::move(result));
       continue;
     }
-    if (!command.recursive) {
+    if (!command.recursive && !archive) {
       plan.push_back(std::move(result));
       continue;
     }
@@ -133,7 +152,11 @@ std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool
     std::sort(found.begin(), found.end(),
               [](const FoundPlace& a, const FoundPlace& b) { return a.path < b.path; });
     bool any_board = false;
+    // An archive that could not be read at all has that stop alone.
+    bool unreadable_archive = false;
     for (FoundPlace& place : found) {
+      unreadable_archive =
+          unreadable_archive || (archive && place.unreadable && place.path == command.boards[word]);
       BoardResult board;
       board.board = std::move(place.path);
       board.board_index = word + 1;
@@ -145,7 +168,7 @@ std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool
       any_board = any_board || !place.unreadable;
       plan.push_back(std::move(board));
     }
-    if (!any_board && !broken) {
+    if (!any_board && !broken && !unreadable_archive) {
       SetNotRun(result, BoardStatus::NoBoard, std::string(kNoBoardReason));
       plan.push_back(std::move(result));
     }
@@ -269,9 +292,19 @@ int CheckStatus(const BoardResult& result, std::size_t findings) {
 
 }  // namespace
 
-RunOutcome RunBoards(Host& host, const CommandLine& command) {
+RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   bool broken = false;
+  ArchiveHost host(system_host, MakeArchiveReader(), BoardFileWants(),
+                   command.recursive && command.archives);
   std::vector<BoardResult> results = PlanBoards(host, command, broken);
+  // Only an archive's boards get here beyond the command line's check.
+  if (results.size() > 1 && !command.check && command.output_dir.empty() &&
+      command.options.output != "-") {
+    host.WriteStandardError(
+        "quillmark: several boards need '--output-dir DIR' or '-o -' for their reports (see "
+        "'quillmark --help')\n");
+    return {exit_code::Usage, 0};
+  }
   const bool several = results.size() > 1 || command.recursive;
   const bool on_standard_output = command.options.output == "-";
   const bool has_index = !command.output_dir.empty();

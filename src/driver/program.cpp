@@ -79,17 +79,30 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
+  // A break that finds the report stuck on its reader may end the process
+  // without the run: the words the run would have written.
+  SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
   CommandLine run_command = command;
   // A report path that is standard output under another name (/dev/stdout,
   // or the file standard output goes to) is "-", so that the screen's lines
-  // never land in the middle of the report.
+  // never land in the middle of the report; so is the terminal the panels
+  // would be drawn on (/dev/tty, CON), which would wipe the report with
+  // them.
   if (run_command.output_dir.empty()) {
     ReportOptions& options = run_command.options;
     // A check's findings go to standard output unless -o names a file.
     const std::string_view report_name = options.output.empty() && !run_command.check
                                              ? DefaultReportName(options.format)
                                              : std::string_view(options.output);
-    if (!report_name.empty() && report_name != "-" && host.NamesStandardOutput(report_name)) {
+    if (const std::string refusal =
+            report_name.empty() ? std::string() : host.ReportNameRefusal(report_name);
+        !refusal.empty()) {
+      host.WriteStandardError("quillmark: " + ShownName(report_name, host.HostPathStyle()) + ": " +
+                              refusal + "\n");
+      return exit_code::ReportNotCreated;
+    }
+    if (!report_name.empty() && report_name != "-" &&
+        (host.NamesStandardOutput(report_name) || host.NamesStandardOutputTerminal(report_name))) {
       options.output.assign(1, '-');
     }
   }
