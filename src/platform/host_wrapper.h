@@ -69,6 +69,12 @@ class HostWrapper : public Host {
   bool NamesStandardOutput(std::string_view name) override {
     return inner_.NamesStandardOutput(name);
   }
+  bool NamesStandardOutputTerminal(std::string_view name) override {
+    return inner_.NamesStandardOutputTerminal(name);
+  }
+  std::string ReportNameRefusal(std::string_view name) override {
+    return inner_.ReportNameRefusal(name);
+  }
   OpenResult<OutputFile> StandardOutputFile() override { return inner_.StandardOutputFile(); }
 
  protected:

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <termios.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -443,6 +444,24 @@ bool PosixHost::NamesStandardOutput(std::string_view name) {
   struct stat named {};
   return ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(std::string(name).c_str(), &named) == 0 &&
          output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+}
+
+bool PosixHost::NamesStandardOutputTerminal(std::string_view name) {
+  struct stat output {};
+  struct stat named {};
+  if (standard_output_closed_ || ::isatty(STDOUT_FILENO) != 1 ||
+      ::fstat(STDOUT_FILENO, &output) != 0 || ::stat(std::string(name).c_str(), &named) != 0 ||
+      !S_ISCHR(named.st_mode)) {
+    return false;
+  }
+  if (named.st_rdev == output.st_rdev) {
+    return true;  // the terminal's own device, by any name
+  }
+  // /dev/tty is the controlling terminal: standard output's only when that
+  // terminal is this session's.
+  struct stat controlling {};
+  return ::stat("/dev/tty", &controlling) == 0 && named.st_rdev == controlling.st_rdev &&
+         ::tcgetsid(STDOUT_FILENO) == ::getsid(0);
 }
 
 OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {

@@ -23,6 +23,7 @@ class PosixHost final : public Host {
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
   OpenResult<OutputFile> CreateOutput(std::string_view name) override;
   bool NamesStandardOutput(std::string_view name) override;
+  bool NamesStandardOutputTerminal(std::string_view name) override;
   VersionNumber SystemVersion() override;
   std::optional<VersionNumber> ShellVersion() override { return std::nullopt; }
   DesqviewInfo ProbeDesqview() override { return {}; }
