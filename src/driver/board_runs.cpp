@@ -1,6 +1,7 @@
 #include "driver/board_runs.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,16 +84,14 @@ void SetNotRun(BoardResult& result, BoardStatus status, std::string reason) {
 
 // The board's files as an archive's members are looked for: each name and
 // the bytes its records fill.
-std::vector<ArchiveWant> BoardFileWants() {
-  std::vector<ArchiveWant> wants;
-  for (const BoardFile* file :
-       {&kConfigFile, &kMessagesFile, &kFilesFile, &kProtocolFile, &kEventsFile}) {
-    ArchiveWant want{std::string(file->name), file->record_count * file->record_size};
-    for (char& c : want.name) {
-      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    wants.push_back(std::move(want));
-  }
+std::span<const ArchiveWant> BoardFileWants() {
+  static const std::array<ArchiveWant, 5> wants = {{
+      {kConfigFile.name, kConfigFile.record_count * kConfigFile.record_size},
+      {kMessagesFile.name, kMessagesFile.record_count * kMessagesFile.record_size},
+      {kFilesFile.name, kFilesFile.record_count * kFilesFile.record_size},
+      {kProtocolFile.name, kProtocolFile.record_count * kProtocolFile.record_size},
+      {kEventsFile.name, kEventsFile.record_count * kEventsFile.record_size},
+  }};
   return wants;
 }
 
@@ -294,9 +293,11 @@ int CheckStatus(const BoardResult& result, std::size_t findings) {
 
 RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   bool broken = false;
-  ArchiveHost host(system_host, MakeArchiveReader(), BoardFileWants(),
-                   command.recursive && command.archives);
-  std::vector<BoardResult> results = PlanBoards(host, command, broken);
+  ArchiveHost archives(system_host, &MakeArchiveReader, BoardFileWants(),
+                       command.recursive && command.archives);
+  std::vector<BoardResult> results = PlanBoards(archives, command, broken);
+  // Where no board lies in an archive, the runs see the system's host.
+  Host& host = archives.MetArchive() ? static_cast<Host&>(archives) : system_host;
   // Only an archive's boards get here beyond the command line's check.
   if (results.size() > 1 && !command.check && command.output_dir.empty() &&
       command.options.output != "-") {
