@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ struct ReportOptions {
   bool keep_going = false;
   // A JSON report on one line, as a line of JSON Lines.
   bool json_lines = false;
+  // The place of the board's word among the board words, from 1; boards
+  // found below one word share it.
+  std::size_t board_index = 1;
 };
 
 // The file the report goes to when no other is named.
