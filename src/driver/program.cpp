@@ -78,6 +78,9 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
+  // Only a report run has a report or a terminal to guard: help, the
+  // version and a usage error touch neither.
+  InstallRunSignalHandlers();
   CommandLine run_command = command;
   // A report path that is standard output under another name (/dev/stdout,
   // or the file standard output goes to) is "-", so that the screen's lines
@@ -123,7 +126,6 @@ int OutOfMemoryExit() {
 
 int ProgramMain(int argc, char** argv) {
   early_screen = EarlyScreenOf(argc, argv);
-  InstallRunSignalHandlers();
   try {
     const std::unique_ptr<Host> host = MakeSystemHost();
     return Program(*host, argc, argv);
