@@ -12,6 +12,7 @@
 #include "driver/board_index.h"
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
+#include "driver/environment_section.h"
 #include "driver/make_console.h"
 #include "platform/host_wrapper.h"
 #include "platform/shown_name.h"
@@ -212,6 +213,7 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   const bool json_lines = on_standard_output && command.options.format == ReportFormat::Json;
   // The first board of each report path, for its later names.
   std::map<std::string, std::size_t> first_of_report;
+  EnvironmentListingMemo environment_memo;
   int signal_number = 0;
   for (std::size_t i = 0; i < results.size() && !broken; ++i) {
     BoardResult& result = results[i];
@@ -221,6 +223,7 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
     }
     ReportOptions options = command.options;
     options.json_lines = json_lines;
+    options.environment_memo = several ? &environment_memo : nullptr;
     options.board_index = result.board_index;
     if (!result.named_by_ra) {
       options.board = result.board;

@@ -236,10 +236,10 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   out.Section(document);
 }
 
-void WriteEnvironmentSection(Run& run) {
+void WriteEnvironmentSection(Run& run, EnvironmentListingMemo* memo) {
   run.ScreenLine(kEnvironmentSection.progress_line);
   Host& host = run.host();
-  const EnvironmentListing listing(host.EnvironmentBlock());
+  const EnvironmentListing listing(host.EnvironmentBlock(), memo);
   BuildEnvironmentSection(run.document(), listing, host.SystemVersion(), host.ShellVersion());
   run.out().Section(run.document());
 }
@@ -266,7 +266,7 @@ void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   WriteConfigurationSections(run, config, environment.system_path, keep_going);
   run.console().Pause(500);
 
-  WriteEnvironmentSection(run);
+  WriteEnvironmentSection(run, options.environment_memo);
 
   const TimeStamp completed = TakeTimeStamp(run.host());
   out.Complete(completed.host_date, completed.host_time, keep_going.exit_code);
