@@ -1,23 +1,21 @@
 #include "driver/environment_section.h"
 
 #include "driver/environment_text.h"
-#include "platform/cp437.h"
 
 namespace quillmark {
 
 std::string EnvironmentListingText(std::string_view entry) {
-  // Masked whole, before the cut, so that no cut splits a secret's shape.
-  std::string text = MaskEnvironmentSecrets(Cp437FromHostText(entry));
-  CutForReport(text);
-  return text;
+  return EnvironmentTextFor(entry, EnvironmentEncoding::Cp437, true);
 }
 
 Value EnvironmentListing::At(std::size_t at) const {
   const std::string_view entry = strings_[at];
-  if (ListedAsStored(entry)) {
+  // In UTF-8 a control byte is shown as its glyph, so it is never as stored.
+  if (ListedAsStored(entry) &&
+      (encoding_ == EnvironmentEncoding::Cp437 || ControlByteAt(entry) == entry.size())) {
     return Value::Text(entry);
   }
-  text_ = EnvironmentListingText(entry);
+  text_ = EnvironmentTextFor(entry, encoding_, true);
   return Value::Text(text_);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/environment_text.h"
 #include "platform/host.h"
 #include "report/report_keys.h"
 #include "report/section.h"
@@ -25,7 +26,9 @@ std::string EnvironmentListingText(std::string_view entry);
 // written: a string listed as it is stored is the host's own, not a copy.
 class EnvironmentListing {
  public:
-  explicit EnvironmentListing(const EnvironmentStrings& strings) : strings_(strings) {}
+  explicit EnvironmentListing(const EnvironmentStrings& strings,
+                              EnvironmentEncoding encoding = EnvironmentEncoding::Cp437)
+      : strings_(strings), encoding_(encoding) {}
   std::size_t size() const { return strings_.size(); }
   // String `at`; its text lasts until the next call.
   Value At(std::size_t at) const;
@@ -34,6 +37,7 @@ class EnvironmentListing {
 
  private:
   EnvironmentStrings strings_;
+  EnvironmentEncoding encoding_;
   // The last string that the listing changed.
   mutable std::string text_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "driver/time_stamp.h"
 #include "platform/host.h"
 
 namespace quillmark {
@@ -13,6 +14,8 @@ namespace quillmark {
 enum class ReportFormat {
   Text,  // RACONFIG.TXT: code page 437, CR LF
   Json,  // RACONFIG.JSON: UTF-8 JSON
+  Html,  // RACONFIG.HTML: one self-contained page
+  Utf8,  // RACONFIG.TXT: the text report in UTF-8 with the host's line ends
 };
 
 struct ReportOptions {
@@ -27,6 +30,11 @@ struct ReportOptions {
   bool keep_going = false;
   // A JSON report on one line, as a line of JSON Lines.
   bool json_lines = false;
+  // No environment and system settings section: a report to be shared or
+  // compared.
+  bool no_environment = false;
+  // Both stamps at this moment, in UTC, instead of the clock's.
+  std::optional<FixedClock> fixed_clock{};
 };
 
 // The file the report goes to when no other is named.

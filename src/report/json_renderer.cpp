@@ -263,6 +263,12 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
   }
 }
 
+void JsonRenderer::OmittedSection(const SectionHeading& heading) {
+  OpenSectionsObject();
+  json_.Member(heading.key);
+  json_.Literal("null");
+}
+
 void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
   OpenSectionsObject();
   while (json_.depth() > 1) {
