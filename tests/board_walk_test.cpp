@@ -179,6 +179,31 @@ TEST_F(BoardWalkTest, FoundBoardsOnStandardOutput) {
   EXPECT_LT(a, b);
 }
 
+// Each JSON document names its board as the index does: board_path whole
+// (a path past the RA line's 255 characters is not cut, so two boards that
+// share their first 255 never look alike), board_index its word's place,
+// shared by the boards found below one word.
+TEST_F(BoardWalkTest, JsonDocumentsNameTheirBoardAsTheIndexDoes) {
+  const std::string deep = "tree/" + std::string(150, 'd') + "/" + std::string(150, 'e');
+  WriteBoard(deep + "/one");
+  WriteBoard(deep + "/two");
+  WriteBoard("single");
+  const ProgramResult result = Run({"-r", "--json", "-o", "-", "tree", "single"});
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  const std::string expected[][2] = {{deep + "/one", "1"}, {deep + "/two", "1"}, {"single", "2"}};
+  std::size_t at = 0;
+  for (const auto& [path, index] : expected) {
+    const std::size_t end = result.output.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << path;
+    const std::string line = result.output.substr(at, end - at);
+    EXPECT_NE(line.find(",\"board_path\":\"" + path + "\",\"board_index\":" + index + ","),
+              std::string::npos)
+        << line.substr(0, 600);
+    at = end + 1;
+  }
+  EXPECT_EQ(at, result.output.size());
+}
+
 // R33 without --recursive: a second name that names no directory gets no
 // report, and the first name's report stays as it was written; R30: a
 // later name of the same report path is not run and the report is not

@@ -326,14 +326,12 @@ TEST_F(HostilePlaces, ReportPathsInJsonAreMaskedAsTheBoardIs) {
       {"stopped",
        {"-q", "--json", "-o", "-", gone.string()},
        3,
-       "\"stopped\": {\n    \"file\": \"CONFIG.RA\",\n    \"path\": \"" + masked_top +
-           "/CONFIG.RA\"",
+       "\"stopped\":{\"file\":\"CONFIG.RA\",\"path\":\"" + masked_top + "/CONFIG.RA\"",
        "quillmark: " + gone.string() + "/CONFIG.RA: No such file or directory\n"},
       {"unavailable",
        {"-q", "--json", "--keep-going", "-o", "-", secret.string()},
        5,
-       "\"unavailable\": {\n        \"file\": \"EVENTS.RA\",\n        \"path\": \"" + masked_top +
-           "/EVENTS.RA\"",
+       "\"unavailable\":{\"file\":\"EVENTS.RA\",\"path\":\"" + masked_top + "/EVENTS.RA\"",
        "quillmark: " + secret.string() + "/EVENTS.RA: No such file or directory\n"},
   };
   for (const MaskCase& c : cases) {
@@ -342,7 +340,8 @@ TEST_F(HostilePlaces, ReportPathsInJsonAreMaskedAsTheBoardIs) {
     EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(result.errors, c.stop_line);
     EXPECT_NE(result.output.find(c.member), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("\"board\": \"" + masked_top + "\""), std::string::npos);
+    EXPECT_NE(result.output.find("\"board\":\"" + masked_top + "\""), std::string::npos);
+    EXPECT_NE(result.output.find("\"board_path\":\"" + masked_top + "\""), std::string::npos);
     EXPECT_EQ(result.output.find("s3cr3t"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(work_.path()));
   }

@@ -22,13 +22,16 @@ class JsonReportRun : public ::testing::Test {
   }
 };
 
+// JSON on standard output is JSON Lines for one board too: one compact
+// document on one line, ended by LF, so that a line reader takes it.
 TEST_F(JsonReportRun, ToStandardOutputWithTheProgressOnStandardError) {
   board_run_.Write(board::SampleBoard());
   const testing::ProgramResult result = Run({"--json", "-o", "-"});
   EXPECT_EQ(result.exit_code, 0) << result.errors;
-  EXPECT_TRUE(result.output.starts_with("{\n  \"generator\": \"Quillmark 1.00\",\n"))
+  EXPECT_TRUE(result.output.starts_with("{\"generator\":\"Quillmark 1.00\",\"format_version\":3,"))
       << result.output.substr(0, 200);
-  EXPECT_TRUE(result.output.ends_with("\n}\n"));
+  EXPECT_TRUE(result.output.ends_with("}\n"));
+  EXPECT_EQ(result.output.find('\n'), result.output.size() - 1);
   EXPECT_EQ(result.output.find('\r'), std::string::npos);
   EXPECT_NE(result.errors.find(" Processing Started At "), std::string::npos) << result.errors;
   EXPECT_NE(result.errors.find(" Processing Completed At "), std::string::npos);

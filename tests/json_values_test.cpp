@@ -233,8 +233,9 @@ TEST(JsonReport, CompactLayoutIsOneLineWithoutWhitespace) {
     return std::string(host.report().begin(), host.report().end());
   };
   EXPECT_EQ(render(JsonLayout::Compact),
-            "{\"generator\":\"Quillmark 1.00\",\"format_version\":2,\"board\":\"C:\\\\A B\","
-            "\"started\":\"1994-01-25T14:30:00+01:00\",\"sections\":{\"s\":{\"text\":\"a: b, c\","
+            "{\"generator\":\"Quillmark 1.00\",\"format_version\":3,\"board\":\"C:\\\\A B\","
+            "\"board_path\":null,\"board_index\":1,\"started\":\"1994-01-25T14:30:00+01:00\","
+            "\"sections\":{\"s\":{\"text\":\"a: b, c\","
             "\"days\":[\"Sun\",\"Sat\"],\"none\":[],\"access\":{\"level\":5,\"flags\":[\"A1\"]}}},"
             "\"stopped\":null,\"exit_code\":0,\"completed\":\"1994-01-25T14:30:01+01:00\"}\n");
   const std::string indented = render(JsonLayout::Indented);

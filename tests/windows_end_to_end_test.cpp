@@ -3,6 +3,7 @@
 // either separator, file names from the wide command line, and the stop
 // line on standard error in the system's words.
 #include <windows.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board_run.h"
 #include "boards/board_builder.h"
@@ -57,6 +59,108 @@ class LockedFile {
 
  private:
   HANDLE handle_;
+};
+
+// A junction at `link` to the directory `target`, removed with the object.
+// Where the system makes none (wine answers ERROR_NOT_SUPPORTED), a
+// directory link made from the host's side, which wine shows as a reparse
+// point; made() says whether either is there.
+class DirectoryJunction {
+ public:
+  DirectoryJunction(const fs::path& link, const fs::path& target) : link_(link) {
+    made_ = MakeJunction(target) || MakeHostLink(target);
+    made_ = made_ && (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  }
+  ~DirectoryJunction() {
+    if (!RemoveDirectoryW(link_.c_str()) && by_host_) {
+      RunHost(L"rm " + Quoted(link_.filename().wstring()));
+      // Gone before the test's folder is removed, which would follow it.
+      for (int wait = 0; wait < 100 && Exists(); ++wait) {
+        Sleep(50);
+      }
+    }
+  }
+  DirectoryJunction(const DirectoryJunction&) = delete;
+  DirectoryJunction& operator=(const DirectoryJunction&) = delete;
+  bool made() const { return made_; }
+
+ private:
+  // The reparse data of a mount point: its target as the system names it
+  // ("\??\C:\...") and as it is shown.
+  bool MakeJunction(const fs::path& target) {
+    if (!CreateDirectoryW(link_.c_str(), nullptr)) {
+      return false;
+    }
+    const std::wstring shown = fs::absolute(target).wstring();
+    const std::wstring system = L"\\??\\" + shown;
+    struct {
+      DWORD tag;
+      WORD data_length;
+      WORD reserved;
+      WORD substitute_offset, substitute_length, print_offset, print_length;
+      WCHAR names[1024];
+    } data{};
+    data.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    const WORD system_bytes = static_cast<WORD>(system.size() * sizeof(WCHAR));
+    const WORD shown_bytes = static_cast<WORD>(shown.size() * sizeof(WCHAR));
+    std::copy(system.begin(), system.end(), data.names);
+    std::copy(shown.begin(), shown.end(), data.names + system.size() + 1);
+    data.substitute_length = system_bytes;
+    data.print_offset = static_cast<WORD>(system_bytes + sizeof(WCHAR));
+    data.print_length = shown_bytes;
+    data.data_length = static_cast<WORD>(8 + system_bytes + shown_bytes + 2 * sizeof(WCHAR));
+    const HANDLE handle =
+        CreateFileW(link_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    DWORD returned = 0;
+    const bool made = handle != INVALID_HANDLE_VALUE &&
+                      DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &data, data.data_length + 8,
+                                      nullptr, 0, &returned, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle);
+    }
+    if (!made) {
+      RemoveDirectoryW(link_.c_str());
+    }
+    return made;
+  }
+  bool MakeHostLink(const fs::path& target) {
+    by_host_ = true;
+    std::wstring relative =
+        fs::relative(fs::absolute(target), fs::absolute(link_).parent_path()).wstring();
+    std::replace(relative.begin(), relative.end(), L'\\', L'/');
+    RunHost(L"ln -s " + Quoted(relative) + L" " + Quoted(link_.filename().wstring()));
+    // Wine may hand back the host program's process before it has run.
+    for (int wait = 0; wait < 100 && !Exists(); ++wait) {
+      Sleep(50);
+    }
+    return Exists();
+  }
+  bool Exists() const { return GetFileAttributesW(link_.c_str()) != INVALID_FILE_ATTRIBUTES; }
+  static std::wstring Quoted(const std::wstring& word) { return L"\"" + word + L"\""; }
+  // A program of the host system under wine (its root is drive Z:), run in
+  // the link's directory.
+  void RunHost(const std::wstring& command) {
+    const std::wstring program = L"Z:\\bin\\" + command.substr(0, command.find(L' '));
+    if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      return;
+    }
+    std::wstring line = command;
+    const std::wstring directory = fs::absolute(link_).parent_path().wstring();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       directory.c_str(), &startup, &process)) {
+      WaitForSingleObject(process.hProcess, 20000);
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
+  }
+
+  fs::path link_;
+  bool made_ = false;
+  bool by_host_ = false;
 };
 
 TEST(WindowsEndToEnd, AFileHeldWithoutSharingStopsAsAMissingOneDoes) {
@@ -266,6 +370,34 @@ TEST(WindowsEndToEnd, BoardsFoundByWalkingATree) {
     reports += entry.path().filename() == "RACONFIG.TXT" ? 1 : 0;
   }
   EXPECT_EQ(reports, 4u);
+}
+
+// A walk enters no reparse point: a junction below the word to a board
+// elsewhere and one back up to the word (a loop) are passed by, while a
+// word that is itself a junction is followed.
+TEST(WindowsEndToEnd, AWalkEntersNoJunction) {
+  testing::BoardRun run;
+  const fs::path tree = run.WorkDir() / "tree";
+  board::SampleBoard().WriteTo(tree / "a");
+  board::SampleBoard().WriteTo(run.WorkDir() / "elsewhere" / "b");
+  const DirectoryJunction to_board(tree / "j", run.WorkDir() / "elsewhere");
+  const DirectoryJunction loop(tree / "a" / "up", tree);
+  const DirectoryJunction word(run.WorkDir() / "w", run.WorkDir() / "elsewhere");
+  if (!to_board.made() || !loop.made() || !word.made()) {
+    GTEST_SKIP() << "no junction can be made here";
+  }
+  const ProgramResult result = RunProgram(
+      QuillmarkBinary(), {"-r", "--output-dir", "out", "tree", "w"}, {}, run.WorkDir(), 120);
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  std::vector<std::string> found;
+  const std::string index = ReadFileText(run.WorkDir() / "out" / "quillmark-index.jsonl");
+  const std::string key = "{\"board_path\":\"";
+  for (std::size_t at = 0; (at = index.find(key, at)) != std::string::npos;) {
+    at += key.size();
+    found.push_back(index.substr(at, index.find('"', at) - at));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{R"(tree\\a)", R"(w\\b)"})) << index;
 }
 
 // The Windows rows of the shared-places table: a device name takes the

@@ -35,7 +35,7 @@ items, each in use or not) or "members N" (at most N items).
 import json
 import sys
 
-FORMAT_VERSION = 2
+FORMAT_VERSION = 3
 SCHEMA_ID = f"https://quillmark.example.org/report/format-{FORMAT_VERSION}/report.schema.json"
 KEYS_BEGIN = "<!-- keys -->"
 KEYS_END = "<!-- end of keys -->"
@@ -238,6 +238,8 @@ def make_schema(sections):
             "generator": {"const": "Quillmark 1.00"},
             "format_version": {"const": FORMAT_VERSION},
             "board": {"$ref": "#/$defs/variable"},
+            "board_path": {"type": ["string", "null"]},
+            "board_index": {"type": "integer", "minimum": 1},
             "started": {"title": "Processing Started At", "$ref": "#/$defs/stamp"},
             "ra": {"title": "RA Environment Variable", "$ref": "#/$defs/variable"},
             "raovr": {"title": "RAOVR Environment Variable", "$ref": "#/$defs/variable"},
@@ -254,7 +256,7 @@ def make_schema(sections):
             "completed": {"title": "Processing Completed At",
                           "anyOf": [{"$ref": "#/$defs/stamp"}, {"type": "null"}]},
         },
-        "required": ["generator", "format_version", "board", "started", "sections", "stopped",
+        "required": ["generator", "format_version", "board", "board_path", "board_index", "started", "sections", "stopped",
                      "exit_code", "completed"],
         "additionalProperties": False,
         # A complete document holds every section, each maybe unavailable; its

@@ -207,9 +207,9 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
     progress.emplace(results.size(), host.HostPathStyle());
   }
   BoardsHost boards_host(host, progress ? &*progress : nullptr, !command.output_dir.empty());
-  // Several boards' JSON reports on standard output are JSON Lines.
-  const bool json_lines =
-      several && on_standard_output && command.options.format == ReportFormat::Json;
+  // JSON on standard output is JSON Lines, one board or many; a file holds
+  // one indented document.
+  const bool json_lines = on_standard_output && command.options.format == ReportFormat::Json;
   // The first board of each report path, for its later names.
   std::map<std::string, std::size_t> first_of_report;
   int signal_number = 0;
@@ -221,6 +221,7 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
     }
     ReportOptions options = command.options;
     options.json_lines = json_lines;
+    options.board_index = result.board_index;
     if (!result.named_by_ra) {
       options.board = result.board;
     }

@@ -9,6 +9,7 @@
 #include "config/config_record.h"
 #include "config/config_sections.h"
 #include "driver/board_file.h"
+#include "driver/board_index.h"
 #include "driver/environment_probe.h"
 #include "driver/environment_section.h"
 #include "driver/environment_text.h"
@@ -387,6 +388,16 @@ RunStop StopForReport(const RunStop& stop) {
   }
 }
 
+// The board as the JSON report's board_path names it, as the index does: the
+// board named, else RA's value when it is set.
+std::optional<std::string> BoardPath(Host& host, const ReportOptions& options) {
+  if (options.board) {
+    return ShownBoardPath(*options.board);
+  }
+  const std::string ra = LookupEnvironment(host.EnvironmentBlock(), "RA");
+  return ra.empty() ? std::nullopt : std::optional(ShownBoardPath(ra));
+}
+
 }  // namespace
 
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
@@ -400,6 +411,9 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   }
   KeepGoing keep_going{options.keep_going};
   try {
+    if (options.format == ReportFormat::Json) {
+      json.Identify(BoardPath(host, options), options.board_index);
+    }
     RunSteps(run, options, keep_going);
     console.Finish(false, {});
     WriteHeldStopLines(host, keep_going);

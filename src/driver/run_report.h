@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct ReportOptions {
   bool no_environment = false;
   // Both stamps at this moment, in UTC, instead of the clock's.
   std::optional<FixedClock> fixed_clock{};
+  // The place of the board's word among the board words, from 1; boards
+  // found below one word share it.
+  std::size_t board_index = 1;
 };
 
 // The file the report goes to when no other is named.

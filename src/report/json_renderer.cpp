@@ -11,7 +11,7 @@ namespace quillmark {
 namespace {
 
 constexpr std::string_view kGenerator = "Quillmark 1.00";
-constexpr int kFormatVersion = 2;
+constexpr int kFormatVersion = 3;
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
@@ -179,6 +179,14 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
   } else {
     json_.String(board);
   }
+  json_.Member("board_path");
+  if (board_path_) {
+    json_.Utf8String(*board_path_);
+  } else {
+    json_.Literal("null");
+  }
+  json_.Member("board_index");
+  json_.Number(static_cast<std::int64_t>(board_index_));
   json_.Member("started");
   json_.String(IsoLocalTime(date, time));
 }

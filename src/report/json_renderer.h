@@ -2,6 +2,8 @@
 // tables key them, one UTF-8 document through the JSON writer.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,15 @@ class JsonRenderer final : public ReportRenderer {
   // Compact: the document on one line, for JSON Lines.
   explicit JsonRenderer(ReportWriter& report, JsonLayout layout = JsonLayout::Indented)
       : report_(report), json_(report, layout), layout_(layout) {}
+
+  // The board as named, whole, in UTF-8 with its secrets masked (none when
+  // no board is named), and its word's place among the board words, from
+  // 1: what tells two boards apart where `board`, cut as the RA line is,
+  // may not. Before Start.
+  void Identify(std::optional<std::string> board_path, std::size_t board_index) {
+    board_path_ = std::move(board_path);
+    board_index_ = board_index;
+  }
 
   void Start(const HostDate& date, const HostTime& time, std::string_view board) override;
   void Head(std::span<const Item> fields) override;
@@ -56,6 +67,8 @@ class JsonRenderer final : public ReportRenderer {
   bool sections_open_ = false;
   bool section_pending_ = false;
   SectionHeading pending_;
+  std::optional<std::string> board_path_;
+  std::size_t board_index_ = 1;
 };
 
 }  // namespace quillmark

@@ -487,6 +487,46 @@ void JsonWriter::String(std::string_view cp437) {
   EscapedString(cp437);
 }
 
+void JsonWriter::Utf8String(std::string_view utf8) {
+  constexpr char kHex[] = "0123456789abcdef";
+  Room(1);
+  *out_++ = '"';
+  while (!utf8.empty()) {
+    const std::string_view chunk = utf8.substr(0, kTextChunk);
+    utf8.remove_prefix(chunk.size());
+    // Each byte at most six out: "\u001b".
+    Room(chunk.size() * 6);
+    char* out = out_;
+    for (const char c : chunk) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        *out++ = '\\';
+        *out++ = c;
+      } else if (byte >= 0x20) {
+        *out++ = c;
+      } else {
+        // The short escapes where JSON has them, else \u00XX.
+        constexpr std::string_view kShort = "\b\t\n\f\r";
+        constexpr std::string_view kShortLetters = "btnfr";
+        const std::size_t at = kShort.find(c);
+        *out++ = '\\';
+        if (at != std::string_view::npos) {
+          *out++ = kShortLetters[at];
+        } else {
+          *out++ = 'u';
+          *out++ = '0';
+          *out++ = '0';
+          *out++ = kHex[byte >> 4];
+          *out++ = kHex[byte & 0xF];
+        }
+      }
+    }
+    out_ = out;
+  }
+  Room(1);
+  *out_++ = '"';
+}
+
 void JsonWriter::EscapedString(std::string_view cp437) {
   Room(1);
   *out_++ = '"';

@@ -94,6 +94,9 @@ class JsonWriter {
   void Finish();
 
   void String(std::string_view cp437);
+  // A string already in UTF-8 (a name from the host, an environment
+  // string), escaped as JSON needs and nothing more.
+  void Utf8String(std::string_view utf8);
   // A list of the names whose bit is set in `bits`, bit 0 first: short
   // strings of printable ASCII that need no escape ("A1", "Sun"). At most 32
   // names of at most 8 characters.

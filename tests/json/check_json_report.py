@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""End-to-end check of the JSON report (format 2), written apart from the
+"""End-to-end check of the JSON report (format 3), written apart from the
 program's code.
 
 For each reference board (sample, all-zero, all-0xFF, maximal) it runs the
@@ -542,6 +542,9 @@ def check_json_lines(binary, schema, boards, top):
             fail("JSON Lines", f"{board}: {fault}")
         if doc.get("board") != board:
             fail("JSON Lines", f"board {doc.get('board')!r}, not {board!r}")
+        if (doc.get("board_path"), doc.get("board_index")) != (board, boards.index(board) + 1):
+            fail("JSON Lines", f"board_path {doc.get('board_path')!r}, board_index "
+                               f"{doc.get('board_index')!r} for {board!r}")
 
 
 def check_run_without_ra(binary, schema, top):

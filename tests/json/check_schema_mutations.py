@@ -104,7 +104,8 @@ MUTATIONS = [
     ("flags as their text", put(*MA, "read_security", "flags", "X-------"), REJECT),
     ("days as their text", put(S, "events", 0, "days", "XXXXXXX"), REJECT),
     ("an address as its text", put(S, "other_addresses", 0, "address", "2:254/100.0"), REJECT),
-    ("format_version as a string", put("format_version", "2"), REJECT),
+    ("format_version as a string", put("format_version", "3"), REJECT),
+    ("format_version 2", put("format_version", 2), REJECT),
     # An extra key.
     ("an extra key at the top", put("format", 1), REJECT),
     ("an extra key in a section", put(S, "modem_setup", "comport_2", 1), REJECT),
@@ -113,6 +114,12 @@ MUTATIONS = [
     ("a format-1 key", put(S, "modem_errorlevels", "300bps_exit", 30), REJECT),
     # A missing key.
     ("no board", drop("board"), REJECT),
+    ("no board_path", drop("board_path"), REJECT),
+    ("no board_index", drop("board_index"), REJECT),
+    ("board_index 0", put("board_index", 0), REJECT),
+    ("board_index as a string", put("board_index", "1"), REJECT),
+    ("no board_path named", put("board_path", None), ACCEPT),
+    ("a board_path longer than the RA line", put("board_path", "x" * 300), ACCEPT),
     ("no exit_code", drop("exit_code"), REJECT),
     ("no stopped", drop("stopped"), REJECT),
     ("no comport", drop(S, "modem_setup", "comport"), REJECT),
@@ -228,8 +235,8 @@ def main(argv):
     binary, schema_path, board = argv
     schema = json.load(open(schema_path, encoding="utf-8"))
     failures = []
-    if f"format-{2}" not in schema.get("$id", ""):
-        failures.append(f"the schema's $id {schema.get('$id')!r} does not carry format 2")
+    if f"format-{3}" not in schema.get("$id", ""):
+        failures.append(f"the schema's $id {schema.get('$id')!r} does not carry format 3")
     with tempfile.TemporaryDirectory() as work:
         run = subprocess.run([binary, "--json", "-o", "-"], cwd=work, capture_output=True,
                              env={"RA": board, "PATH": "/usr/bin:/bin"}, timeout=60)

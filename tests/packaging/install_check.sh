@@ -38,6 +38,22 @@ fi
   exit 1
 }
 
+# The manual names the reference and the schemas where this prefix holds them.
+manual=$(gzip -dc "$work/prefix/share/man/man1/quillmark.1.gz")
+manual=${manual//\\-/-}
+for path in share/doc/quillmark/report-json.md share/quillmark/report.schema.json \
+  share/quillmark/quillmark-index.schema.json; do
+  if ! grep -qF -- "$work/prefix/$path" <<<"$manual"; then
+    echo "the installed manual does not name $work/prefix/$path"
+    status=1
+  fi
+done
+if grep -qF /usr/share <<<"$manual"; then
+  echo "the installed manual names /usr/share, which this prefix does not hold"
+  status=1
+fi
+((status == 0)) || exit 1
+
 # With no board at all the installed program must still start and stop with
 # the code for a missing CONFIG.RA.
 mkdir "$work/run" "$work/empty-board"

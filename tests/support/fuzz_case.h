@@ -727,8 +727,8 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   const Json* stopped = document.Find("stopped");
   const Json* version = document.Find("format_version");
   const Json* exit_code = document.Find("exit_code");
-  if (version == nullptr || version->text != "2" || document.Find("board") == nullptr) {
-    fail("no format_version 2 or no board");
+  if (version == nullptr || version->text != "3" || document.Find("board") == nullptr) {
+    fail("no format_version 3 or no board");
   }
   if (exit_code == nullptr || exit_code->text != std::to_string(text_run.outcome.exit_code)) {
     fail("the document's exit_code is not the run's");
