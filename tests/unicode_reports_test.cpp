@@ -230,6 +230,53 @@ TEST(Page, EveryTextOfTheBoardAndTheEnvironmentIsEscaped) {
   EXPECT_EQ(page.find("url("), std::string::npos);
 }
 
+// Every byte a board's text may hold, at every place of an eight- and a
+// sixteen-byte word: its glyph, or its entity where HTML reserves it.
+TEST(Page, EveryByteOfABoardsTextIsItsGlyphOrItsEntity) {
+  const auto escaped = [](std::string_view cp437) {
+    std::string page;
+    for (const char c : cp437) {
+      switch (c) {
+        case '&':
+          page += "&amp;";
+          break;
+        case '<':
+          page += "&lt;";
+          break;
+        case '>':
+          page += "&gt;";
+          break;
+        case '"':
+          page += "&quot;";
+          break;
+        default:
+          page += Cp437ToUtf8(std::string_view(&c, 1));
+      }
+    }
+    return page;
+  };
+  board::Board board = board::SampleBoard();
+  std::vector<std::string> names;
+  for (std::size_t area = 1; area <= board::kMessageAreaCount; ++area) {
+    std::string name(40, 'n');
+    // Two bytes of the range apart in each name, the first at a place that
+    // moves through a word.
+    const auto first = static_cast<char>(area);
+    const auto second = static_cast<char>(area + 55 < 256 ? area + 55 : area - 1);
+    name[area % 17] = first;
+    name[39 - area % 23] = second;
+    board.MessageArea(area).Set(message_area_field::MessageAreaName, name);
+    names.push_back(name);
+  }
+  BoardInMemory run(board);
+  const std::string page = run.Report(ReportFormat::Html);
+  for (std::size_t area = 1; area <= names.size(); ++area) {
+    const std::string row = "<tr id=\"message-area-" + std::to_string(area) + "\"><td>" +
+                            std::to_string(area) + "</td><td>" + escaped(names[area - 1]) + "</td>";
+    EXPECT_NE(page.find(row), std::string::npos) << "area " << area;
+  }
+}
+
 TEST(Page, ColoursAreSwatchesWithTheirNameAndPairsASample) {
   board::Board board = board::SampleBoard();
   BoardInMemory run(board);

@@ -82,6 +82,63 @@ const std::array<PageGlyph, 256>& PageGlyphs() {
   return glyphs;
 }
 
+// Whether a byte goes on the page as it is: printable ASCII that HTML does
+// not reserve.
+constexpr bool IsPlainByte(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '&' && byte != '<' && byte != '>' && byte != '"';
+}
+
+// Whether any of eight bytes is not plain: most of a board's text is, and
+// is copied whole once this has looked at it eight bytes at a time. Each
+// test is made on the low seven bits of every byte, so no carry crosses
+// into the next byte.
+constexpr bool HasNonPlainByte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kLow = kOnes * 0x7F;
+  constexpr std::uint64_t kHigh = kOnes * 0x80;
+  // Bit 7 of each byte set where the byte's low seven bits are zero.
+  const auto zero_bytes = [](std::uint64_t x) { return ~(((x & kLow) + kLow) | x) & kHigh; };
+  const std::uint64_t low = word & kLow;
+  const std::uint64_t high_or_delete = (word | (low + kOnes)) & kHigh;
+  const std::uint64_t control = ~(low + kOnes * 0x60) & kHigh;
+  // '"' and '&' differ in bit 2 only, '<' and '>' in bit 1.
+  const std::uint64_t quote_or_ampersand = zero_bytes((word & (kOnes * 0xFB)) ^ (kOnes * 0x22));
+  const std::uint64_t angle = zero_bytes((word & (kOnes * 0xFD)) ^ (kOnes * 0x3C));
+  return (high_or_delete | control | quote_or_ampersand | angle) != 0;
+}
+
+// Sixteen bytes at a time, as the compiler's vector types have them.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Where the first byte that is not plain lies, or the text's size.
+std::size_t PlainPrefix(std::string_view text) {
+  std::size_t at = 0;
+  for (; at + 16 <= text.size(); at += 16) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, text.data() + at, 16);
+    // Below a space or from DEL up; '"' and '&' differ in bit 2 only, '<'
+    // and '>' in bit 1.
+    const auto not_plain =
+        (bytes - 0x20 > 0x5E) | ((bytes & 0xFB) == 0x22) | ((bytes & 0xFD) == 0x3C);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &not_plain, 16);
+    if ((halves[0] | halves[1]) != 0) {
+      break;
+    }
+  }
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    if (HasNonPlainByte(word)) {
+      break;
+    }
+  }
+  while (at < text.size() && IsPlainByte(static_cast<unsigned char>(text[at]))) {
+    ++at;
+  }
+  return at;
+}
+
 // The sixteen colours of the PC's text modes, as the VGA shows them.
 constexpr std::array<std::string_view, 16> kVgaPalette = {
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
@@ -129,9 +186,20 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// An entry's member by key; a blank value when it has none.
+// An entry's member by key; a blank value when it has none. A key is the
+// same constant in the section that made the entry, so most looks compare
+// only its address.
 const Value& Member(std::span<const Item> members, std::string_view key) {
   static constexpr Value kNone{};
+  if (key.empty()) {
+    return kNone;
+  }
+  for (const Item& member : members) {
+    if (member.key.data() == key.data() && member.key.size() == key.size() &&
+        member.kind == ItemKind::Field) {
+      return member.value;
+    }
+  }
   for (const Item& member : members) {
     if (member.kind == ItemKind::Field && member.key == key) {
       return member.value;
@@ -221,10 +289,15 @@ void HtmlRenderer::CloseTo(std::size_t depth) {
 }
 
 void HtmlRenderer::Cp437(std::string_view text) {
+  const std::size_t plain = PlainPrefix(text);
+  if (plain == text.size()) {
+    report_.Text(text);
+    return;
+  }
   const std::array<PageGlyph, 256>& glyphs = PageGlyphs();
-  char* const start = report_.Reserve(text.size() * 6 + sizeof(PageGlyph));
-  char* out = start;
-  for (const char c : text) {
+  char* const start = report_.Reserve(plain + (text.size() - plain) * 6 + sizeof(PageGlyph));
+  char* out = CopyText(start, text.substr(0, plain));
+  for (const char c : text.substr(plain)) {
     const PageGlyph& glyph = glyphs[static_cast<unsigned char>(c)];
     std::memcpy(out, &glyph, sizeof glyph);
     out += glyph.size;
@@ -260,7 +333,37 @@ void HtmlRenderer::HostText(std::string_view text) {
   flush_plain(text.size());
 }
 
-void HtmlRenderer::Label(std::string_view label) { Cp437(Trimmed(label)); }
+// A label is a literal of the section tables, text the program holds for
+// the whole run, and a board has thousands of labelled lines of a few
+// dozen labels: each label is trimmed and looked at once, and known by its
+// address after that.
+// The digits written straight into the report: a page has a number or
+// two in every row.
+void HtmlRenderer::Decimal(std::uint64_t value) {
+  std::size_t digits = 1;
+  for (std::uint64_t rest = value; rest >= 10; rest /= 10) {
+    ++digits;
+  }
+  char* const out = report_.Reserve(digits);
+  for (std::size_t at = digits; at-- > 0; value /= 10) {
+    out[at] = static_cast<char>('0' + value % 10);
+  }
+  report_.Commit(digits);
+}
+
+void HtmlRenderer::Label(std::string_view label) {
+  const auto address = reinterpret_cast<std::uintptr_t>(label.data());
+  KnownLabel& known = known_labels_[(address >> 3 ^ address >> 11) % known_labels_.size()];
+  if (known.data != label.data() || known.size != label.size()) {
+    const std::string_view trimmed = Trimmed(label);
+    known = {label.data(), label.size(), trimmed, PlainPrefix(trimmed) == trimmed.size()};
+  }
+  if (known.plain) {
+    report_.Text(known.trimmed);
+  } else {
+    Cp437(known.trimmed);
+  }
+}
 
 void HtmlRenderer::Stamp(std::string_view label, const HostDate& date, const HostTime& time) {
   const int offset = time.utc_offset_minutes;
@@ -299,11 +402,11 @@ void HtmlRenderer::Start(const HostDate& date, const HostTime& time, std::string
   report_.Text(kStyleStart);
   for (std::size_t colour = 0; colour < kVgaPalette.size(); ++colour) {
     report_.Text(".c");
-    report_.Unsigned(colour);
+    Decimal(colour);
     report_.Text("{background:");
     report_.Text(kVgaPalette[colour]);
     report_.Text("}.f");
-    report_.Unsigned(colour);
+    Decimal(colour);
     report_.Text("{color:");
     report_.Text(kVgaPalette[colour]);
     report_.Text("}");
@@ -444,9 +547,9 @@ void HtmlRenderer::LabelledRows(Items fields) {
     }
     if (field.value.damage == Damage::None) {
       report_.Text("<tr><th>Sample</th><td><span class=\"sample c");
-      report_.Unsigned(static_cast<std::uint64_t>(colour));
+      Decimal(static_cast<std::uint64_t>(colour));
       report_.Text(" f");
-      report_.Unsigned(static_cast<std::uint64_t>(pending_foreground_));
+      Decimal(static_cast<std::uint64_t>(pending_foreground_));
       report_.Text("\">");
       Cp437(*ChoiceWord(ValueKind::Colour, static_cast<std::uint8_t>(pending_foreground_)));
       report_.Text(" on ");
@@ -468,7 +571,7 @@ void HtmlRenderer::LabelledTable(Items fields) {
 void HtmlRenderer::PutColour(const Value& value) {
   const auto code = static_cast<std::uint8_t>(value.number);
   report_.Text("<span class=\"swatch c");
-  report_.Unsigned(code & 0x0Fu);
+  Decimal(code & 0x0Fu);
   // A no-break space: an empty element would be dropped by some tools.
   report_.Text("\">\xC2\xA0</span>");
   Cp437(*ChoiceWord(ValueKind::Colour, code));
@@ -479,7 +582,7 @@ void HtmlRenderer::PutColour(const Value& value) {
 
 // The level, then each flag set on a line of its own.
 void HtmlRenderer::PutAccess(const Value& value) {
-  report_.Unsigned(value.AccessLevel());
+  Decimal(value.AccessLevel());
   constexpr std::array<std::string_view, 4> kSets = {"\nA ", "\nB ", "\nC ", "\nD "};
   for (std::size_t set = 0; set < kSets.size(); ++set) {
     report_.Text(kSets[set]);
@@ -493,10 +596,14 @@ void HtmlRenderer::PutValue(const Value& value) {
     case ValueKind::Blank:
       return;
     case ValueKind::Unsigned:
-      report_.Unsigned(static_cast<std::uint64_t>(value.number));
+      Decimal(static_cast<std::uint64_t>(value.number));
       return;
     case ValueKind::Signed:
-      report_.Signed(value.number);
+      if (value.number < 0) {
+        report_.Char('-');
+      }
+      Decimal(value.number < 0 ? 0 - static_cast<std::uint64_t>(value.number)
+                               : static_cast<std::uint64_t>(value.number));
       return;
     case ValueKind::Text:
       Cp437(value.text);
@@ -507,18 +614,18 @@ void HtmlRenderer::PutValue(const Value& value) {
       return;
     }
     case ValueKind::Address:
-      report_.Unsigned(value.AddressPart(0));
+      Decimal(value.AddressPart(0));
       report_.Char(':');
-      report_.Unsigned(value.AddressPart(1));
+      Decimal(value.AddressPart(1));
       report_.Char('/');
-      report_.Unsigned(value.AddressPart(2));
+      Decimal(value.AddressPart(2));
       report_.Char('.');
-      report_.Unsigned(value.AddressPart(3));
+      Decimal(value.AddressPart(3));
       return;
     case ValueKind::Version:
-      report_.Unsigned(value.VersionPart(0));
+      Decimal(value.VersionPart(0));
       report_.Char('.');
-      report_.Unsigned(value.VersionPart(1));
+      Decimal(value.VersionPart(1));
       return;
     case ValueKind::Access:
       PutAccess(value);
@@ -571,7 +678,7 @@ void HtmlRenderer::ListingEntries(Items entries, const ListingForm& form) {
       report_.Text("<tr id=\"");
       report_.Text(form.anchor);
       report_.Char('-');
-      report_.Unsigned(static_cast<std::uint64_t>(number.number));
+      Decimal(static_cast<std::uint64_t>(number.number));
       report_.Text("\">");
     }
     for (const ListingColumn& column : form.columns) {
@@ -579,7 +686,7 @@ void HtmlRenderer::ListingEntries(Items entries, const ListingForm& form) {
       report_.Text("<td>");
       // An access level in a column: the flags are in the details.
       if (value.kind == ValueKind::Access) {
-        report_.Unsigned(value.AccessLevel());
+        Decimal(value.AccessLevel());
       } else {
         PutValue(value);
       }
@@ -590,11 +697,11 @@ void HtmlRenderer::ListingEntries(Items entries, const ListingForm& form) {
       return;
     }
     report_.Text(R"(<tr class="detail"><td colspan=")");
-    report_.Unsigned(form.columns.size());
+    Decimal(form.columns.size());
     report_.Text("\"><details><summary>");
     report_.Text(form.entry_name);
     report_.Char(' ');
-    report_.Unsigned(static_cast<std::uint64_t>(number.number));
+    Decimal(static_cast<std::uint64_t>(number.number));
     report_.Text(" in full</summary><table class=\"fields\">\n");
     LabelledRows(members);
     report_.Text("</table></details></td></tr>\n");
@@ -619,7 +726,7 @@ void HtmlRenderer::Events(SectionDocument& section) {
   section.ForEachPart([&](Items part) {
     ForEachEntry(part, [&](Items event) {
       report_.Text("<tr id=\"event-");
-      report_.Unsigned(static_cast<std::uint64_t>(Member(event, events::number).number));
+      Decimal(static_cast<std::uint64_t>(Member(event, events::number).number));
       report_.Text("\">");
       for (const std::string_view key :
            {std::string_view(events::number), std::string_view(events::time),

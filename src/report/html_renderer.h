@@ -4,6 +4,7 @@
 // Every text from the board or the host is escaped.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ class HtmlRenderer final : public ReportRenderer {
   void HostText(std::string_view text);
   // A label literal without its alignment and its ": ".
   void Label(std::string_view label);
+  void Decimal(std::uint64_t value);
   void PutValue(const Value& value);
   void PutColour(const Value& value);
   void PutAccess(const Value& value);
@@ -64,6 +66,14 @@ class HtmlRenderer final : public ReportRenderer {
   std::size_t section_depth_ = 0;
   bool section_open_ = false;
   bool started_ = false;
+  // The labels met, each trimmed and known to need no escape or not.
+  struct KnownLabel {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::string_view trimmed;
+    bool plain = false;
+  };
+  std::array<KnownLabel, 256> known_labels_{};
   // The foreground of a colour pair whose background has not yet come.
   int pending_foreground_ = -1;
 };
