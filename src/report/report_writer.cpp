@@ -80,19 +80,46 @@ void ReportWriter::EncodeAsUtf8(std::string_view line_end) {
   std::copy_n(line_end.begin(), utf8_line_end_size_, utf8_line_end_.begin());
 }
 
+namespace {
+
+// Each byte's glyph in UTF-8, its size in the last byte: read four bytes at
+// a time.
+using Utf8Glyph = std::array<char, 4>;
+
+std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
+    char* const end = PutCp437ByteAsUtf8(glyphs[byte].data(), static_cast<std::uint8_t>(byte));
+    glyphs[byte][3] = static_cast<char>(end - glyphs[byte].data());
+  }
+  return glyphs;
+}
+
+}  // namespace
+
 void ReportWriter::EncodeBuffered(bool last) {
+  static const std::array<Utf8Glyph, 256> glyphs = MakeUtf8Glyphs();
   const std::string_view line_end(utf8_line_end_.data(), utf8_line_end_size_);
-  std::array<char, 3> glyph{};
-  const auto put_glyph = [&](std::uint8_t byte) {
-    encoded_.append(glyph.data(), PutCp437ByteAsUtf8(glyph.data(), byte));
-  };
   const std::uint8_t* at = buffer_.get();
   const std::uint8_t* const end = at + size_;
+  const std::size_t before = encoded_.size();
+  // At most three bytes a byte, and a line end for a held CR.
+  encoded_.resize(before + 3 * size_ + 4);
+  char* out = encoded_.data() + before;
   size_ = 0;
+  const auto put_glyph = [&out](std::uint8_t byte) {
+    const Utf8Glyph& glyph = glyphs[byte];
+    std::memcpy(out, glyph.data(), 4);
+    out += glyph[3];
+  };
+  const auto put_line_end = [&out, line_end] {
+    std::memcpy(out, line_end.data(), line_end.size());
+    out += line_end.size();
+  };
   if (held_cr_ && at != end) {
     held_cr_ = false;
     if (*at == '\n') {
-      encoded_ += line_end;
+      put_line_end();
       ++at;
     } else {
       put_glyph('\r');
@@ -107,7 +134,7 @@ void ReportWriter::EncodeBuffered(bool last) {
         break;
       }
       if (at[1] == '\n') {
-        encoded_ += line_end;
+        put_line_end();
         ++at;
         continue;
       }
@@ -118,6 +145,7 @@ void ReportWriter::EncodeBuffered(bool last) {
     held_cr_ = false;
     put_glyph('\r');
   }
+  encoded_.resize(static_cast<std::size_t>(out - encoded_.data()));
 }
 
 void ReportWriter::HostUtf8(std::string_view text, std::size_t most_characters) {
