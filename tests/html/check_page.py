@@ -6,6 +6,8 @@ tools that share no code with the program.
   check_page.py chromium QUILLMARK SAMPLE_BOARD MAKE_MAXIMAL_BOARD
 
 "tidy": each page is valid HTML5 to HTML Tidy, with no warning.
+The stopped board lacks EVENTS.RA; the board with gaps lacks FILES.RA and
+EVENTS.RA and is reported with --keep-going.
 "chromium": each page as headless Chromium parses it holds a heading for
 every section of the text report and a row for every area in use; a board
 string "<script>alert(1)</script>" arrives as text; the rendered page is not
@@ -48,6 +50,11 @@ def make_boards(work, sample, make_maximal):
     shutil.copytree(sample, stopped)
     os.remove(os.path.join(stopped, "EVENTS.RA"))
     boards["stopped"] = (stopped, False)
+    gaps = os.path.join(work, "gaps")
+    shutil.copytree(sample, gaps)
+    os.remove(os.path.join(gaps, "FILES.RA"))
+    os.remove(os.path.join(gaps, "EVENTS.RA"))
+    boards["gaps"] = (gaps, False)
     script = os.path.join(work, "script")
     shutil.copytree(sample, script)
     with open(os.path.join(script, "MESSAGES.RA"), "r+b") as messages:
@@ -60,7 +67,8 @@ def make_boards(work, sample, make_maximal):
 def write_pages(quillmark, boards, work):
     pages = {}
     for name, (board, completes) in boards.items():
-        result = run_quillmark(quillmark, board, ["--html"])
+        result = run_quillmark(quillmark, board,
+                               ["--html", "--keep-going"] if name == "gaps" else ["--html"])
         if (result.returncode == 0) != completes:
             raise SystemExit(f"{name}: exit {result.returncode}: {result.stderr.decode()}")
         path = os.path.join(work, name + ".html")
@@ -125,9 +133,9 @@ class Dom(html.parser.HTMLParser):
             self.row_text[self._row] += data
 
 
-def text_report_expectations(quillmark, board):
+def text_report_expectations(quillmark, board, args):
     """The section titles and the in-use areas' row ids of the text report."""
-    report = run_quillmark(quillmark, board, []).stdout.decode("cp437")
+    report = run_quillmark(quillmark, board, args).stdout.decode("cp437")
     lines = report.split("\r\n")
     titles = [lines[i].strip() for i in range(len(lines) - 1)
               if re.fullmatch(r" =+", lines[i + 1]) and lines[i].strip()
@@ -214,7 +222,8 @@ def check_in_chromium(quillmark, boards, pages, work):
             continue
         dom = Dom()
         dom.feed(dumped.stdout.decode("utf-8"))
-        titles, rows = text_report_expectations(quillmark, board)
+        titles, rows = text_report_expectations(
+            quillmark, board, ["--keep-going"] if name == "gaps" else [])
         headings = [h for h in dom.headings if h != "Contents"]
         if headings != titles:
             failures.append(f"{name}: headings {headings} are not the text report's {titles}")
