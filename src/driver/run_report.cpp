@@ -241,10 +241,10 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   out.Section(document);
 }
 
-void WriteEnvironmentSection(Run& run) {
+void WriteEnvironmentSection(Run& run, EnvironmentListingMemo* memo) {
   run.ScreenLine(kEnvironmentSection.progress_line);
   Host& host = run.host();
-  const EnvironmentListing listing(host.EnvironmentBlock());
+  const EnvironmentListing listing(host.EnvironmentBlock(), memo);
   BuildEnvironmentSection(run.document(), listing, host.SystemVersion(), host.ShellVersion());
   run.out().Section(run.document());
 }
@@ -276,7 +276,7 @@ void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
 
   // The machine's environment is no part of the board.
   if (!options.check) {
-    WriteEnvironmentSection(run);
+    WriteEnvironmentSection(run, options.environment_memo);
   }
 
   const TimeStamp completed = TakeTimeStamp(run.host());

@@ -12,6 +12,8 @@
 
 namespace quillmark {
 
+class EnvironmentListingMemo;
+
 enum class ReportFormat {
   Text,  // RACONFIG.TXT: code page 437, CR LF
   Json,  // RACONFIG.JSON: UTF-8 JSON
@@ -39,6 +41,9 @@ struct ReportOptions {
   // The place of the board's word among the board words, from 1; boards
   // found below one word share it.
   std::size_t board_index = 1;
+  // Where several boards of one run keep the environment's listing, made
+  // once for all of them; none for a run of its own.
+  EnvironmentListingMemo* environment_memo = nullptr;
 };
 
 // The file the report goes to when no other is named.
