@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "driver/time_stamp.h"
 #include "platform/host.h"
+#include "report/findings_renderer.h"
 
 namespace quillmark {
 
@@ -36,6 +37,13 @@ struct ReportOptions {
   bool no_environment = false;
   // Both stamps at this moment, in UTC, instead of the clock's.
   std::optional<FixedClock> fixed_clock{};
+  // The board check: no report, but the board's findings appended to
+  // `findings` (lines, or its JSON line with the JSON format), as
+  // `checked_board` names it. Implies keep_going; a short file is checked
+  // as far as it goes.
+  bool check = false;
+  std::string* findings = nullptr;
+  CheckedBoard checked_board{};
   // The place of the board's word among the board words, from 1; boards
   // found below one word share it.
   std::size_t board_index = 1;
@@ -57,6 +65,8 @@ struct RunOutcome {
   std::string stop_file{};
   std::string stop_reason{};
   bool report_opened = false;
+  // The board check: how many findings the board has.
+  std::size_t findings = 0;
 };
 
 // The whole run, from the first panel to the last; returns how it ended.
