@@ -61,10 +61,16 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
   return quiet ? EarlyScreen::Nowhere : report_on_output ? EarlyScreen::Error : EarlyScreen::Output;
 }
 
-int Program(Host& host, int argc, char** argv) {
+// The command line, read from the process's words, which are not kept:
+// an archive's words are held once, by the command line.
+CommandLine ProgramCommandLine(int argc, char** argv) {
   const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
   const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
-  const CommandLine command = ParseCommandLine(arguments);
+  return ParseCommandLine(arguments);
+}
+
+int Program(Host& host, int argc, char** argv) {
+  CommandLine command = ProgramCommandLine(argc, argv);
   switch (command.action) {
     case CommandAction::Help:
       return host.WriteStandardOutput(UsageText()) == 0 ? 0 : 1;
@@ -81,7 +87,7 @@ int Program(Host& host, int argc, char** argv) {
   // Only a report run has a report or a terminal to guard: help, the
   // version and a usage error touch neither.
   InstallRunSignalHandlers();
-  CommandLine run_command = command;
+  CommandLine& run_command = command;
   // A report path that is standard output under another name (/dev/stdout,
   // or the file standard output goes to) is "-", so that the screen's lines
   // never land in the middle of the report.
