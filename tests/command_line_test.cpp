@@ -170,6 +170,14 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
        "",
        SeeHelp("options '--output' and '--output-dir' cannot be used together")},
       {{"a", "b", "--help"}, 0, usage, ""},
+      // A check's findings of every board go to one stream.
+      {{"--check", "--output-dir", "out", "a"},
+       64,
+       "",
+       SeeHelp("options '--check' and '--output-dir' cannot be used together: the findings of "
+               "every board go to standard output or '-o FILE'")},
+      {{"--check=all"}, 64, "", SeeHelp("option '--check' doesn't allow an argument")},
+      {{"--check", "-h"}, 0, usage, ""},
   };
   for (const auto& c : cases) {
     std::string what = "quillmark";

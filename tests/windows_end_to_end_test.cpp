@@ -732,5 +732,21 @@ TEST(WindowsEndToEnd, SafeInSharedPlaces) {
   }
 }
 
+// This build reads no archives: a board word that names one (told by its
+// first bytes, whatever its name) has one stop line that says so.
+TEST(WindowsEndToEnd, AnArchiveGivesOneStopLine) {
+  testing::BoardRun run;
+  const fs::path archive = run.WorkDir() / "board.dat";
+  board::WriteFileBytes(archive, std::vector<std::uint8_t>{'P', 'K', 3, 4, 20, 0, 0, 0, 0, 0});
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {"--output-dir", "out", Utf8(archive)}, {}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 3) << result.output;
+  EXPECT_EQ(result.errors, "quillmark: " + Utf8(archive) +
+                               ": this program reads no archives (built without libarchive)\n");
+  EXPECT_NE(ReadFileText(run.WorkDir() / "out" / "quillmark-index.jsonl")
+                .find(R"("status":"unreadable")"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillmark

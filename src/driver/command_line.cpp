@@ -18,8 +18,13 @@ constexpr std::string_view kUsage =
     "                        with several boards on -o -, one document a line\n"
     "  -r, --recursive       every directory at or below each BOARD that holds a\n"
     "                        CONFIG.RA is a board (needs --output-dir or -o -)\n"
+    "      --archives        with -r, also look inside the archive files met (a\n"
+    "                        BOARD that is an archive is always looked inside)\n"
     "      --keep-going      a missing or unreadable MESSAGES.RA, FILES.RA,\n"
     "                        PROTOCOL.RA or EVENTS.RA costs only its sections\n"
+    "      --check           write no report: list every damaged value of each\n"
+    "                        board, one finding a line (with --json, one JSON line\n"
+    "                        a board), to standard output or the -o FILE\n"
     "  -q, --quiet           nothing on the screen; a stop still has its line on\n"
     "                        standard error\n"
     "  -h, --help, /?        show this help and exit\n"
@@ -29,7 +34,16 @@ constexpr std::string_view kUsage =
     "Several boards need --output-dir DIR or -o -; each is reported in turn, and\n"
     "a stop of one does not stop the next. Exit status: 0 when every report is\n"
     "complete, 64 for a usage error, otherwise the code of the first board that\n"
-    "stopped; see quillmark(1) for the codes.\n";
+    "stopped; see quillmark(1) for the codes.\n"
+    "\n"
+    "  quillmark --check /srv/bbs\n"
+    "  /srv/bbs: MESSAGES.RA: area 12: type_of_mail: no word for byte 9\n"
+    "\n"
+    "With --check (which implies --keep-going and takes -r and several boards):\n"
+    "exit status 0 when every board is clean, 1 when some board has a finding,\n"
+    "2 when some board could not be checked at all or the findings could not be\n"
+    "written (the highest of 1 and 2 wins), 64 for a usage error, 255 after\n"
+    "Ctrl-C. -q writes no findings: the exit status alone.\n";
 
 constexpr std::string_view kWindowsUsage =
     "Usage: quillmark [OPTION]... [BOARD]...\n"
@@ -98,6 +112,13 @@ CommandLine UsageError(std::string_view error) {
 // the whole line is read; empty when there is none.
 std::string DestinationError(const CommandLine& line) {
   const bool has_output = !line.options.output.empty();
+  if (line.check) {
+    // The findings of every board go to one stream.
+    return line.output_dir.empty()
+               ? std::string()
+               : "options '--check' and '--output-dir' cannot be used together: the findings "
+                 "of every board go to standard output or '-o FILE'";
+  }
   if (has_output && !line.output_dir.empty()) {
     return "options '--output' and '--output-dir' cannot be used together";
   }
@@ -183,7 +204,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments, Comman
         continue;
       }
       if (name == "--help" || name == "--version" || name == "--json" || name == "--keep-going" ||
-          name == "--quiet" || name == "--recursive") {
+          name == "--quiet" || name == "--recursive" || name == "--check" || name == "--archives") {
         if (has_value) {
           return UsageError("option '" + std::string(name) + "' doesn't allow an argument");
         }
@@ -195,6 +216,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments, Comman
         line.options.keep_going = line.options.keep_going || name == "--keep-going";
         line.quiet = line.quiet || name == "--quiet";
         line.recursive = line.recursive || name == "--recursive";
+        line.check = line.check || name == "--check";
+        line.archives = line.archives || name == "--archives";
         continue;
       }
       return UsageError("unrecognized option '" + std::string(argument) + "'");

@@ -29,6 +29,11 @@ struct CommandLine {
   // -r, --recursive: every directory at or below a board word that holds a
   // CONFIG.RA is a board.
   bool recursive = false;
+  // --check: no report; every board's findings to standard output or the
+  // -o file.
+  bool check = false;
+  // --archives: a walk (-r) also looks inside the archive files it meets.
+  bool archives = false;
   std::string error;  // for a usage error: the text after "quillmark: "
 };
 

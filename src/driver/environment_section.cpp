@@ -14,6 +14,20 @@ std::string EnvironmentListingText(std::string_view entry) {
 
 Value EnvironmentListing::At(std::size_t at) const {
   const std::string_view entry = strings_[at];
+  if (memo_ != nullptr) {
+    if (memo_->looked_at_.size() != strings_.size()) {
+      memo_->looked_at_.assign(strings_.size(), false);
+      memo_->texts_.assign(strings_.size(), std::nullopt);
+    }
+    std::optional<std::string>& text = memo_->texts_[at];
+    if (!memo_->looked_at_[at]) {
+      memo_->looked_at_[at] = true;
+      if (!ListedAsStored(entry)) {
+        text = EnvironmentListingText(entry);
+      }
+    }
+    return text ? Value::Text(*text) : Value::Text(entry);
+  }
   if (ListedAsStored(entry)) {
     return Value::Text(entry);
   }

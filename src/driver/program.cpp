@@ -40,7 +40,8 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
     }
     if (word == "--quiet") {
       quiet = true;
-    } else if (word == "--output=-") {
+    } else if (word == "--output=-" || word == "--check") {
+      // A check's findings, too, go to standard output by default.
       report_on_output = true;
     } else if (word == "--output" && i + 1 < argc) {
       report_on_output = report_on_output || string_view(argv[++i]) == "-";
@@ -78,6 +79,9 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
+  // Only a report run has a report or a terminal to guard: help, the
+  // version and a usage error touch neither.
+  InstallRunSignalHandlers();
   // A break that finds the report stuck on its reader may end the process
   // without the run: the words the run would have written.
   SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
@@ -89,21 +93,25 @@ int Program(Host& host, int argc, char** argv) {
   // them.
   if (run_command.output_dir.empty()) {
     ReportOptions& options = run_command.options;
-    const std::string_view report_name =
-        options.output.empty() ? DefaultReportName(options.format) : options.output;
-    if (const std::string refusal = host.ReportNameRefusal(report_name); !refusal.empty()) {
+    // A check's findings go to standard output unless -o names a file.
+    const std::string_view report_name = options.output.empty() && !run_command.check
+                                             ? DefaultReportName(options.format)
+                                             : std::string_view(options.output);
+    if (const std::string refusal =
+            report_name.empty() ? std::string() : host.ReportNameRefusal(report_name);
+        !refusal.empty()) {
       host.WriteStandardError("quillmark: " + ShownName(report_name, host.HostPathStyle()) + ": " +
                               refusal + "\n");
       return exit_code::ReportNotCreated;
     }
-    if (report_name != "-" &&
+    if (!report_name.empty() && report_name != "-" &&
         (host.NamesStandardOutput(report_name) || host.NamesStandardOutputTerminal(report_name))) {
       options.output.assign(1, '-');
     }
   }
   if (run_command.quiet) {
     early_screen = EarlyScreen::Nowhere;
-  } else if (run_command.options.output == "-") {
+  } else if (run_command.options.output == "-" || run_command.check) {
     early_screen = EarlyScreen::Error;
   }
   const RunOutcome outcome = RunBoards(host, run_command);
@@ -134,7 +142,6 @@ int OutOfMemoryExit() {
 
 int ProgramMain(int argc, char** argv) {
   early_screen = EarlyScreenOf(argc, argv);
-  InstallRunSignalHandlers();
   try {
     const std::unique_ptr<Host> host = MakeSystemHost();
     return Program(*host, argc, argv);

@@ -8,8 +8,11 @@
 
 #include "console/console.h"
 #include "platform/host.h"
+#include "report/findings_renderer.h"
 
 namespace quillmark {
+
+class EnvironmentListingMemo;
 
 enum class ReportFormat {
   Text,  // RACONFIG.TXT: code page 437, CR LF
@@ -28,9 +31,19 @@ struct ReportOptions {
   bool keep_going = false;
   // A JSON report on one line, as a line of JSON Lines.
   bool json_lines = false;
+  // The board check: no report, but the board's findings appended to
+  // `findings` (lines, or its JSON line with the JSON format), as
+  // `checked_board` names it. Implies keep_going; a short file is checked
+  // as far as it goes.
+  bool check = false;
+  std::string* findings = nullptr;
+  CheckedBoard checked_board{};
   // The place of the board's word among the board words, from 1; boards
   // found below one word share it.
   std::size_t board_index = 1;
+  // Where several boards of one run keep the environment's listing, made
+  // once for all of them; none for a run of its own.
+  EnvironmentListingMemo* environment_memo = nullptr;
 };
 
 // The file the report goes to when no other is named.
@@ -49,6 +62,8 @@ struct RunOutcome {
   std::string stop_file{};
   std::string stop_reason{};
   bool report_opened = false;
+  // The board check: how many findings the board has.
+  std::size_t findings = 0;
 };
 
 // The whole run, from the first panel to the last; returns how it ended.

@@ -161,6 +161,7 @@ struct FoundPlace {
   bool unreadable = false;
   int error = io_error::None;  // for an unreadable one: its I/O error number
   std::string reason{};        // and the system's words for it
+  bool file = false;           // a regular file, for a walk that asked for them
 };
 
 class Host {
@@ -221,6 +222,13 @@ class Host {
                                              std::string_view /*system_path*/,
                                              const std::function<bool()>& /*keep_walking*/) {
     return {};
+  }
+  // The same walk, also giving every regular file met below (not a link),
+  // marked `file`, for a caller that looks inside archives.
+  virtual std::vector<FoundPlace> FindBoardsAndFiles(std::string_view shown,
+                                                     std::string_view system_path,
+                                                     const std::function<bool()>& keep_walking) {
+    return FindBoards(shown, system_path, keep_walking);
   }
 
   // Stand-in for the DOS version: the host system's release.

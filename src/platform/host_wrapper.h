@@ -37,6 +37,10 @@ class HostWrapper : public Host {
                                      const std::function<bool()>& keep_walking) override {
     return inner_.FindBoards(shown, system_path, keep_walking);
   }
+  std::vector<FoundPlace> FindBoardsAndFiles(std::string_view shown, std::string_view system_path,
+                                             const std::function<bool()>& keep_walking) override {
+    return inner_.FindBoardsAndFiles(shown, system_path, keep_walking);
+  }
   OpenResult<OutputFile> CreateOutputMakingDirectories(std::string_view directory,
                                                        std::string_view name) override {
     return inner_.CreateOutputMakingDirectories(directory, name);
