@@ -190,6 +190,14 @@ TEST_F(ArchiveTest, ABoardNamedInsideAnArchive) {
                 "quillmark: 2 boards: 1 complete, 0 complete with gaps, 1 stopped\n");
   EXPECT_EQ(WithoutRaLine(Report(ReportOf(archive, "two/RA"))), reference_);
   EXPECT_FALSE(fs::exists(Work() / "out" / ReportOf(archive, "one/RA")));
+  // RA names such a board as a board word does.
+  const ProgramResult by_ra = RunProgram(testing::QuillmarkBinary(), {"-q"},
+                                         {"RA=" + archive.string() + "!/one/RA"}, Work(), 60);
+  EXPECT_EQ(by_ra.exit_code, 0) << by_ra.errors;
+  const std::string report = ReadFileText(Work() / "RACONFIG.TXT");
+  EXPECT_NE(report.find("RA Environment Variable : " + archive.string() + "!/one/RA\r\n"),
+            std::string::npos);
+  EXPECT_EQ(WithoutRaLine(report), reference_);
   const std::string index = Index();
   EXPECT_NE(index.find(R"("board_path":")" + archive.string() +
                        R"(!/three","board_index":2,"report":null,"status":"not_a_directory")"),
