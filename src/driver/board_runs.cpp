@@ -14,6 +14,7 @@
 #include "driver/board_index.h"
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
+#include "driver/environment_section.h"
 #include "driver/environment_text.h"
 #include "driver/make_console.h"
 #include "platform/archive_host.h"
@@ -328,6 +329,7 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   const bool json_lines = on_standard_output && command.options.format == ReportFormat::Json;
   // The first board of each report path, for its later names.
   std::map<std::string, std::size_t> first_of_report;
+  EnvironmentListingMemo environment_memo;
   int signal_number = 0;
   std::optional<FindingsStream> findings_stream;
   std::string findings;
@@ -365,6 +367,7 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
     }
     ReportOptions options = command.options;
     options.json_lines = json_lines;
+    options.environment_memo = several ? &environment_memo : nullptr;
     options.board_index = result.board_index;
     if (command.check) {
       options.check = true;

@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include <optional>
+
 namespace quillmark {
 namespace {
 
@@ -16,6 +18,11 @@ constexpr std::string_view kUsage =
     "                        absolute path: DIR/srv/bbs/RACONFIG.TXT\n"
     "      --json            write the report as JSON, to RACONFIG.JSON by default;\n"
     "                        with several boards on -o -, one document a line\n"
+    "      --html            write the report as one web page, to RACONFIG.HTML by\n"
+    "                        default\n"
+    "      --utf8            write the text report in UTF-8 with this system's line\n"
+    "                        ends\n"
+    "      --no-environment  leave out the environment and system settings section\n"
     "  -r, --recursive       every directory at or below each BOARD that holds a\n"
     "                        CONFIG.RA is a board (needs --output-dir or -o -)\n"
     "      --archives        with -r, also look inside the archive files met (a\n"
@@ -31,6 +38,7 @@ constexpr std::string_view kUsage =
     "  -V, --version         show the version and exit\n"
     "      --                end of options: every word after it is a BOARD\n"
     "\n"
+    "SOURCE_DATE_EPOCH, when set, gives both stamps of the report, in UTC.\n"
     "Several boards need --output-dir DIR or -o -; each is reported in turn, and\n"
     "a stop of one does not stop the next. Exit status: 0 when every report is\n"
     "complete, 64 for a usage error, otherwise the code of the first board that\n"
@@ -113,6 +121,13 @@ CommandLine UsageError(std::string_view error) {
 std::string DestinationError(const CommandLine& line) {
   const bool has_output = !line.options.output.empty();
   if (line.check) {
+    // A check writes findings, as lines or (with --json) as JSON Lines: no
+    // page and no UTF-8 report.
+    if (line.options.format == ReportFormat::Html || line.options.format == ReportFormat::Utf8) {
+      return std::string("options '--check' and '") +
+             (line.options.format == ReportFormat::Html ? "--html" : "--utf8") +
+             "' cannot be used together: each chooses what is written";
+    }
     // The findings of every board go to one stream.
     return line.output_dir.empty()
                ? std::string()
@@ -124,6 +139,11 @@ std::string DestinationError(const CommandLine& line) {
   }
   if (line.recursive && line.output_dir.empty() && line.options.output != "-") {
     return "option '--recursive' needs '--output-dir DIR' or '-o -' for its reports";
+  }
+  // Pages do not concatenate.
+  if (line.options.format == ReportFormat::Html && line.options.output == "-" &&
+      (line.boards.size() > 1 || line.recursive)) {
+    return "several boards cannot share one page on standard output: use '--output-dir DIR'";
   }
   if (line.boards.size() < 2) {
     return {};
@@ -138,6 +158,20 @@ std::string DestinationError(const CommandLine& line) {
   return {};
 }
 
+// The format an option chooses, if it chooses one.
+std::optional<ReportFormat> FormatOfOption(std::string_view name) {
+  if (name == "--json") {
+    return ReportFormat::Json;
+  }
+  if (name == "--html") {
+    return ReportFormat::Html;
+  }
+  if (name == "--utf8") {
+    return ReportFormat::Utf8;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments, CommandLineStyle style) {
@@ -145,6 +179,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments, Comman
   bool help = false;
   bool version = false;
   bool options_ended = false;
+  // The option that chose the format, for the error of a second one.
+  std::string format_option;
   // The value of an option that takes one: the rest of the word after "="
   // (or after a short option's letter), else the next argument.
   const auto take_value = [&](std::size_t& i, std::string_view attached, bool has_attached,
@@ -203,16 +239,24 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments, Comman
         }
         continue;
       }
-      if (name == "--help" || name == "--version" || name == "--json" || name == "--keep-going" ||
-          name == "--quiet" || name == "--recursive" || name == "--check" || name == "--archives") {
+      if (name == "--help" || name == "--version" || name == "--json" || name == "--html" ||
+          name == "--utf8" || name == "--keep-going" || name == "--quiet" ||
+          name == "--recursive" || name == "--no-environment" || name == "--check" ||
+          name == "--archives") {
         if (has_value) {
           return UsageError("option '" + std::string(name) + "' doesn't allow an argument");
         }
         help = help || name == "--help";
         version = version || name == "--version";
-        if (name == "--json") {
-          line.options.format = ReportFormat::Json;
+        if (const std::optional<ReportFormat> format = FormatOfOption(name)) {
+          if (!format_option.empty() && format_option != name) {
+            return UsageError("options '" + format_option + "' and '" + std::string(name) +
+                              "' cannot be used together: each chooses the report's format");
+          }
+          format_option = std::string(name);
+          line.options.format = *format;
         }
+        line.options.no_environment = line.options.no_environment || name == "--no-environment";
         line.options.keep_going = line.options.keep_going || name == "--keep-going";
         line.quiet = line.quiet || name == "--quiet";
         line.recursive = line.recursive || name == "--recursive";

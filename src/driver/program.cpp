@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "driver/board_runs.h"
 #include "driver/command_line.h"
 #include "driver/run_report.h"
+#include "driver/time_stamp.h"
 #include "platform/process.h"
 #include "platform/shown_name.h"
 #include "report/run_stop.h"
@@ -79,10 +81,25 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
+  // Only a report run has a report or a terminal to guard: help, the
+  // version and a usage error touch neither.
+  InstallRunSignalHandlers();
   // A break that finds the report stuck on its reader may end the process
   // without the run: the words the run would have written.
   SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
   CommandLine run_command = command;
+  // Reproducible reports: a malformed moment ends the run before anything
+  // is written, as the convention asks.
+  if (const std::optional<std::string_view> epoch =
+          FindEnvironment(host.EnvironmentBlock(), kSourceDateEpoch)) {
+    run_command.options.fixed_clock = ParseSourceDateEpoch(*epoch);
+    if (!run_command.options.fixed_clock) {
+      host.WriteStandardError("quillmark: " + std::string(kSourceDateEpoch) + ": '" +
+                              ShownName(*epoch, host.HostPathStyle()) +
+                              "' is not a count of seconds since 1970-01-01 00:00:00 UTC\n");
+      return exit_code::Usage;
+    }
+  }
   // A report path that is standard output under another name (/dev/stdout,
   // or the file standard output goes to) is "-", so that the screen's lines
   // never land in the middle of the report; so is the terminal the panels
@@ -139,7 +156,6 @@ int OutOfMemoryExit() {
 
 int ProgramMain(int argc, char** argv) {
   early_screen = EarlyScreenOf(argc, argv);
-  InstallRunSignalHandlers();
   try {
     const std::unique_ptr<Host> host = MakeSystemHost();
     return Program(*host, argc, argv);

@@ -274,6 +274,12 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
   }
 }
 
+void JsonRenderer::OmittedSection(const SectionHeading& heading) {
+  OpenSectionsObject();
+  json_.Member(heading.key);
+  json_.Literal("null");
+}
+
 void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
   // Made first: once "stopped" is written, nothing may run out of memory.
   const std::string completed = IsoLocalTime(date, time);
@@ -337,10 +343,6 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       json_.Finish();
     } else if (json_.begun() && !report_failed) {
       json_.Emit();
-      if (layout_ == JsonLayout::Compact) {
-        // A line of JSON Lines ends with its line end, closed or not.
-        report_.Text("\n");
-      }
     }
   } catch (...) {
     // What reached the report writer is saved all the same.
