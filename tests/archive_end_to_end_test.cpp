@@ -461,7 +461,7 @@ TEST(ArchiveReading, AStreamIsUnpackedOnlyToTheCap) {
   const ArchiveCatalog whole = ReadArchiveBytes(bytes, wants, limits);
   EXPECT_EQ(whole.failure, "");
   EXPECT_EQ(whole.boards, std::set<std::string>{"RA"});
-  EXPECT_EQ(whole.files.at("RA/CONFIG.RA").bytes.size(), 3186u);
+  EXPECT_EQ(whole.files.at(ArchiveFileKey("RA", "Config.Ra")).bytes.size(), 3186u);
 }
 
 // An archive's signature is told by its bytes, whatever its name.

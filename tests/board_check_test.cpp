@@ -21,6 +21,7 @@
 #include "config/config_fields.h"
 #include "console/headless_console.h"
 #include "driver/run_report.h"
+#include "findings_check.h"
 #include "json_check.h"
 #include "memory_host.h"
 #include "report/value.h"
@@ -28,8 +29,9 @@
 namespace quillmark {
 namespace {
 
-using fuzzing::Json;
+using fuzzing::CheckedFinding;
 using fuzzing::JsonDocument;
+using fuzzing::ReadFindings;
 using fuzzing::StrictJsonReader;
 
 struct InProcessRun {
@@ -78,85 +80,12 @@ InProcessRun CheckOf(board::Board& b, ReportFormat format,
   return run;
 }
 
-// The file each listing of the JSON report is read from.
-std::string_view ListingFile(std::string_view section) {
-  if (section == "messages_message_areas") return "MESSAGES.RA";
-  if (section == "files_file_areas") return "FILES.RA";
-  if (section == "files_external_protocols") return "PROTOCOL.RA";
-  if (section == "events") return "EVENTS.RA";
-  return "CONFIG.RA";
-}
-
-// "FILE|record|key" of every {"unknown": N} in a JSON report, found in the
-// report's own shape: a labelled section's members, or a listing's entries.
-std::vector<std::string> UnknownPlaces(const JsonDocument& document) {
-  std::vector<std::string> places;
-  const Json* sections = document.Find("sections");
-  if (sections == nullptr) {
-    ADD_FAILURE() << "no sections";
-    return places;
-  }
-  const auto is_unknown = [](const Json& value) {
-    return value.type == Json::Type::Object && value.count == 1 && value.Find("unknown") != nullptr;
-  };
-  for (std::uint32_t s = 0; s < sections->count; ++s) {
-    const Json& section = sections->Item(s);
-    const std::string file(ListingFile(section.key));
-    if (section.type == Json::Type::Object) {
-      for (std::uint32_t i = 0; i < section.count; ++i) {
-        if (is_unknown(section.Item(i))) {
-          places.push_back(file + "||" + std::string(section.key) + "." +
-                           std::string(section.Item(i).key));
-        }
-      }
-      continue;
-    }
-    if (section.type != Json::Type::Array) {
-      continue;
-    }
-    for (std::uint32_t e = 0; e < section.count; ++e) {
-      const Json& entry = section.Item(e);
-      const Json* number = entry.Find("number");
-      for (std::uint32_t i = 0; entry.type == Json::Type::Object && i < entry.count; ++i) {
-        if (is_unknown(entry.Item(i))) {
-          places.push_back(file + "|" + std::string(number ? number->text : "") + "|" +
-                           (file == "CONFIG.RA" ? std::string(section.key) + "." : std::string()) +
-                           std::string(entry.Item(i).key));
-        }
-      }
-    }
-  }
-  std::sort(places.begin(), places.end());
-  return places;
-}
-
-struct CheckedFinding {
-  std::string place;  // "FILE|record|key"
-  std::string kind;
-};
-
+// The findings of one board's JSON line; a line that cannot be read fails.
 std::vector<CheckedFinding> FindingsOf(const std::string& line) {
   std::vector<CheckedFinding> findings;
-  JsonDocument document;
-  StrictJsonReader reader(line);
-  if (!reader.Read(document)) {
-    ADD_FAILURE() << "not JSON: " << line;
-    return findings;
-  }
-  const Json* list = document.Find("findings");
-  if (list == nullptr) {
-    ADD_FAILURE() << line;
-    return findings;
-  }
-  for (std::uint32_t i = 0; i < list->count; ++i) {
-    const Json& finding = list->Item(i);
-    const auto text = [&](std::string_view key) {
-      const Json* member = finding.Find(key);
-      return member == nullptr || member->type == Json::Type::Null ? std::string()
-                                                                   : std::string(member->text);
-    };
-    findings.push_back({text("file") + "|" + text("record") + "|" + text("key"), text("kind")});
-  }
+  bool stopped = false;
+  EXPECT_TRUE(ReadFindings(line, findings, stopped)) << line;
+  EXPECT_FALSE(stopped) << line;
   return findings;
 }
 
@@ -253,18 +182,15 @@ TEST(BoardCheckAgreesWithTheReport, OverRandomDamagedBoards) {
     JsonDocument report;
     StrictJsonReader reader(json.text);
     ASSERT_TRUE(reader.Read(report));
-    std::vector<std::string> unknown_findings;
     std::vector<std::string> cut_findings;
     const std::vector<CheckedFinding> findings = FindingsOf(check.text);
     for (const CheckedFinding& finding : findings) {
-      if (finding.kind == "no_word" || finding.kind == "outside_table") {
-        unknown_findings.push_back(finding.place);
-      } else if (finding.kind == "past_capacity") {
+      if (finding.kind == "past_capacity") {
         cut_findings.push_back(finding.place);
       }
     }
-    std::sort(unknown_findings.begin(), unknown_findings.end());
-    EXPECT_EQ(UnknownPlaces(report), unknown_findings);
+    const std::vector<std::string> unknown_findings = fuzzing::UnknownFindingPlaces(findings);
+    EXPECT_EQ(fuzzing::UnknownPlaces(report.root()), unknown_findings);
     EXPECT_EQ(Occurrences(text.text, "Unknown ("), unknown_findings.size());
     for (const std::string& place : cut) {
       EXPECT_NE(std::find(cut_findings.begin(), cut_findings.end(), place), cut_findings.end())

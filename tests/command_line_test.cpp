@@ -170,6 +170,24 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
        "",
        SeeHelp("options '--output' and '--output-dir' cannot be used together")},
       {{"a", "b", "--help"}, 0, usage, ""},
+      // A check's findings of every board go to one stream.
+      {{"--check", "--output-dir", "out", "a"},
+       64,
+       "",
+       SeeHelp("options '--check' and '--output-dir' cannot be used together: the findings of "
+               "every board go to standard output or '-o FILE'")},
+      {{"--check=all"}, 64, "", SeeHelp("option '--check' doesn't allow an argument")},
+      {{"--check", "-h"}, 0, usage, ""},
+      {{"--check", "--html", "a"},
+       64,
+       "",
+       SeeHelp("options '--check' and '--html' cannot be used together: each chooses what is "
+               "written")},
+      {{"--utf8", "--check"},
+       64,
+       "",
+       SeeHelp("options '--check' and '--utf8' cannot be used together: each chooses what is "
+               "written")},
       {{"--json", "--html"},
        64,
        "",

@@ -554,6 +554,40 @@ TEST_F(HostilePlaces, LinksOnTheWholeWayToTheReportFollowTheRule) {
   }
 }
 
+// R24 over many boards: the directories made for one board's report are
+// kept open for the next, and a link another user planted in a shared
+// directory on the next board's way is still refused (that board stops)
+// while the boards around it are reported.
+TEST_F(HostilePlaces, ALinkPlantedOnTheNextBoardsWayIsRefused) {
+  if (!CanRunAsNobody()) {
+    GTEST_SKIP() << "needs root, to give a link to another user";
+  }
+  TempDir work;
+  chmod(work.path().c_str(), 0755);
+  const fs::path boards = fs::canonical(work.path()) / "boards";
+  for (const char* name : {"b1", "b2", "b3"}) {
+    board::SampleBoard().WriteTo(boards / name);
+  }
+  // The boards' directory below OUT made beforehand, shared and sticky,
+  // with another user's link where the second board's reports go.
+  const fs::path shared = work / "OUT" / boards.relative_path();
+  fs::create_directories(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  fs::create_directory(work / "keep");
+  fs::create_symlink(work / "keep", shared / "b2");
+  ASSERT_EQ(lchown((shared / "b2").c_str(), kNobody, kNobody), 0);
+  const Result result =
+      Start(In(work.path(), {"-q", "--output-dir", "OUT", (boards / "b1").string(),
+                             (boards / "b2").string(), (boards / "b3").string()}));
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.errors, "quillmark: " + ("OUT" / boards.relative_path() / "b2").string() +
+                               ": refusing to follow a link that another user owns in a shared "
+                               "directory\n");
+  EXPECT_EQ(Tree(work / "keep"), std::vector<std::string>{});
+  EXPECT_TRUE(IsWholeReport(ReadFileText(shared / "b1" / "RACONFIG.TXT")));
+  EXPECT_TRUE(IsWholeReport(ReadFileText(shared / "b3" / "RACONFIG.TXT")));
+}
+
 // R27: memory running out at any point, in each mode of the screen: the
 // runtime-error line goes where the screen's lines go (standard output;
 // standard error with -o -; nowhere with -q), never among the report's

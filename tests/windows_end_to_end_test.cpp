@@ -355,7 +355,7 @@ TEST(WindowsEndToEnd, AFileIsNamedAsItIsSpelledOnDisk) {
     for (const char ch : path) {
       escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
     }
-    EXPECT_NE(json.output.find("\"path\": \"" + escaped + "\""), std::string::npos)
+    EXPECT_NE(json.output.find("\"path\":\"" + escaped + "\""), std::string::npos)
         << escaped << "\n"
         << json.output.substr(json.output.size() > 600 ? json.output.size() - 600 : 0);
     EXPECT_EQ(json.errors, text.errors);
@@ -425,34 +425,6 @@ TEST(WindowsEndToEnd, BoardsFoundByWalkingATree) {
     reports += entry.path().filename() == "RACONFIG.TXT" ? 1 : 0;
   }
   EXPECT_EQ(reports, 4u);
-}
-
-// A walk enters no reparse point: a junction below the word to a board
-// elsewhere and one back up to the word (a loop) are passed by, while a
-// word that is itself a junction is followed.
-TEST(WindowsEndToEnd, AWalkEntersNoJunction) {
-  testing::BoardRun run;
-  const fs::path tree = run.WorkDir() / "tree";
-  board::SampleBoard().WriteTo(tree / "a");
-  board::SampleBoard().WriteTo(run.WorkDir() / "elsewhere" / "b");
-  const DirectoryJunction to_board(tree / "j", run.WorkDir() / "elsewhere");
-  const DirectoryJunction loop(tree / "a" / "up", tree);
-  const DirectoryJunction word(run.WorkDir() / "w", run.WorkDir() / "elsewhere");
-  if (!to_board.made() || !loop.made() || !word.made()) {
-    GTEST_SKIP() << "no junction can be made here";
-  }
-  const ProgramResult result = RunProgram(
-      QuillmarkBinary(), {"-r", "--output-dir", "out", "tree", "w"}, {}, run.WorkDir(), 120);
-  EXPECT_EQ(result.exit_code, 0) << result.errors;
-  EXPECT_EQ(result.errors, "");
-  std::vector<std::string> found;
-  const std::string index = ReadFileText(run.WorkDir() / "out" / "quillmark-index.jsonl");
-  const std::string key = "{\"board_path\":\"";
-  for (std::size_t at = 0; (at = index.find(key, at)) != std::string::npos;) {
-    at += key.size();
-    found.push_back(index.substr(at, index.find('"', at) - at));
-  }
-  EXPECT_EQ(found, (std::vector<std::string>{R"(tree\\a)", R"(w\\b)"})) << index;
 }
 
 // Windows habits on the real program: "/?", "/h", "/help" give the
@@ -676,6 +648,34 @@ TEST(WindowsEndToEnd, NamespacePathsMapAsTheirPlainForms) {
   }
 }
 
+// A walk enters no reparse point: a junction below the word to a board
+// elsewhere and one back up to the word (a loop) are passed by, while a
+// word that is itself a junction is followed.
+TEST(WindowsEndToEnd, AWalkEntersNoJunction) {
+  testing::BoardRun run;
+  const fs::path tree = run.WorkDir() / "tree";
+  board::SampleBoard().WriteTo(tree / "a");
+  board::SampleBoard().WriteTo(run.WorkDir() / "elsewhere" / "b");
+  const DirectoryJunction to_board(tree / "j", run.WorkDir() / "elsewhere");
+  const DirectoryJunction loop(tree / "a" / "up", tree);
+  const DirectoryJunction word(run.WorkDir() / "w", run.WorkDir() / "elsewhere");
+  if (!to_board.made() || !loop.made() || !word.made()) {
+    GTEST_SKIP() << "no junction can be made here";
+  }
+  const ProgramResult result = RunProgram(
+      QuillmarkBinary(), {"-r", "--output-dir", "out", "tree", "w"}, {}, run.WorkDir(), 120);
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  std::vector<std::string> found;
+  const std::string index = ReadFileText(run.WorkDir() / "out" / "quillmark-index.jsonl");
+  const std::string key = "{\"board_path\":\"";
+  for (std::size_t at = 0; (at = index.find(key, at)) != std::string::npos;) {
+    at += key.size();
+    found.push_back(index.substr(at, index.find('"', at) - at));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{R"(tree\\a)", R"(w\\b)"})) << index;
+}
+
 // The Windows rows of the shared-places table: a device name takes the
 // report directly, the stop line's path uses "\\" throughout and its reason
 // is the system's own, a read-only board's folder is removed after the test.
@@ -730,6 +730,22 @@ TEST(WindowsEndToEnd, SafeInSharedPlaces) {
     }
     EXPECT_FALSE(fs::exists(kept));
   }
+}
+
+// This build reads no archives: a board word that names one (told by its
+// first bytes, whatever its name) has one stop line that says so.
+TEST(WindowsEndToEnd, AnArchiveGivesOneStopLine) {
+  testing::BoardRun run;
+  const fs::path archive = run.WorkDir() / "board.dat";
+  board::WriteFileBytes(archive, std::vector<std::uint8_t>{'P', 'K', 3, 4, 20, 0, 0, 0, 0, 0});
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {"--output-dir", "out", Utf8(archive)}, {}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 3) << result.output;
+  EXPECT_EQ(result.errors, "quillmark: " + Utf8(archive) +
+                               ": this program reads no archives (built without libarchive)\n");
+  EXPECT_NE(ReadFileText(run.WorkDir() / "out" / "quillmark-index.jsonl")
+                .find(R"("status":"unreadable")"),
+            std::string::npos);
 }
 
 }  // namespace

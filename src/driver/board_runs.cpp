@@ -1,6 +1,7 @@
 #include "driver/board_runs.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "driver/board_index.h"
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
+#include "driver/environment_section.h"
 #include "driver/environment_text.h"
 #include "driver/make_console.h"
 #include "platform/archive_host.h"
@@ -83,16 +85,14 @@ void SetNotRun(BoardResult& result, BoardStatus status, std::string reason) {
 
 // The board's files as an archive's members are looked for: each name and
 // the bytes its records fill.
-std::vector<ArchiveWant> BoardFileWants() {
-  std::vector<ArchiveWant> wants;
-  for (const BoardFile* file :
-       {&kConfigFile, &kMessagesFile, &kFilesFile, &kProtocolFile, &kEventsFile}) {
-    ArchiveWant want{std::string(file->name), file->record_count * file->record_size};
-    for (char& c : want.name) {
-      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    wants.push_back(std::move(want));
-  }
+std::span<const ArchiveWant> BoardFileWants() {
+  static const std::array<ArchiveWant, 5> wants = {{
+      {kConfigFile.name, kConfigFile.record_count * kConfigFile.record_size},
+      {kMessagesFile.name, kMessagesFile.record_count * kMessagesFile.record_size},
+      {kFilesFile.name, kFilesFile.record_count * kFilesFile.record_size},
+      {kProtocolFile.name, kProtocolFile.record_count * kProtocolFile.record_size},
+      {kEventsFile.name, kEventsFile.record_count * kEventsFile.record_size},
+  }};
   return wants;
 }
 
@@ -294,9 +294,11 @@ int CheckStatus(const BoardResult& result, std::size_t findings) {
 
 RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   bool broken = false;
-  ArchiveHost host(system_host, MakeArchiveReader(), BoardFileWants(),
-                   command.recursive && command.archives);
-  std::vector<BoardResult> results = PlanBoards(host, command, broken);
+  ArchiveHost archives(system_host, &MakeArchiveReader, BoardFileWants(),
+                       command.recursive && command.archives);
+  std::vector<BoardResult> results = PlanBoards(archives, command, broken);
+  // Where no board lies in an archive, the runs see the system's host.
+  Host& host = archives.MetArchive() ? static_cast<Host&>(archives) : system_host;
   // Only an archive's boards get here beyond the command line's check.
   if (results.size() > 1 && !command.check && command.output_dir.empty() &&
       command.options.output != "-") {
@@ -323,6 +325,7 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   const bool json_lines = on_standard_output && command.options.format == ReportFormat::Json;
   // The first board of each report path, for its later names.
   std::map<std::string, std::size_t> first_of_report;
+  EnvironmentListingMemo environment_memo;
   int signal_number = 0;
   std::optional<FindingsStream> findings_stream;
   std::string findings;
@@ -360,6 +363,7 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
     }
     ReportOptions options = command.options;
     options.json_lines = json_lines;
+    options.environment_memo = several ? &environment_memo : nullptr;
     options.board_index = result.board_index;
     if (command.check) {
       options.check = true;

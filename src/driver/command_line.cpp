@@ -126,6 +126,13 @@ CommandLine UsageError(std::string_view error) {
 std::string DestinationError(const CommandLine& line) {
   const bool has_output = !line.options.output.empty();
   if (line.check) {
+    // A check writes findings, as lines or (with --json) as JSON Lines: no
+    // page and no UTF-8 report.
+    if (line.options.format == ReportFormat::Html || line.options.format == ReportFormat::Utf8) {
+      return std::string("options '--check' and '") +
+             (line.options.format == ReportFormat::Html ? "--html" : "--utf8") +
+             "' cannot be used together: each chooses what is written";
+    }
     // The findings of every board go to one stream.
     return line.output_dir.empty()
                ? std::string()

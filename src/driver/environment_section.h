@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/environment_text.h"
 #include "platform/host.h"
@@ -22,13 +23,26 @@ inline constexpr SectionFrame kEnvironmentSection{
 // UTF-8, cut to 255 characters, its secrets masked, and on one line.
 std::string EnvironmentListingText(std::string_view entry);
 
+// The listing's texts kept for the later boards of a run: nothing of the
+// environment changes while a run goes on, so each string is looked at for
+// the first board only.
+class EnvironmentListingMemo {
+ private:
+  friend class EnvironmentListing;
+  // For each string looked at: nothing when it is listed as stored, else
+  // the text the report lists.
+  std::vector<std::optional<std::string>> texts_;
+  std::vector<bool> looked_at_;
+};
+
 // The environment's strings as the report lists them, each made as it is
 // written: a string listed as it is stored is the host's own, not a copy.
 class EnvironmentListing {
  public:
   explicit EnvironmentListing(const EnvironmentStrings& strings,
-                              EnvironmentEncoding encoding = EnvironmentEncoding::Cp437)
-      : strings_(strings), encoding_(encoding) {}
+                              EnvironmentEncoding encoding = EnvironmentEncoding::Cp437,
+                              EnvironmentListingMemo* memo = nullptr)
+      : strings_(strings), encoding_(encoding), memo_(memo) {}
   std::size_t size() const { return strings_.size(); }
   // String `at`; its text lasts until the next call.
   Value At(std::size_t at) const;
@@ -38,7 +52,8 @@ class EnvironmentListing {
  private:
   EnvironmentStrings strings_;
   EnvironmentEncoding encoding_;
-  // The last string that the listing changed.
+  EnvironmentListingMemo* memo_;
+  // The last string that the listing changed, where no memo keeps it.
   mutable std::string text_;
 };
 

@@ -81,6 +81,9 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
+  // Only a report run has a report or a terminal to guard: help, the
+  // version and a usage error touch neither.
+  InstallRunSignalHandlers();
   // A break that finds the report stuck on its reader may end the process
   // without the run: the words the run would have written.
   SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
@@ -153,7 +156,6 @@ int OutOfMemoryExit() {
 
 int ProgramMain(int argc, char** argv) {
   early_screen = EarlyScreenOf(argc, argv);
-  InstallRunSignalHandlers();
   try {
     const std::unique_ptr<Host> host = MakeSystemHost();
     return Program(*host, argc, argv);

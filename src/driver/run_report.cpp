@@ -259,7 +259,8 @@ void WriteEnvironmentSection(Run& run, const ReportOptions& options) {
   }
   run.ScreenLine(kEnvironmentSection.progress_line);
   Host& host = run.host();
-  const EnvironmentListing listing(host.EnvironmentBlock(), EncodingOf(options.format));
+  const EnvironmentListing listing(host.EnvironmentBlock(), EncodingOf(options.format),
+                                   options.environment_memo);
   BuildEnvironmentSection(run.document(), listing, host.SystemVersion(), host.ShellVersion());
   run.out().Section(run.document());
 }
@@ -414,12 +415,12 @@ std::optional<std::string> BoardPath(Host& host, const ReportOptions& options) {
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
   Run run(host, console);
   JsonRenderer json(run.report(), options.json_lines ? JsonLayout::Compact : JsonLayout::Indented);
-  HtmlRenderer html(run.report());
   std::string no_findings;
   FindingsRenderer findings(
       options.findings != nullptr ? *options.findings : no_findings,
       options.format == ReportFormat::Json ? FindingsForm::JsonLines : FindingsForm::Lines,
       options.check ? options.checked_board : CheckedBoard{});
+  HtmlRenderer html(run.report());
   if (options.check) {
     run.UseRenderer(findings);
   } else if (options.format == ReportFormat::Json) {

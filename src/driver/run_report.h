@@ -13,6 +13,8 @@
 
 namespace quillmark {
 
+class EnvironmentListingMemo;
+
 enum class ReportFormat {
   Text,  // RACONFIG.TXT: code page 437, CR LF
   Json,  // RACONFIG.JSON: UTF-8 JSON
@@ -32,11 +34,6 @@ struct ReportOptions {
   bool keep_going = false;
   // A JSON report on one line, as a line of JSON Lines.
   bool json_lines = false;
-  // No environment and system settings section: a report to be shared or
-  // compared.
-  bool no_environment = false;
-  // Both stamps at this moment, in UTC, instead of the clock's.
-  std::optional<FixedClock> fixed_clock{};
   // The board check: no report, but the board's findings appended to
   // `findings` (lines, or its JSON line with the JSON format), as
   // `checked_board` names it. Implies keep_going; a short file is checked
@@ -44,9 +41,17 @@ struct ReportOptions {
   bool check = false;
   std::string* findings = nullptr;
   CheckedBoard checked_board{};
+  // No environment and system settings section: a report to be shared or
+  // compared.
+  bool no_environment = false;
+  // Both stamps at this moment, in UTC, instead of the clock's.
+  std::optional<FixedClock> fixed_clock{};
   // The place of the board's word among the board words, from 1; boards
   // found below one word share it.
   std::size_t board_index = 1;
+  // Where several boards of one run keep the environment's listing, made
+  // once for all of them; none for a run of its own.
+  EnvironmentListingMemo* environment_memo = nullptr;
 };
 
 // The file the report goes to when no other is named.

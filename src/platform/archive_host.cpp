@@ -110,12 +110,11 @@ class MemberFile final : public InputFile {
 
 }  // namespace
 
-ArchiveHost::ArchiveHost(Host& inner, std::unique_ptr<ArchiveReader> reader,
-                         std::vector<ArchiveWant> wants, bool walks_into_archives,
-                         ArchiveLimits limits)
+ArchiveHost::ArchiveHost(Host& inner, ReaderMaker make_reader, std::span<const ArchiveWant> wants,
+                         bool walks_into_archives, ArchiveLimits limits)
     : HostWrapper(inner),
-      reader_(std::move(reader)),
-      wants_(std::move(wants)),
+      make_reader_(make_reader),
+      wants_(wants),
       walks_into_archives_(walks_into_archives),
       limits_(limits) {}
 
@@ -130,17 +129,19 @@ bool ArchiveHost::IsArchiveFile(const std::string& path) {
   if (probed_error_ != io_error::None) {
     // Only a file's first bytes are read to tell an archive.
     if (OpenResult<InputFile> opened = inner().OpenInput(path); opened.file != nullptr) {
-      std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(
-          kArchiveHeadSize, opened.file->StoredSize().value_or(kArchiveHeadSize))));
-      const int error = opened.file->ReadRecord(head);
+      const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(
+          kArchiveHeadSize, opened.file->StoredSize().value_or(kArchiveHeadSize)));
+      const auto head = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+      const int error = opened.file->ReadRecord({head.get(), size});
       if (error == io_error::None || error == io_error::ShortRead) {
-        head.resize(static_cast<std::size_t>(opened.file->BytesRead()));
-        archive = LooksLikeArchive(head);
+        archive =
+            LooksLikeArchive({head.get(), static_cast<std::size_t>(opened.file->BytesRead())});
       }
       opened.file->Close();
     }
   }
   archive_files_.emplace(path, archive);
+  met_archive_ = met_archive_ || archive;
   return archive;
 }
 
@@ -163,6 +164,10 @@ std::shared_ptr<const ArchiveCatalog> ArchiveHost::CatalogOf(const std::string& 
   if (catalog_ == nullptr || catalog_archive_ != archive) {
     catalog_.reset();  // one archive's files in memory at a time
     auto catalog = std::make_shared<ArchiveCatalog>();
+    if (reader_ == nullptr && make_reader_ != nullptr) {
+      reader_ = make_reader_();
+      make_reader_ = nullptr;
+    }
     if (reader_ != nullptr) {
       *catalog = reader_->ReadFile(archive, wants_, limits_);
     } else {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,17 @@ namespace quillmark {
 
 class ArchiveHost final : public HostWrapper {
  public:
-  // `reader` is null where archives are not read; `wants` are the board's
-  // files. With `walks_into_archives`, a walk enters the archive files it
+  // `make_reader` gives the reader when the first archive is read (null
+  // where archives are not read); `wants` are the board's files and outlive
+  // the host. With `walks_into_archives`, a walk enters the archive files it
   // meets.
-  ArchiveHost(Host& inner, std::unique_ptr<ArchiveReader> reader, std::vector<ArchiveWant> wants,
+  using ReaderMaker = std::unique_ptr<ArchiveReader> (*)();
+  ArchiveHost(Host& inner, ReaderMaker make_reader, std::span<const ArchiveWant> wants,
               bool walks_into_archives, ArchiveLimits limits = {});
+
+  // Whether any path so far named an archive: until one does, the run needs
+  // nothing of this host.
+  bool MetArchive() const { return met_archive_; }
 
   // Whether `system_path` (with its final "\") names an archive, a file or
   // one inside another: a place where boards are searched for.
@@ -49,8 +56,10 @@ class ArchiveHost final : public HostWrapper {
                                           const std::string& below, std::string_view typed,
                                           bool joins);
 
+  ReaderMaker make_reader_;
   std::unique_ptr<ArchiveReader> reader_;
-  std::vector<ArchiveWant> wants_;
+  std::span<const ArchiveWant> wants_;
+  bool met_archive_ = false;
   bool walks_into_archives_;
   ArchiveLimits limits_;
   // Files looked at, by path: whether each is an archive.

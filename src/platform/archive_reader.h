@@ -15,10 +15,10 @@
 
 namespace quillmark {
 
-// A board file looked for in every directory of an archive: its name in
-// upper case and the bytes its records fill, which is all that is unpacked.
+// A board file looked for in every directory of an archive: its name and
+// the bytes its records fill, which is all that is unpacked.
 struct ArchiveWant {
-  std::string name;  // "CONFIG.RA"
+  std::string_view name;  // "Config.Ra", matched ignoring case
   std::size_t bytes = 0;
 };
 
@@ -33,10 +33,31 @@ struct ArchiveLimits {
   int depth = 3;  // the archive itself is 1
 };
 
+// Bytes unpacked from a member, never cleared before they are written.
+class ArchiveBytes {
+ public:
+  const std::uint8_t* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::span<const std::uint8_t> view() const { return {data_.get(), size_}; }
+  // Room for `count` more bytes at the end, of which Commit keeps those
+  // written.
+  std::uint8_t* Extend(std::size_t count);
+  void Commit(std::size_t count) { size_ += count; }
+  void Clear() {
+    data_.reset();
+    size_ = capacity_ = 0;
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // A wanted member as the pass found it.
 struct ArchiveMember {
   std::string name;                          // its own name, as the archive spells it
-  std::vector<std::uint8_t> bytes;           // at most the wanted bytes
+  ArchiveBytes bytes;                        // at most the wanted bytes
   std::optional<std::uint64_t> stored_size;  // as the archive's header says
   std::string damage;                        // why it could not be unpacked; empty when it was
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,19 @@ bool HasAt(std::span<const std::uint8_t> head, std::size_t at, std::string_view 
 }
 
 }  // namespace
+
+std::uint8_t* ArchiveBytes::Extend(std::size_t count) {
+  if (capacity_ - size_ < count) {
+    const std::size_t capacity = std::max(size_ + count, capacity_ * 2);
+    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (size_ > 0) {
+      std::copy_n(data_.get(), size_, grown.get());
+    }
+    data_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  return data_.get() + size_;
+}
 
 std::string ArchiveFileKey(std::string_view directory, std::string_view name) {
   std::string key(directory);

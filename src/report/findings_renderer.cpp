@@ -165,13 +165,24 @@ void FindingsRenderer::SizeFindings(const SourceFile& source) {
   Add(finding);
 }
 
+bool FindingsRenderer::FirstMention(std::string_view file) {
+  for (std::size_t at = 0; at < files_said_count_; ++at) {
+    if (files_said_[at] == file) {
+      return false;
+    }
+  }
+  if (files_said_count_ < files_said_.size()) {
+    files_said_[files_said_count_++].assign(file);
+  }
+  return true;
+}
+
 void FindingsRenderer::SectionBody(SectionDocument& section) {
   const SourceFile& source = section.source();
   if (source.name.empty()) {
     return;  // not read from the board: the machine's environment
   }
-  if (files_said_.find(std::string(source.name) + '\n') == std::string::npos) {
-    files_said_ += std::string(source.name) + '\n';
+  if (FirstMention(source.name)) {
     SizeFindings(source);
   }
   if (source.name == kConfigFile && config_short_) {
@@ -232,6 +243,13 @@ void FindingsRenderer::WalkEntry(std::span<const Item> members, const SectionDoc
 void FindingsRenderer::CheckValue(const Item& field, const SectionDocument& section,
                                   const Entry& entry) {
   const Value& value = field.value;
+  // Most values are sound: they cost one look at their damage and, for a
+  // text, at its bytes.
+  const bool text_counts = value.kind == ValueKind::Text && entry.texts_count;
+  if (value.damage == Damage::None &&
+      (!text_counts || ControlByteAt(value.text) == value.text.size())) [[likely]] {
+    return;
+  }
   const bool in_config = section.source().name == kConfigFile;
   Finding finding;
   finding.file = section.source().name;
@@ -285,7 +303,7 @@ void FindingsRenderer::CheckValue(const Item& field, const SectionDocument& sect
     case Damage::NotInUse:
       break;
   }
-  if (value.kind != ValueKind::Text || !entry.texts_count) {
+  if (!text_counts) {
     return;
   }
   const std::size_t at = ControlByteAt(value.text);
@@ -303,10 +321,9 @@ void FindingsRenderer::CheckValue(const Item& field, const SectionDocument& sect
 
 void FindingsRenderer::UnavailableBody(std::string_view file, std::string_view /*path*/,
                                        std::string_view reason) {
-  if (files_said_.find(std::string(file) + '\n') != std::string::npos) {
+  if (!FirstMention(file)) {
     return;
   }
-  files_said_ += std::string(file) + '\n';
   Finding finding;
   finding.file = file;
   finding.kind = "unreadable_file";

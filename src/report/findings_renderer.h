@@ -3,6 +3,7 @@
 // renderers write, so the check and the report cannot disagree.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -88,8 +89,11 @@ class FindingsRenderer final : public ReportRenderer {
   std::string json_findings_;
   bool ended_ = false;
   // Each file's size and unreadability is said once, though several
-  // sections show it.
-  std::string files_said_;
+  // sections show it: the board's five files, by the names the report
+  // gives them (short enough to need no allocation).
+  bool FirstMention(std::string_view file);
+  std::array<std::string, 5> files_said_{};
+  std::size_t files_said_count_ = 0;
   // A CONFIG.RA too short for its record: nothing else of it is checked.
   bool config_short_ = false;
 };

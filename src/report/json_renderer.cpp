@@ -343,10 +343,6 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       json_.Finish();
     } else if (json_.begun() && !report_failed) {
       json_.Emit();
-      if (layout_ == JsonLayout::Compact) {
-        // A line of JSON Lines ends with its line end, closed or not.
-        report_.Text("\n");
-      }
     }
   } catch (...) {
     // What reached the report writer is saved all the same.

@@ -123,14 +123,15 @@ void AddDirectories(ArchiveCatalog& catalog, const std::string& prefix, std::str
   }
 }
 
-// Whether `name` is `upper` ignoring ASCII case (`upper` in upper case).
-bool NamedIgnoringCase(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) {
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether `name` is `other` ignoring ASCII case.
+bool NamedIgnoringCase(std::string_view name, std::string_view other) {
+  if (name.size() != other.size()) {
     return false;
   }
   for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) {
+    if (Upper(name[i]) != Upper(other[i])) {
       return false;
     }
   }
@@ -144,23 +145,24 @@ const ArchiveWant* WantOf(std::span<const ArchiveWant> wants, std::string_view n
   return want == wants.end() ? nullptr : &*want;
 }
 
-// Appends up to `count` bytes of the current member to `bytes`. Returns
-// ARCHIVE_OK (also at the member's end), or libarchive's failure.
-int ReadInto(archive* a, Pass& pass, std::uint64_t count, std::vector<std::uint8_t>& bytes) {
+// Appends up to `count` bytes of the current member to `bytes`, room made
+// for `first` of them at once (the member's size where it is known).
+// Returns ARCHIVE_OK (also at the member's end), or libarchive's failure.
+int ReadInto(archive* a, Pass& pass, std::uint64_t count, ArchiveBytes& bytes,
+             std::uint64_t first = kBlockSize) {
+  std::uint64_t room = std::max<std::uint64_t>(std::min(count, first), 1);
   while (count > 0) {
-    const std::size_t at = bytes.size();
-    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(count, kBlockSize));
-    bytes.resize(at + step);
-    const la_ssize_t got = archive_read_data(a, bytes.data() + at, step);
+    const auto step = static_cast<std::size_t>(std::min(count, room));
+    const la_ssize_t got = archive_read_data(a, bytes.Extend(step), step);
     if (got < 0) {
-      bytes.resize(at);
       return static_cast<int>(got);
     }
-    bytes.resize(at + static_cast<std::size_t>(got));
+    bytes.Commit(static_cast<std::size_t>(got));
     if (got == 0) {
       break;
     }
     count -= static_cast<std::uint64_t>(got);
+    room = kBlockSize;
     if (!Count(pass, static_cast<std::uint64_t>(got))) {
       break;
     }
@@ -194,8 +196,8 @@ int PassOver(archive* a, Pass& pass, bool stream) {
 void ReadMembers(archive* a, Pass& pass, const std::string& prefix, int depth);
 
 // The archive inside the current member, whose first bytes are `bytes`.
-void EnterInnerArchive(archive* a, Pass& pass, const std::string& path,
-                       std::vector<std::uint8_t>& bytes, int depth) {
+void EnterInnerArchive(archive* a, Pass& pass, const std::string& path, ArchiveBytes& bytes,
+                       int depth) {
   if (const int status = ReadInto(a, pass, pass.limits.unpacked_bytes, bytes);
       status < ARCHIVE_WARN) {
     pass.catalog.unreadable.emplace_back(path, ReasonOf(a));
@@ -268,19 +270,23 @@ void ReadMembers(archive* a, Pass& pass, const std::string& prefix, int depth) {
           if (archive_entry_size_is_set(entry) != 0) {
             member.stored_size = static_cast<std::uint64_t>(archive_entry_size(entry));
           }
-          if (ReadInto(a, pass, want->bytes, member.bytes) < ARCHIVE_WARN) {
+          if (ReadInto(a, pass, want->bytes, member.bytes,
+                       member.stored_size.value_or(want->bytes)) < ARCHIVE_WARN) {
             member.damage = ReasonOf(a);
-            member.bytes.clear();
+            member.bytes.Clear();
           }
-          if (want->name == kBoardFileName) {
+          if (NamedIgnoringCase(want->name, kBoardFileName)) {
             pass.catalog.boards.insert(directory);
           }
           pass.catalog.files.emplace(key, std::move(member));
         }
       } else if (depth < pass.limits.depth) {
-        std::vector<std::uint8_t> head;
-        if (ReadInto(a, pass, kArchiveHeadSize, head) >= ARCHIVE_WARN && !pass.capped &&
-            LooksLikeArchive(head)) {
+        ArchiveBytes head;
+        const std::uint64_t size = archive_entry_size_is_set(entry) != 0
+                                       ? static_cast<std::uint64_t>(archive_entry_size(entry))
+                                       : kArchiveHeadSize;
+        if (ReadInto(a, pass, kArchiveHeadSize, head, size) >= ARCHIVE_WARN && !pass.capped &&
+            LooksLikeArchive(head.view())) {
           EnterInnerArchive(a, pass, prefix + *path, head, depth);
         }
       }

@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/posix/dos_path.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/zone_file.h"
 
 namespace quillmark {
@@ -56,6 +58,31 @@ class PosixHost final : public Host {
   std::vector<std::uint8_t> zone_file_;
   bool zone_file_read_ = false;
   DosPathResolver resolver_;
+  // The report below directories made for an earlier report of the run,
+  // reached through them; nothing where the usual walk must decide (a link
+  // on the way, a failure).
+  std::optional<OpenResult<OutputFile>> CreateBelowMadeDirectories(std::string_view directory,
+                                                                   std::string_view name);
+
+  // The directories made (or found) for the last report below an output
+  // directory, from its first part down, each held open; from "/" when
+  // `made_absolute_`, whose directory `root_` is.
+  struct MadeDirectory {
+    std::string name;
+    HeldDirectory held;
+  };
+  std::vector<MadeDirectory> made_directories_;
+  bool made_absolute_ = false;
+  HeldDirectory root_;
+  // The system's release, asked once a run however many boards it reports.
+  std::optional<VersionNumber> system_version_;
+  // The report name NamesStandardOutput looked at without following a
+  // link, and what it found, for the CreateOutput that follows: one look
+  // at the name serves both.
+  std::string looked_at_name_;
+  int looked_at_error_ = 0;
+  struct stat looked_at_ {};
+  bool looked_at_kept_ = false;
 };
 
 // The kernel's protected-links rule for the link `link` in `directory`.
