@@ -17,7 +17,9 @@ void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
   const RecordView event = events.Record(at + 1);
   out.Group();
   out.Field(k::number, Value::Unsigned(at + 1));
-  out.Field(k::time, TextFieldValue(event, f::EventTime));
+  // A deleted event's time is left over and stands for nothing.
+  const Value time = TextFieldValue(event, f::EventTime);
+  out.Field(k::time, event[f::EventStatus] == f::kDeletedStatus ? time : Value::TimeOfDay(time));
   out.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
   out.Field(k::errorlevel, Value::Unsigned(event[f::EventErrorlevel]));
   out.Field(k::forced, Value::Coded(ValueKind::YesNo, event[f::EventForced]));
@@ -30,6 +32,7 @@ void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
 
 void BuildEventsSection(SectionDocument& out, const RecordTable& events) {
   out.Start(kEventsHeading);
+  out.SetSource(events.Source(kEventsFileName));
   out.Entries(MakeEntries<&AddEvent>(events.count(), events));
 }
 

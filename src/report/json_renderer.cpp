@@ -168,6 +168,9 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
 }
 
 void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string_view board) {
+  // Made before the document begins: memory running out for it leaves no
+  // member without its value.
+  const std::string started = IsoLocalTime(date, time);
   json_.Begin();
   json_.Member("generator");
   json_.String(kGenerator);
@@ -188,7 +191,7 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
   json_.Member("board_index");
   json_.Number(static_cast<std::int64_t>(board_index_));
   json_.Member("started");
-  json_.String(IsoLocalTime(date, time));
+  json_.String(started);
 }
 
 void JsonRenderer::Head(std::span<const Item> fields) {
@@ -271,7 +274,15 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
   }
 }
 
+void JsonRenderer::OmittedSection(const SectionHeading& heading) {
+  OpenSectionsObject();
+  json_.Member(heading.key);
+  json_.Literal("null");
+}
+
 void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
+  // Made first: once "stopped" is written, nothing may run out of memory.
+  const std::string completed = IsoLocalTime(date, time);
   OpenSectionsObject();
   while (json_.depth() > 1) {
     json_.Close();
@@ -281,22 +292,27 @@ void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit
   json_.Member("exit_code");
   json_.Number(exit_code);
   json_.Member("completed");
-  json_.String(IsoLocalTime(date, time));
+  json_.String(completed);
   json_.Finish();
   report_.Close();
 }
 
 void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
-  // A report that cannot be written, or memory that ran out in the middle of
-  // a member, leaves nothing to close: the bytes are saved as they are.
+  // A report that cannot be written leaves nothing to close: the bytes are
+  // saved as they are. So does memory running out in a report file; in JSON
+  // Lines every line must be a whole document, and the close is written
+  // into the report's buffer and the levels made before, with no memory of
+  // its own.
   const bool report_failed =
       stop.kind == StopKind::IoError && stop.location_segment == io_site::Report;
+  const bool cut = stop.kind == StopKind::OutOfMemory && layout_ != JsonLayout::Compact;
   try {
     // A stop noticed after the completion line leaves the document whole.
     const bool complete = json_.begun() && json_.depth() == 0;
     if (complete) {
       // Nothing to close.
-    } else if (json_.begun() && !report_failed && stop.kind != StopKind::OutOfMemory) {
+    } else if (json_.begun() && !report_failed && !cut) {
+      json_.DropUnwrittenMember();
       section_pending_ = false;
       while (json_.depth() > 2) {
         json_.Close();
@@ -327,10 +343,6 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       json_.Finish();
     } else if (json_.begun() && !report_failed) {
       json_.Emit();
-      if (layout_ == JsonLayout::Compact) {
-        // A line of JSON Lines ends with its line end, closed or not.
-        report_.Text("\n");
-      }
     }
   } catch (...) {
     // What reached the report writer is saved all the same.

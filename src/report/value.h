@@ -46,6 +46,12 @@ enum class Damage : std::uint8_t {
   // An index past the end of the table it names (a message area's AKA
   // index into the ten addresses); `number` is the index.
   OutsideTable,
+  // A text that stands for a time of day but is neither empty nor H:MM or
+  // HH:MM with hour 0-23 and minute 0-59.
+  NotATime,
+  // A reference to an entry that is not in use (a default combined member
+  // naming a message area without a name); `number` is the entry's number.
+  NotInUse,
 };
 
 // How many of a coded byte's values stand for a word of its kind, from 0:
@@ -136,6 +142,8 @@ struct Value {
     value.stored_length = stored_length;
     return value;
   }
+  // A text that stands for a time of day, marked when it reads as none.
+  static constexpr Value TimeOfDay(const Value& text);
   static constexpr Value Nothing() { return {}; }
   // Zone, net, node and point in 16 bits each, zone lowest.
   static constexpr Value Address(const NetworkAddress& address) {
@@ -185,6 +193,28 @@ struct Value {
     return value;
   }
 };
+
+// Whether `text` reads as a time of day: H:MM or HH:MM, hour 0-23, minute
+// 0-59. The board's own screens take nothing else.
+constexpr bool IsTimeOfDay(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::size_t colon = text.size() - 3;
+  if ((text.size() != 4 && text.size() != 5) || text[colon] != ':' || !digit(text[colon + 1]) ||
+      !digit(text[colon + 2]) || text[colon + 1] > '5' || !digit(text[0]) ||
+      (colon == 2 && !digit(text[1]))) {
+    return false;
+  }
+  const int hour = colon == 2 ? (text[0] - '0') * 10 + (text[1] - '0') : text[0] - '0';
+  return hour <= 23;
+}
+
+constexpr Value Value::TimeOfDay(const Value& text) {
+  Value value = text;
+  if (value.damage == Damage::None && !value.text.empty() && !IsTimeOfDay(value.text)) {
+    value.damage = Damage::NotATime;
+  }
+  return value;
+}
 
 }  // namespace quillmark
 

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <termios.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -153,6 +154,23 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
           std::move(*path)};
 }
 
+// The kernel's protected-links rule, decided before any open so that the
+// refusal reads the same where the kernel enforces it and where it does
+// not: a link is followed when the user running owns it, when its
+// directory is not both sticky and world-writable, or when the link and
+// its directory have one owner.
+bool MayFollowLink(const struct stat& link, const std::string& directory) {
+  if (link.st_uid == ::geteuid()) {
+    return true;
+  }
+  struct stat parent {};
+  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) {
+    return true;  // the open that follows gives the system's reason
+  }
+  const bool shared = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
+  return !shared || parent.st_uid == link.st_uid;
+}
+
 namespace {
 
 constexpr std::string_view kForeignLinkReason =
@@ -231,23 +249,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {std::string(), path};
   }
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
-// The kernel's protected-links rule, decided before any open so that the
-// refusal reads the same where the kernel enforces it and where it does
-// not: a link is followed when the user running owns it, when its
-// directory is not both sticky and world-writable, or when the link and
-// its directory have one owner.
-bool MayFollowLink(const struct stat& link, const std::string& directory) {
-  if (link.st_uid == ::geteuid()) {
-    return true;
-  }
-  struct stat parent {};
-  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) {
-    return true;  // the open that follows gives the system's reason
-  }
-  const bool shared = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
-  return !shared || parent.st_uid == link.st_uid;
 }
 
 // An open directory of the walk, closed when it goes.
@@ -488,6 +489,24 @@ bool PosixHost::NamesStandardOutput(std::string_view name) {
     return false;
   }
   return looked_at_error_ == 0 && output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+}
+
+bool PosixHost::NamesStandardOutputTerminal(std::string_view name) {
+  struct stat output {};
+  struct stat named {};
+  if (standard_output_closed_ || ::isatty(STDOUT_FILENO) != 1 ||
+      ::fstat(STDOUT_FILENO, &output) != 0 || ::stat(std::string(name).c_str(), &named) != 0 ||
+      !S_ISCHR(named.st_mode)) {
+    return false;
+  }
+  if (named.st_rdev == output.st_rdev) {
+    return true;  // the terminal's own device, by any name
+  }
+  // /dev/tty is the controlling terminal: standard output's only when that
+  // terminal is this session's.
+  struct stat controlling {};
+  return ::stat("/dev/tty", &controlling) == 0 && named.st_rdev == controlling.st_rdev &&
+         ::tcgetsid(STDOUT_FILENO) == ::getsid(0);
 }
 
 OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
@@ -878,6 +897,12 @@ int PosixHost::ProbeDirectory(std::string_view system_path, std::string& reason)
 std::vector<FoundPlace> PosixHost::FindBoards(std::string_view shown, std::string_view system_path,
                                               const std::function<bool()>& keep_walking) {
   return FindPosixBoards(shown, HostDirectory(system_path), keep_walking);
+}
+
+std::vector<FoundPlace> PosixHost::FindBoardsAndFiles(std::string_view shown,
+                                                      std::string_view system_path,
+                                                      const std::function<bool()>& keep_walking) {
+  return FindPosixBoards(shown, HostDirectory(system_path), keep_walking, true);
 }
 
 std::unique_ptr<Terminal> PosixHost::StandardOutputTerminal() {

@@ -25,6 +25,7 @@ class PosixHost final : public Host {
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
   OpenResult<OutputFile> CreateOutput(std::string_view name) override;
   bool NamesStandardOutput(std::string_view name) override;
+  bool NamesStandardOutputTerminal(std::string_view name) override;
   VersionNumber SystemVersion() override;
   std::optional<VersionNumber> ShellVersion() override { return std::nullopt; }
   DesqviewInfo ProbeDesqview() override { return {}; }
@@ -38,6 +39,8 @@ class PosixHost final : public Host {
   int ProbeDirectory(std::string_view system_path, std::string& reason) override;
   std::vector<FoundPlace> FindBoards(std::string_view shown, std::string_view system_path,
                                      const std::function<bool()>& keep_walking) override;
+  std::vector<FoundPlace> FindBoardsAndFiles(std::string_view shown, std::string_view system_path,
+                                             const std::function<bool()>& keep_walking) override;
   OpenResult<OutputFile> CreateOutputMakingDirectories(std::string_view directory,
                                                        std::string_view name) override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
@@ -83,6 +86,9 @@ class PosixHost final : public Host {
   struct stat looked_at_ {};
   bool looked_at_kept_ = false;
 };
+
+// The kernel's protected-links rule for the link `link` in `directory`.
+bool MayFollowLink(const struct stat& link, const std::string& directory);
 
 // "6.8.12-amd64" gives 6.8; missing parts count as 0.
 VersionNumber ParseReleaseVersion(std::string_view release);
