@@ -242,17 +242,40 @@ TEST(JsonReport, CompactLayoutIsOneLineWithoutWhitespace) {
   EXPECT_NE(indented.find("{\n  \"generator\": \"Quillmark 1.00\",\n"), std::string::npos);
 }
 
+// Local time with its offset from UTC, as RFC 3339 writes it: whole
+// minutes below a day, west of UTC too, beyond the ±14 hours of today's
+// zones; an offset of a day or more, or with seconds, as the same instant
+// in UTC.
 TEST(JsonReport, LocalTimeWithItsOffset) {
   struct Case {
-    int offset_minutes;
+    HostDate date;
+    HostTime time;
     std::string_view stamp;
   };
-  const Case cases[] = {{0, "1994-01-05T09:05:07+00:00"},      {60, "1994-01-05T09:05:07+01:00"},
-                        {330, "1994-01-05T09:05:07+05:30"},    {345, "1994-01-05T09:05:07+05:45"},
-                        {-600, "1994-01-05T09:05:07-10:00"},   {-210, "1994-01-05T09:05:07-03:30"},
-                        {14 * 60, "1994-01-05T09:05:07+14:00"}};
+  const HostDate day{1994, 1, 5};
+  const Case cases[] = {
+      {day, {9, 5, 7, 0, 0}, "1994-01-05T09:05:07+00:00"},
+      {day, {9, 5, 7, 0, 60}, "1994-01-05T09:05:07+01:00"},
+      {day, {9, 5, 7, 0, 330}, "1994-01-05T09:05:07+05:30"},
+      {day, {9, 5, 7, 0, 345}, "1994-01-05T09:05:07+05:45"},
+      {day, {9, 5, 7, 0, -600}, "1994-01-05T09:05:07-10:00"},
+      {day, {9, 5, 7, 0, -210}, "1994-01-05T09:05:07-03:30"},
+      {day, {9, 5, 7, 0, 14 * 60}, "1994-01-05T09:05:07+14:00"},
+      // TZ=ABC-15 and ABC+20: beyond today's zones, still under a day.
+      {day, {9, 5, 7, 0, 15 * 60}, "1994-01-05T09:05:07+15:00"},
+      {day, {9, 5, 7, 0, -20 * 60}, "1994-01-05T09:05:07-20:00"},
+      {day, {9, 5, 7, 0, 23 * 60 + 59}, "1994-01-05T09:05:07+23:59"},
+      {day, {9, 5, 7, 0, -(23 * 60 + 59)}, "1994-01-05T09:05:07-23:59"},
+      // A day or more: the instant in UTC.
+      {day, {9, 5, 7, 0, 24 * 60}, "1994-01-04T09:05:07Z"},
+      {day, {9, 5, 7, 0, -(24 * 60 + 59), -59}, "1994-01-06T10:05:06Z"},
+      // TZ=ABC-1:30:15, across the end of February; and a leap day.
+      {{1994, 3, 1}, {0, 10, 0, 0, 90, 15}, "1994-02-28T22:39:45Z"},
+      {{2000, 3, 1}, {0, 0, 0, 0, 24 * 60}, "2000-02-29T00:00:00Z"},
+      {{1999, 12, 31}, {23, 59, 59, 0, -90, -15}, "2000-01-01T01:30:14Z"},
+  };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsoLocalTime({1994, 1, 5}, {9, 5, 7, 0, c.offset_minutes}), c.stamp);
+    EXPECT_EQ(IsoLocalTime(c.date, c.time), c.stamp);
   }
 }
 

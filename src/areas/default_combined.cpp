@@ -21,7 +21,7 @@ void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std
   }
   const std::size_t number = at + 1;
   out.Group();
-  out.Field(k::number, Value::Unsigned(number));
+  out.Field(k::area, Value::Unsigned(number));
   out.Field(k::name,
             TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName));
   out.End();

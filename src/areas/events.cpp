@@ -17,7 +17,11 @@ void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
   const RecordView event = events.Record(at + 1);
   out.Group();
   out.Field(k::number, Value::Unsigned(at + 1));
-  out.Field(k::time, TextFieldValue(event, f::EventTime));
+  // In use unless deleted, as an area is when it has a name.
+  out.Field(k::in_use, Value::Coded(ValueKind::NonZeroYes, event[f::EventStatus]));
+  Value time = TextFieldValue(event, f::EventTime);
+  time.meaning = TextMeaning::TimeOfDay;
+  out.Field(k::time, time);
   out.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
   out.Field(k::errorlevel, Value::Unsigned(event[f::EventErrorlevel]));
   out.Field(k::forced, Value::Coded(ValueKind::YesNo, event[f::EventForced]));

@@ -29,9 +29,13 @@ constexpr Row kProtocolRows[] = {
 
 // Protocol `at + 1`'s entry; every entry is listed, empty or not.
 void AddProtocol(const RecordTable& protocols, std::size_t at, SectionDocument& out) {
+  namespace k = report_key::files_external_protocols;
+  const RecordView protocol = protocols.Record(at + 1);
   out.Group();
-  out.Field(report_key::files_external_protocols::number, Value::Unsigned(at + 1));
-  AddRows(out, protocols.Record(at + 1), kProtocolRows);
+  out.Field(k::number, Value::Unsigned(at + 1));
+  // In use when it has a name, as an area is.
+  out.Field(k::in_use, Value::Coded(ValueKind::NonZeroYes, protocol[f::ProtocolName].empty() ? 0 : 1));
+  AddRows(out, protocol, kProtocolRows);
   out.End();
 }
 

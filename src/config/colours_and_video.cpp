@@ -17,12 +17,12 @@ constexpr Row kColoursRows[] = {
     {"hilite_background", " Hilite Background               : ", Colour(f::HiliteBackground)},
     {"window_foreground", " Window Foreground               : ", Colour(f::WindowForeground)},
     {"window_background", " Window Background               : ", Colour(f::WindowBackground)},
-    {"window_border_fore", " Window Border Fore              : ", Colour(f::WindowBorderFore)},
-    {"window_border_back", " Window Border Back              : ", Colour(f::WindowBorderBack)},
-    {"hilite_prompt_fore", " Hilite Prompt Fore              : ", Colour(f::HilitePromptFore)},
-    {"hilite_prompt_back", " Hilite Prompt Back              : ", Colour(f::HilitePromptBack)},
-    {"cr_prompt_fore", " CR Prompt Fore                  : ", Colour(f::CrPromptFore)},
-    {"cr_prompt_back", " CR Prompt Back                  : ", Colour(f::CrPromptBack)},
+    {"window_border_foreground", " Window Border Fore              : ", Colour(f::WindowBorderFore)},
+    {"window_border_background", " Window Border Back              : ", Colour(f::WindowBorderBack)},
+    {"hilite_prompt_foreground", " Hilite Prompt Fore              : ", Colour(f::HilitePromptFore)},
+    {"hilite_prompt_background", " Hilite Prompt Back              : ", Colour(f::HilitePromptBack)},
+    {"cr_prompt_foreground", " CR Prompt Fore                  : ", Colour(f::CrPromptFore)},
+    {"cr_prompt_background", " CR Prompt Back                  : ", Colour(f::CrPromptBack)},
 };
 
 constexpr Row kVideoRows[] = {

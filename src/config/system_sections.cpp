@@ -13,7 +13,7 @@ namespace f = config_field;
 // characters go out as the raw stored byte, untranslated.
 constexpr Row kSystemMessagesRows[] = {
     {"system_name", " System Name              : ", Text(f::SystemName)},
-    {"sysops_name", " Sysops Name              : ", Text(f::SysopName)},
+    {"sysop_name", " Sysops Name              : ", Text(f::SysopName)},
     {"system_location", " System Location          : ", Text(f::SystemLocation)},
     {"loading_message", " Loading Message          : ", Text(f::LoadingMessage)},
     {"list_prompt", " List Prompt              : ", Text(f::ListPrompt)},

@@ -4,6 +4,7 @@
 
 #include "driver/environment_text.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace quillmark {
 namespace {
@@ -83,6 +84,10 @@ EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& bo
     }
     run.ScreenLine(variable.located_screen);
     probe.values[i] = ValueText(value);
+    if (IsValidUtf8(value)) {
+      probe.own_values[i] = MaskSecretsInValue(value);
+      probe.own_set[i] = true;
+    }
     if (i == 0) {
       ra = value;
     }
@@ -104,6 +109,9 @@ std::array<Item, 3> HeadFields(const EnvironmentProbe& probe) {
     } else {
       fields[i].label = variable.label;
       fields[i].value = Value::Text(probe.values[i]);
+      if (probe.own_set[i]) {
+        fields[i].value = Value::HostText(probe.values[i], probe.own_values[i]);
+      }
     }
   }
   return fields;

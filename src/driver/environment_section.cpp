@@ -2,6 +2,7 @@
 
 #include "driver/environment_text.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace quillmark {
 
@@ -12,13 +13,21 @@ std::string EnvironmentListingText(std::string_view entry) {
   return text;
 }
 
+std::string EnvironmentOwnText(std::string_view entry) { return MaskEnvironmentSecrets(entry); }
+
 Value EnvironmentListing::At(std::size_t at) const {
   const std::string_view entry = strings_[at];
   if (ListedAsStored(entry)) {
     return Value::Text(entry);
   }
   text_ = EnvironmentListingText(entry);
-  return Value::Text(text_);
+  if (!IsValidUtf8(entry)) {
+    // Bytes the host gave as no text of its own: listed as the report lists
+    // them.
+    return Value::Text(text_);
+  }
+  own_text_ = EnvironmentOwnText(entry);
+  return Value::HostText(text_, own_text_);
 }
 
 namespace {

@@ -20,6 +20,9 @@ inline constexpr SectionFrame kEnvironmentSection{
 // An environment string as the report lists it: in code page 437 when it is
 // UTF-8, cut to 255 characters, its secrets masked, and on one line.
 std::string EnvironmentListingText(std::string_view entry);
+// An environment string as the JSON report lists it, when it is UTF-8: its
+// own text, whole, its secrets masked.
+std::string EnvironmentOwnText(std::string_view entry);
 
 // The environment's strings as the report lists them, each made as it is
 // written: a string listed as it is stored is the host's own, not a copy.
@@ -34,8 +37,10 @@ class EnvironmentListing {
 
  private:
   EnvironmentStrings strings_;
-  // The last string that the listing changed.
+  // The last string that the listing changed, and its own text for the JSON
+  // report: the string whole, masked, in the host's UTF-8.
   mutable std::string text_;
+  mutable std::string own_text_;
 };
 
 // The section from the strings' listing (which the document refers to, and
