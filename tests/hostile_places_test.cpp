@@ -331,7 +331,8 @@ TEST_F(HostilePlaces, ReportPathsInJsonAreMaskedAsTheBoardIs) {
       {"unavailable",
        {"-q", "--json", "--keep-going", "-o", "-", secret.string()},
        5,
-       "\"unavailable\":{\"file\":\"EVENTS.RA\",\"path\":\"" + masked_top + "/EVENTS.RA\"",
+       "\"unavailable\":{\"events\":{\"file\":\"EVENTS.RA\",\"path\":\"" + masked_top +
+           "/EVENTS.RA\"",
        "quillmark: " + secret.string() + "/EVENTS.RA: No such file or directory\n"},
   };
   for (const MaskCase& c : cases) {

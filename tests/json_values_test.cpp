@@ -66,7 +66,7 @@ Rendered Render(const Value& value) {
   const std::string document = Flattened(std::string(host.report().begin(), host.report().end()));
   const std::string start = "\"s\": {\"value\": ";
   const std::size_t at = document.find(start);
-  const std::size_t end = document.find("}},\"stopped\"");
+  const std::size_t end = document.find("}},\"unavailable\"");
   if (at != std::string::npos && end != std::string::npos) {
     result.json = document.substr(at + start.size(), end - at - start.size());
   } else {
@@ -74,6 +74,14 @@ Rendered Render(const Value& value) {
   }
   return result;
 }
+
+Value TimeOfDayText(std::string_view text) {
+  Value value = Value::Text(text);
+  value.meaning = TextMeaning::TimeOfDay;
+  return value;
+}
+
+const std::string kOwnText = "caf\xC3\xA9 \xE2\x82\xAC\x1B\n";
 
 TEST(JsonReport, EveryKindOfValueInBothReports) {
   struct Case {
@@ -97,20 +105,20 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
       {Value::Coded(ValueKind::Character, 'Z'), "Z", "\"Z\""},
       {Value::Coded(ValueKind::YesNo, 0), "No [ Yes ]", "false"},
       {Value::Coded(ValueKind::YesNo, 1), "Yes [ No ]", "true"},
-      {Value::Coded(ValueKind::YesNo, 2), "Unknown (2)", "{\"unknown\": 2}"},
+      {Value::Coded(ValueKind::YesNo, 2), "Unknown (2)", "null,\"unknown\": {\"value\": 2}"},
       {Value::Coded(ValueKind::NonZeroYes, 200), "Yes [ No ]", "true"},
       {Value::Coded(ValueKind::NonZeroYes, 0), "No [ Yes ]", "false"},
       {Value::Coded(ValueKind::YesNoAsk, 0), "Yes [ No/Ask ]", "\"Yes\""},
       {Value::Coded(ValueKind::YesNoAsk, 2), "Ask [ No/Yes ]", "\"Ask\""},
-      {Value::Coded(ValueKind::YesNoAsk, 3), "Unknown (3)", "{\"unknown\": 3}"},
+      {Value::Coded(ValueKind::YesNoAsk, 3), "Unknown (3)", "null,\"unknown\": {\"value\": 3}"},
       {Value::Coded(ValueKind::Colour, 11), "Light Cyan   ",
-       "{\"colour\": \"Light Cyan\",\"code\": 11,\"blinking\": false}"},
+       "{\"colour\": \"Light Cyan\",\"code\": 11,\"rgb\": \"#55FFFF\",\"blinking\": false}"},
       {Value::Coded(ValueKind::Colour, 0x8E), "Yellow        * Blinking * ",
-       "{\"colour\": \"Yellow\",\"code\": 14,\"blinking\": true}"},
+       "{\"colour\": \"Yellow\",\"code\": 14,\"rgb\": \"#FFFF55\",\"blinking\": true}"},
       {Value::Coded(ValueKind::Colour, 0), "Black        ",
-       "{\"colour\": \"Black\",\"code\": 0,\"blinking\": false}"},
-      {Value::Coded(ValueKind::Colour, 16), "Unknown (16)", "{\"unknown\": 16}"},
-      {Value::Coded(ValueKind::Colour, 144), "Unknown (144)", "{\"unknown\": 144}"},
+       "{\"colour\": \"Black\",\"code\": 0,\"rgb\": \"#000000\",\"blinking\": false}"},
+      {Value::Coded(ValueKind::Colour, 16), "Unknown (16)", "null,\"unknown\": {\"value\": 16}"},
+      {Value::Coded(ValueKind::Colour, 144), "Unknown (144)", "null,\"unknown\": {\"value\": 144}"},
       // The set ones, in the text's column order.
       {Value::Coded(ValueKind::Flags, 0x81), "X------X", "[\"A1\",\"A8\"]"},
       {Value::Coded(ValueKind::Flags, 0), "--------", "[]"},
@@ -121,13 +129,13 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
        "{\"level\": 10,\"flags\": [\"A1\",\"A3\",\"C8\",\"D1\"]}"},
       {Value::Access(65535, {0, 0, 0, 0}), "65535", "{\"level\": 65535,\"flags\": []}"},
       {Value::Coded(ValueKind::MailType, 0), "Local    [ Netmail/Echomail ]", "\"Local\""},
-      {Value::Coded(ValueKind::MailType, 3), "Unknown (3)", "{\"unknown\": 3}"},
+      {Value::Coded(ValueKind::MailType, 3), "Unknown (3)", "null,\"unknown\": {\"value\": 3}"},
       {Value::Coded(ValueKind::MessageStatus, 0), "Priv & Pub [ Private/Public/RO ]",
        "\"Priv & Pub\""},
       {Value::Coded(ValueKind::MessageStatus, 3), "Read Only  [ Priv & Pub/Priv/Pub ]",
        "\"Read Only\""},
       {Value::Coded(ValueKind::Multitasker, 6), "Pc-Mos/386", "\"Pc-Mos/386\""},
-      {Value::Coded(ValueKind::Multitasker, 7), "Unknown (7)", "{\"unknown\": 7}"},
+      {Value::Coded(ValueKind::Multitasker, 7), "Unknown (7)", "null,\"unknown\": {\"value\": 7}"},
       {Value::Coded(ValueKind::EventStatus, 1), "Enabled  ", "\"Enabled\""},
       {Value::Coded(ValueKind::EventStatus, 9), "Disabled ", "\"Disabled\""},
       {Value::Coded(ValueKind::ProtocolStatus, 2),
@@ -143,7 +151,21 @@ TEST(JsonReport, EveryKindOfValueInBothReports) {
        "{\"zone\": 65535,\"net\": 65535,\"node\": 65535,\"point\": 65535,"
        "\"text\": \"65535:65535/65535.65535\"}"},
       {Value::Version(6, 8), "6.8", "\"6.8\""},
-      {Value::Unknown(12), "Unknown (12)", "{\"unknown\": 12}"},
+      {Value::Unknown(12), "Unknown (12)", "null,\"unknown\": {\"value\": 12}"},
+      // A time of day as stored, with its hour and minute when it reads as
+      // one: H:MM or HH:MM, hour 0-23, minute 0-59.
+      {TimeOfDayText("03:00"), "03:00", "{\"text\": \"03:00\",\"hour\": 3,\"minute\": 0}"},
+      {TimeOfDayText("9:05"), "9:05", "{\"text\": \"9:05\",\"hour\": 9,\"minute\": 5}"},
+      {TimeOfDayText("23:59"), "23:59", "{\"text\": \"23:59\",\"hour\": 23,\"minute\": 59}"},
+      {TimeOfDayText("24:00"), "24:00", "{\"text\": \"24:00\",\"hour\": null,\"minute\": null}"},
+      {TimeOfDayText("12:60"), "12:60", "{\"text\": \"12:60\",\"hour\": null,\"minute\": null}"},
+      {TimeOfDayText("9:5"), "9:5", "{\"text\": \"9:5\",\"hour\": null,\"minute\": null}"},
+      {TimeOfDayText(" 9:05"), " 9:05", "{\"text\": \" 9:05\",\"hour\": null,\"minute\": null}"},
+      {TimeOfDayText(""), "", "{\"text\": \"\",\"hour\": null,\"minute\": null}"},
+      // The environment's own text in JSON, whole, not its code page 437
+      // form: the euro sign has none, a control byte is escaped.
+      {Value::HostText("caf\x82 ?\x1B", kOwnText), "caf\x82 ?\x1B",
+       "\"caf\xC3\xA9 \xE2\x82\xAC\\u001b\\n\""},
   };
   for (const Case& c : cases) {
     const Rendered rendered = Render(c.value);
@@ -212,6 +234,41 @@ TEST(JsonReport, SectionTablesKeyEveryValueOnce) {
 
 // Local time with its offset from UTC, east positive, half and quarter
 // hours too.
+// A stored byte with no word is null, and the object that holds the member
+// gets the byte in its "unknown", after its own members: a section, and an
+// entry of a list, each its own.
+TEST(JsonReport, BytesWithNoWordGoIntoTheHoldingObjectsUnknown) {
+  testing::MemoryHost host;
+  ReportWriter writer;
+  writer.Open(host.CreateOutput("JSON").file);
+  JsonRenderer json(writer, JsonLayout::Compact);
+  json.Start({1994, 1, 25}, {14, 30, 0, 0, 60}, "B");
+  SectionDocument section;
+  section.Start({" S", "s"});
+  section.Field("first", "", Value::Coded(ValueKind::YesNo, 7));
+  section.Field("fine", "", Value::Coded(ValueKind::YesNo, 1));
+  section.List("entries");
+  section.Group();
+  section.Field("colour", "", Value::Coded(ValueKind::Colour, 200));
+  section.Field("mail", "", Value::Coded(ValueKind::MailType, 9));
+  section.End();
+  section.Group();
+  section.Field("colour", "", Value::Coded(ValueKind::Colour, 1));
+  section.End();
+  section.End();
+  section.Field("last", "", Value::Unknown(12));
+  json.Section(section);
+  json.Complete({1994, 1, 25}, {14, 30, 1, 0, 60}, 0);
+  const std::string report(host.report().begin(), host.report().end());
+  EXPECT_NE(report.find("\"sections\":{\"s\":{\"first\":null,\"fine\":true,\"entries\":["
+                        "{\"colour\":null,\"mail\":null,\"unknown\":{\"colour\":200,\"mail\":9}},"
+                        "{\"colour\":{\"colour\":\"Blue\",\"code\":1,\"rgb\":\"#0000AA\","
+                        "\"blinking\":false}}],\"last\":null,\"unknown\":{\"first\":7,\"last\":12}}},"
+                        "\"unavailable\":{},\"stopped\":null,"),
+            std::string::npos)
+      << report;
+}
+
 // The compact layout, one document a line for JSON Lines: the indented
 // document's members with "," and ":" as separators and no whitespace
 // outside strings.
@@ -237,7 +294,7 @@ TEST(JsonReport, CompactLayoutIsOneLineWithoutWhitespace) {
             "\"board_path\":null,\"board_index\":1,\"started\":\"1994-01-25T14:30:00+01:00\","
             "\"sections\":{\"s\":{\"text\":\"a: b, c\","
             "\"days\":[\"Sun\",\"Sat\"],\"none\":[],\"access\":{\"level\":5,\"flags\":[\"A1\"]}}},"
-            "\"stopped\":null,\"exit_code\":0,\"completed\":\"1994-01-25T14:30:01+01:00\"}\n");
+            "\"unavailable\":{},\"stopped\":null,\"exit_code\":0,\"completed\":\"1994-01-25T14:30:01+01:00\"}\n");
   const std::string indented = render(JsonLayout::Indented);
   EXPECT_NE(indented.find("{\n  \"generator\": \"Quillmark 1.00\",\n"), std::string::npos);
 }
