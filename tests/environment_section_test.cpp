@@ -50,8 +50,8 @@ TEST(EnvironmentSection, ListsEveryStringInBlockOrderThenTheVersions) {
 // document gives both reports, each with every string.
 TEST(EnvironmentSection, TheTextAndTheJsonReportListTheSameStrings) {
   testing::MemoryHost host;
-  host.SetEnvironment({"PATH=C:\\DOS", "TOKEN=x", "CITY=caf\xC3\xA9", "LONG=" + std::string(300, 'v'),
-                       "EURO=\xE2\x82\xAC", "RAW=\xFF\xFE"});
+  host.SetEnvironment({"PATH=C:\\DOS", "TOKEN=x", "CITY=caf\xC3\xA9",
+                       "LONG=" + std::string(300, 'v'), "EURO=\xE2\x82\xAC", "RAW=\xFF\xFE"});
   host.SetSystemVersion({6, 22});
   const EnvironmentListing listing(host.EnvironmentBlock());
   SectionDocument document;
@@ -75,7 +75,8 @@ TEST(EnvironmentSection, TheTextAndTheJsonReportListTheSameStrings) {
   // as the text report shows them.
   EXPECT_NE(report.find("\"environment_system_settings\":{\"strings\":[\"PATH=C:\\\\DOS\","
                         "\"TOKEN=********\",\"CITY=caf\xC3\xA9\",\"" +
-                        long_line + "\",\"EURO=\xE2\x82\xAC\",\"RAW=\xC2\xA0\xE2\x96\xA0\"],"
+                        long_line +
+                        "\",\"EURO=\xE2\x82\xAC\",\"RAW=\xC2\xA0\xE2\x96\xA0\"],"
                         "\"dos_version\":\"6.22\"}"),
             std::string::npos)
       << report;

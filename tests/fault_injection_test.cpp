@@ -407,6 +407,7 @@ Json CleanJson(const Outcome& clean) {
   std::string error;
   Json document = ReadJson(AsText(clean.report), error);
   EXPECT_EQ(error, "") << "the complete JSON report is not valid";
+  fuzzing::KeepJsonDocument(AsText(clean.report));
   return document;
 }
 
@@ -423,6 +424,7 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
   if (!error.empty()) {
     return "not a valid JSON document: " + error;
   }
+  fuzzing::KeepJsonDocument(report);
   if (document.type != Json::Type::Object) {
     return "not an object";
   }
@@ -442,8 +444,8 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
   }
   const bool before_config = document.items[head].keys.empty();
   for (std::size_t i = 0; i < head; ++i) {
-    const bool head_member = keys[i] == "ra" || keys[i] == "raovr" || keys[i] == "ratemp" ||
-                             keys[i] == "version_id";
+    const bool head_member =
+        keys[i] == "ra" || keys[i] == "raovr" || keys[i] == "ratemp" || keys[i] == "version_id";
     if (!SameJson(document.items[i], clean.items[i]) &&
         !(head_member && before_config && document.items[i].type == Json::Type::Null)) {
       return "member " + keys[i] + " differs from the complete report's";

@@ -53,10 +53,10 @@ TEST_F(JsonReportRun, StampsAreValidUnderEveryPosixOffset) {
                         {"ABC-24", "Z\""},       {"ABC+24:59:59", "Z\""}, {"ABC-1:30:15", "Z\""},
                         {"ABC-1:30", "+01:30\""}};
   for (const Case& c : cases) {
-    const testing::ProgramResult result = testing::RunProgram(
-        testing::QuillmarkBinary(), {"--json", "-o", "-"},
-        {"RA=" + board_run_.BoardDir().string(), std::string("TZ=") + c.tz}, board_run_.WorkDir(),
-        20);
+    const testing::ProgramResult result =
+        testing::RunProgram(testing::QuillmarkBinary(), {"--json", "-o", "-"},
+                            {"RA=" + board_run_.BoardDir().string(), std::string("TZ=") + c.tz},
+                            board_run_.WorkDir(), 20);
     EXPECT_EQ(result.exit_code, 0) << c.tz << result.errors;
     for (const char* stamp : {"\"started\":\"", "\"completed\":\""}) {
       const std::size_t at = result.output.find(stamp);

@@ -11,7 +11,10 @@
 
 #include "config/config_fields.h"
 #include "config/config_sections.h"
+#include "json_check.h"
 #include "memory_host.h"
+#include "platform/cp437.h"
+#include "program_runner.h"
 #include "report/formatters.h"
 #include "report/json_renderer.h"
 #include "report/rows.h"
@@ -234,6 +237,21 @@ TEST(JsonReport, SectionTablesKeyEveryValueOnce) {
 
 // Local time with its offset from UTC, east positive, half and quarter
 // hours too.
+// doc/cp437.json, the table a script uses to get a board file's bytes back
+// from the JSON report's text, is the program's own mapping, byte by byte.
+TEST(JsonReport, TheShippedCodePageTableIsTheProgramsMapping) {
+  const std::string table = testing::ReadFileText(std::string(QUILLMARK_DOC_DIR) + "/cp437.json");
+  fuzzing::JsonTree document;
+  ASSERT_TRUE(fuzzing::StrictJsonReader(table).Read(document));
+  ASSERT_EQ(document.type, fuzzing::JsonTree::Type::Array);
+  ASSERT_EQ(document.items.size(), 256u);
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    std::string utf8;
+    AppendCp437ByteAsUtf8(utf8, static_cast<char>(byte));
+    EXPECT_EQ(document.items[byte].text, utf8) << byte;
+  }
+}
+
 // A stored byte with no word is null, and the object that holds the member
 // gets the byte in its "unknown", after its own members: a section, and an
 // entry of a list, each its own.
@@ -260,12 +278,13 @@ TEST(JsonReport, BytesWithNoWordGoIntoTheHoldingObjectsUnknown) {
   json.Section(section);
   json.Complete({1994, 1, 25}, {14, 30, 1, 0, 60}, 0);
   const std::string report(host.report().begin(), host.report().end());
-  EXPECT_NE(report.find("\"sections\":{\"s\":{\"first\":null,\"fine\":true,\"entries\":["
-                        "{\"colour\":null,\"mail\":null,\"unknown\":{\"colour\":200,\"mail\":9}},"
-                        "{\"colour\":{\"colour\":\"Blue\",\"code\":1,\"rgb\":\"#0000AA\","
-                        "\"blinking\":false}}],\"last\":null,\"unknown\":{\"first\":7,\"last\":12}}},"
-                        "\"unavailable\":{},\"stopped\":null,"),
-            std::string::npos)
+  EXPECT_NE(
+      report.find("\"sections\":{\"s\":{\"first\":null,\"fine\":true,\"entries\":["
+                  "{\"colour\":null,\"mail\":null,\"unknown\":{\"colour\":200,\"mail\":9}},"
+                  "{\"colour\":{\"colour\":\"Blue\",\"code\":1,\"rgb\":\"#0000AA\","
+                  "\"blinking\":false}}],\"last\":null,\"unknown\":{\"first\":7,\"last\":12}}},"
+                  "\"unavailable\":{},\"stopped\":null,"),
+      std::string::npos)
       << report;
 }
 
@@ -294,7 +313,8 @@ TEST(JsonReport, CompactLayoutIsOneLineWithoutWhitespace) {
             "\"board_path\":null,\"board_index\":1,\"started\":\"1994-01-25T14:30:00+01:00\","
             "\"sections\":{\"s\":{\"text\":\"a: b, c\","
             "\"days\":[\"Sun\",\"Sat\"],\"none\":[],\"access\":{\"level\":5,\"flags\":[\"A1\"]}}},"
-            "\"unavailable\":{},\"stopped\":null,\"exit_code\":0,\"completed\":\"1994-01-25T14:30:01+01:00\"}\n");
+            "\"unavailable\":{},\"stopped\":null,\"exit_code\":0,\"completed\":\"1994-01-25T14:30:"
+            "01+01:00\"}\n");
   const std::string indented = render(JsonLayout::Indented);
   EXPECT_NE(indented.find("{\n  \"generator\": \"Quillmark 1.00\",\n"), std::string::npos);
 }

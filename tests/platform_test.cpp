@@ -193,8 +193,8 @@ TEST(PosixHostTime, CarriesTheOffsetFromUtc) {
     const char* tz;
     int minutes;
     int seconds;
-  } cases[] = {{"UTC0", 0, 0},         {"IST-5:30", 330, 0},   {"HST10", -600, 0},
-               {"NPT-5:45", 345, 0},   {"ABC-15", 900, 0},     {"ABC+20", -1200, 0},
+  } cases[] = {{"UTC0", 0, 0},          {"IST-5:30", 330, 0},     {"HST10", -600, 0},
+               {"NPT-5:45", 345, 0},    {"ABC-15", 900, 0},       {"ABC+20", -1200, 0},
                {"ABC-1:30:15", 90, 15}, {"ABC+1:30:15", -90, -15}};
   for (const auto& c : cases) {
     ::setenv("TZ", c.tz, 1);

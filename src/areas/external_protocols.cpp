@@ -34,7 +34,8 @@ void AddProtocol(const RecordTable& protocols, std::size_t at, SectionDocument& 
   out.Group();
   out.Field(k::number, Value::Unsigned(at + 1));
   // In use when it has a name, as an area is.
-  out.Field(k::in_use, Value::Coded(ValueKind::NonZeroYes, protocol[f::ProtocolName].empty() ? 0 : 1));
+  out.Field(k::in_use,
+            Value::Coded(ValueKind::NonZeroYes, protocol[f::ProtocolName].empty() ? 0 : 1));
   AddRows(out, protocol, kProtocolRows);
   out.End();
 }

@@ -375,6 +375,14 @@ def main(argv):
     ajv = Ajv(schema_path)
     if not ajv.available:
         print(f"SKIPPED in part: {ajv.why}")
+    # The example document that ships beside the schema is valid too.
+    example_path = os.path.join(os.path.dirname(os.path.abspath(schema_path)),
+                                "report-example.json")
+    with open(example_path, encoding="utf-8") as example_file:
+        example = json.load(example_file)
+    example_faults = document_faults(example, schema)
+    if example_faults or ajv.results([example])[0] is not None:
+        failures.append(f"the example document is not valid: {example_faults[:3]}")
     docs = []
     for what, change, _ in MUTATIONS:
         doc = copy.deepcopy(written)

@@ -53,7 +53,8 @@ if [[ -f $manual ]]; then
   fi
 fi
 
-for text in README.md LICENSE.txt report-json.md report.schema.json quillmark-index.schema.json; do
+for text in README.md LICENSE.txt report-json.md report.schema.json quillmark-index.schema.json \
+  report-example.json cp437.json; do
   file=$work/unpacked/$folder/$text
   if [[ -f $file ]] && LC_ALL=C grep -q $'[^\r]$' "$file"; then
     echo "$text has a line without CR LF"

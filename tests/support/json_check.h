@@ -8,8 +8,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -20,6 +22,19 @@
 #include "cp437_text.h"
 
 namespace quillmark::fuzzing {
+
+// Keeps a JSON document a test made, as one file in the directory that
+// QUILLMARK_JSON_DOCUMENTS names (nothing when it is unset): the JSON checks
+// run the test program so and validate every document with the schema.
+inline void KeepJsonDocument(std::string_view document) {
+  static const char* const directory = std::getenv("QUILLMARK_JSON_DOCUMENTS");
+  if (directory == nullptr || *directory == '\0') {
+    return;
+  }
+  static std::size_t kept = 0;
+  std::ofstream(std::string(directory) + "/" + std::to_string(kept++) + ".json", std::ios::binary)
+      .write(document.data(), static_cast<std::streamsize>(document.size()));
+}
 
 // One value of a read document. The values lie in document order in one
 // list: a container's elements or members follow it, each taking `span`
