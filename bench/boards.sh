@@ -3,16 +3,24 @@
 # sample board reported with --output-dir in one process, side by side with
 # 300 separate headless runs of the same boards, each into its own report
 # below the same tree; and the peak memory of the one run against that of
-# one board. Then the cost of finding boards by walking a tree: WALK_BOARDS
-# boards (10,000 by default) reported with -r over their tree against the
-# same boards named one by one.
+# one board. Then WALK_BOARDS boards (10,000 by default) in one tree: the
+# cost of finding them by walking it (-r) against the same boards named one
+# by one; the wall time each board costs in one run to --output-dir; the
+# memory each board adds beyond its word (the peak resident memory of the
+# run over all of them against that of one board, less the words and their
+# pointers); and, with valgrind, the instructions each board costs (the
+# run over the 300 boards against the run over one, under `env -i`).
 #
 # Usage: bench/boards.sh [BOARDS]    (from any directory; BOARDS defaults to 300)
 #
-# Builds what it needs in build/bench (Release). Prints the figures and
-# exits 1 when a target is missed: the one run at most half the time of the
-# separate runs, its peak resident memory at most 1.25 times that of a run
-# on one board, and the walk at most a tenth of the time of reporting.
+# Builds what it needs in build/bench (Release). Prints each figure with its
+# target, "met" or "not met", and exits 1 when a target is missed: the one
+# run at most half the time of the separate runs, its peak resident memory
+# at most 1.25 times that of a run on one board, the walk at most a tenth of
+# the time of reporting, at most 0.14 ms of wall time a board, at most 64
+# bytes a board beyond its word, and at most half the instructions a board
+# cost before the boards of a run shared their directories, their system
+# facts and their environment listing (338 k under `env -i`).
 set -eu
 
 boards=${1:-300}
@@ -36,10 +44,14 @@ cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_B
   -DQUILLMARK_TESTS=OFF >/dev/null
 cmake --build "$build" --target quillmark sample_board >/dev/null
 
-program="$build/quillmark"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 cd "$work"
+# A fresh copy, as bench/run.sh times its programs.
+cp "$build/quillmark" "$work/quillmark"
+program="$work/quillmark"
 i=1
 while [ "$i" -le "$boards" ]; do
   mkdir -p "arch/bbs$i"
@@ -82,10 +94,36 @@ hyperfine --warmup 1 --runs 3 --style none --export-json walk.json \
   --command-name "walked" "\"$program\" -q -r --output-dir wout tree" \
   --command-name "named" "sh -c '\"$program\" -q --output-dir wout tree/*/*'" >/dev/null
 
-python3 - "$boards" "$all_kib" "$one_kib" "$walk_boards" <<'PY'
+# The memory a board adds: the run over every board of the tree against the
+# run over one, less the words (each with its NUL and its pointer).
+# shellcheck disable=SC2046
+tree_kib=$(peak_kib "$program" -q --output-dir wout $(echo tree/*/*))
+first_board=$(echo tree/*/* | cut -d' ' -f1)
+tree_one_kib=$(peak_kib "$program" -q --output-dir wout "$first_board")
+words_bytes=$(echo tree/*/* | tr ' ' '\n' | awk '{ total += length($0) + 1 + 8 } END { print total }')
+
+# Instructions a board costs, where valgrind is there.
+board_instructions=-1
+if command -v valgrind >/dev/null 2>&1; then
+  count() {
+    env -i valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$@" 2>&1 >/dev/null |
+      awk '/Collected :/ { print $NF }'
+  }
+  # shellcheck disable=SC2046
+  all_instructions=$(count "$program" -q --output-dir iout $(echo arch/*/RA))
+  one_instructions=$(count "$program" -q --output-dir iout arch/bbs1/RA)
+  board_instructions=$(((all_instructions - one_instructions) / (boards - 1)))
+fi
+
+python3 - "$boards" "$all_kib" "$one_kib" "$walk_boards" "$tree_kib" "$tree_one_kib" \
+  "$words_bytes" "$board_instructions" <<'PY'
 import json, statistics, sys
 boards, all_kib, one_kib = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
-walk_boards = int(sys.argv[4])
+walk_boards, tree_kib, tree_one_kib = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
+words_bytes, board_instructions = int(sys.argv[7]), int(sys.argv[8])
+# A board's instructions before the boards of a run shared their
+# directories, system facts and environment listing, under `env -i`.
+BEFORE_INSTRUCTIONS = 338_000
 walk = {r["command"]: statistics.median(r["times"])
         for r in json.load(open("walk.json"))["results"]}
 walk_share = max(walk["walked"] - walk["named"], 0.0) / walk["named"]
@@ -93,12 +131,36 @@ results = {r["command"]: r for r in json.load(open("times.json"))["results"]}
 one = statistics.median(results["one run"]["times"])
 separate = statistics.median(results["separate runs"]["times"])
 ratio = one / separate
+per_board_ms = walk["named"] * 1000 / walk_boards
+added_per_board = ((tree_kib - tree_one_kib) * 1024 - words_bytes) / (walk_boards - 1)
+ok = True
+
+
+def verdict(met):
+    global ok
+    ok = ok and met
+    return "met" if met else "not met"
+
+
 print(f"{boards} boards in one run:      {one * 1000:8.1f} ms (median)")
 print(f"{boards} separate runs:          {separate * 1000:8.1f} ms (median)")
-print(f"one run / separate runs:   {ratio:8.2f} (target at most 0.50)")
-print(f"peak memory, {boards} boards:   {all_kib:8d} KiB; one board {one_kib} KiB")
-print(f"{walk_boards} boards walked (-r):  {walk['walked'] * 1000:8.1f} ms; named {walk['named'] * 1000:.1f} ms")
-print(f"walk / reporting:          {walk_share:8.3f} (target at most 0.10)")
-ok = ratio <= 0.5 and all_kib <= one_kib * 1.25 and walk_share <= 0.10
+print(f"one run / separate runs:   {ratio:8.2f}  target at most 0.50  {verdict(ratio <= 0.5)}")
+print(f"peak memory, {boards} boards:   {all_kib:8d} KiB; one board {one_kib} KiB; target at "
+      f"most {one_kib * 1.25:.0f} KiB  {verdict(all_kib <= one_kib * 1.25)}")
+print(f"{walk_boards} boards walked (-r):  {walk['walked'] * 1000:8.1f} ms; named "
+      f"{walk['named'] * 1000:.1f} ms")
+print(f"walk / reporting:          {walk_share:8.3f}  target at most 0.10  "
+      f"{verdict(walk_share <= 0.10)}")
+print(f"wall time a board:         {per_board_ms:8.3f} ms ({walk_boards} boards named, one run)  "
+      f"target at most 0.14 ms  {verdict(per_board_ms <= 0.14)}")
+print(f"memory a board adds:       {added_per_board:8.0f} bytes beyond its word ({tree_kib} KiB "
+      f"for {walk_boards} boards, {tree_one_kib} KiB for one, {words_bytes} bytes of words)  "
+      f"target at most 64  {verdict(added_per_board <= 64)}")
+if board_instructions >= 0:
+    print(f"instructions a board:      {board_instructions:8,}  target at most "
+          f"{BEFORE_INSTRUCTIONS // 2:,} (half of {BEFORE_INSTRUCTIONS:,})  "
+          f"{verdict(board_instructions <= BEFORE_INSTRUCTIONS // 2)}")
+else:
+    print("instructions a board:      not counted (valgrind is not installed)")
 sys.exit(0 if ok else 1)
 PY

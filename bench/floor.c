@@ -1,8 +1,8 @@
 /* The least a report run can cost: read the five board files from the
-   directory named by RA, then write COUNT bytes, prepared with one memset,
-   to NAME (RACONFIG.TXT by default) in the current directory with one
-   write. Built as the program is (static and position-independent), so
-   that both pay the same start-up.
+   directory named by RA, then write COUNT bytes to NAME (RACONFIG.TXT by
+   default) in the current directory, in blocks of 16 KiB from one block
+   filled once, as the program writes its report. Built as the program is
+   (static and position-independent), so that both pay the same start-up.
    Usage: RA=DIR quillmark_floor COUNT [NAME] */
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,10 +10,15 @@
 #include <string.h>
 #include <unistd.h>
 
+/* The program's report block: a large report costs the pages of one block,
+   not of the whole report. */
+enum { kBlock = 16 * 1024 };
+
 int main(int argc, char** argv) {
   static const char* const names[] = {"CONFIG.RA", "MESSAGES.RA", "FILES.RA", "PROTOCOL.RA",
                                       "EVENTS.RA"};
   static char input[64 * 1024];
+  static char block[kBlock];
   const char* directory = getenv("RA");
   const long count = argc == 2 || argc == 3 ? atol(argv[1]) : -1;
   const char* report_name = argc == 3 ? argv[2] : "RACONFIG.TXT";
@@ -31,19 +36,23 @@ int main(int argc, char** argv) {
     }
     close(input_file);
   }
-  /* The report's bytes in memory, as the program holds them before its
-     one write: memset, not a loop of stores. */
-  char* output = malloc((size_t)count + 1);
-  if (output == NULL) {
-    perror("malloc");
-    return 1;
-  }
-  memset(output, ' ', (size_t)count);
+  memset(block, ' ', sizeof block);
   const int report = open(report_name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (report < 0 || write(report, output, (size_t)count) != count || close(report) != 0) {
+  if (report < 0) {
     perror(report_name);
     return 1;
   }
-  free(output);
+  for (long left = count; left > 0;) {
+    const long part = left < kBlock ? left : kBlock;
+    if (write(report, block, (size_t)part) != part) {
+      perror(report_name);
+      return 1;
+    }
+    left -= part;
+  }
+  if (close(report) != 0) {
+    perror(report_name);
+    return 1;
+  }
   return 0;
 }

@@ -11,7 +11,8 @@
 # workers; its -fork mode restarts its jobs every few seconds, and a job
 # that starts again replays its corpus first, which cost a third of the
 # inputs a job could run).
-# Findings are kept in build/fuzz/fuzz/findings/.
+# FUZZ_TARGET=archive runs the archive fuzzer instead, on small archives of
+# the seed boards. Findings are kept in build/fuzz/fuzz/findings/.
 set -euo pipefail
 
 if [[ $# -ne 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -23,20 +24,37 @@ jobs=${FUZZ_JOBS:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/fuzz
 
+fuzzer=quillmark_fuzzer
+seed_target=fuzz_seeds
+seed_dir=seeds
+regressions=$root/fuzz/regressions
+extra=(-dict="$root/fuzz/report.dict")
+if [[ ${FUZZ_TARGET:-report} == archive ]]; then
+  fuzzer=quillmark_archive_fuzzer
+  seed_target=archive_fuzz_seeds
+  seed_dir=archive-seeds
+  regressions=$root/fuzz/archive-regressions
+  # libarchive reserves room for a header's field as its size says (a cpio
+  # name can claim 4 GiB) and fails when the bytes are not there: a single
+  # allocation may be that large, while the memory used stays under the
+  # limit above.
+  extra=(-malloc_limit_mb=4200)
+fi
+
 cd "$root"
 cmake --preset fuzz >/dev/null
-cmake --build "$build" --target quillmark_fuzzer fuzz_seeds
+cmake --build "$build" --target "$fuzzer" "$seed_target"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 corpus=$work/corpus
 findings=$build/fuzz/findings
 mkdir -p "$corpus" "$findings"
-cp "$build"/fuzz/seeds/* "$corpus"/
+cp "$build"/fuzz/"$seed_dir"/* "$corpus"/
 before=$(find "$findings" -type f | wc -l)
 
 options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=131072
-         -dict="$root/fuzz/report.dict" -artifact_prefix="$findings/" -print_final_stats=1)
+         "${extra[@]}" -artifact_prefix="$findings/" -print_final_stats=1)
 if ((jobs > 1)); then
   options+=(-jobs="$jobs" -workers="$jobs")
 fi
@@ -46,7 +64,7 @@ fi
 log=$work/fuzz.log
 status=0
 # The jobs write their own logs, fuzz-N.log, in the current directory.
-(cd "$work" && "$build/fuzz/quillmark_fuzzer" "${options[@]}" "$corpus" "$root/fuzz/regressions") \
+(cd "$work" && "$build/fuzz/$fuzzer" "${options[@]}" "$corpus" "$regressions") \
   >"$log" 2>&1 || status=$?
 if ((jobs > 1)); then
   for job_log in "$work"/fuzz-*.log; do
@@ -72,7 +90,7 @@ if ((status != 0 || after != before)); then
   fi
   echo "fuzz: FINDING (exit status $status); inputs kept in $findings:" >&2
   find "$findings" -type f -printf '  %p\n' >&2 || true
-  echo "replay one with: $build/fuzz/quillmark_fuzzer FILE" >&2
+  echo "replay one with: $build/fuzz/$fuzzer FILE" >&2
   echo "fuzz: 0 passed, 1 failed"
   exit 1
 fi

@@ -43,6 +43,14 @@ TEST(BoardPath, NormalisedAbsolutePaths) {
       {PathStyle::Windows, "\\\\server\\share\\RA\\..\\bbs", "D:\\", "\\\\server\\share\\bbs"},
       {PathStyle::Windows, "//server/share/..", "D:\\", "\\\\server\\share"},
       {PathStyle::Windows, "RA", "\\\\server\\share\\x", "\\\\server\\share\\x\\RA"},
+      // The system's own namespace ("\\?\", "\\.\") names what the plain form
+      // names.
+      {PathStyle::Windows, "\\\\?\\C:\\RA\\", "D:\\work", "C:\\RA"},
+      {PathStyle::Windows, "\\\\.\\c:\\RA\\..\\BBS", "D:\\work", "C:\\BBS"},
+      {PathStyle::Windows, "\\\\?\\UNC\\server\\share\\RA", "D:\\", "\\\\server\\share\\RA"},
+      {PathStyle::Windows, "\\\\.\\unc\\server\\share\\RA", "D:\\", "\\\\server\\share\\RA"},
+      {PathStyle::Windows, "//?/UNC/server/share/..", "D:\\", "\\\\server\\share"},
+      {PathStyle::Windows, "RA", "\\\\?\\C:\\work", "C:\\work\\RA"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NormalisedAbsolutePath(c.path, c.current, c.style), c.normalised)
@@ -67,6 +75,13 @@ TEST(BoardPath, ReportPathsBelowTheOutputDirectory) {
       {PathStyle::Windows, "D:\\", "C:\\RA", "D:\\C\\RA\\RACONFIG.TXT"},
       {PathStyle::Windows, "D:\\out\\", "C:\\", "D:\\out\\C\\RACONFIG.TXT"},
       {PathStyle::Windows, "out", "\\\\srv\\bbs\\RA", "out\\UNC\\srv\\bbs\\RA\\RACONFIG.TXT"},
+      {PathStyle::Windows, "out", "\\\\?\\UNC\\srv\\bbs\\RA",
+       "out\\UNC\\srv\\bbs\\RA\\RACONFIG.TXT"},
+      {PathStyle::Windows, "out", "\\\\.\\UNC\\srv\\bbs\\RA",
+       "out\\UNC\\srv\\bbs\\RA\\RACONFIG.TXT"},
+      {PathStyle::Windows, "out", "\\\\?\\C:\\RA", "out\\C\\RA\\RACONFIG.TXT"},
+      {PathStyle::Windows, "out", "\\\\.\\C:\\RA", "out\\C\\RA\\RACONFIG.TXT"},
+      {PathStyle::Windows, "\\\\?\\D:\\", "C:\\RA", "\\\\?\\D:\\C\\RA\\RACONFIG.TXT"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReportPathBelow(c.output_dir, c.board, "RACONFIG.TXT", c.style), c.report)
@@ -90,6 +105,8 @@ TEST(BoardPath, DirectoriesAndRoots) {
       {PathStyle::Windows, "C:\\RACONFIG.TXT", "C:\\", 3},
       {PathStyle::Windows, "o\\C\\RA\\RACONFIG.TXT", "o\\C\\RA", 0},
       {PathStyle::Windows, "\\\\srv\\share\\x", "\\\\srv\\share", 11},
+      {PathStyle::Windows, "\\\\?\\C:\\RACONFIG.TXT", "\\\\?\\C:\\", 7},
+      {PathStyle::Windows, "\\\\?\\UNC\\srv\\share\\x", "\\\\?\\UNC\\srv\\share", 17},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DirectoryOf(c.path, c.style), c.directory) << c.path;

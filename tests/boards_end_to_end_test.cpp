@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/message_area_fields.h"
 #include "boards/board_builder.h"
 #include "json_check.h"
 #include "program_runner.h"
@@ -506,6 +507,24 @@ TEST_F(BoardsTest, AStopLineOnATerminalClearsTheProgressLineFirst) {
             "\r[1/2] b1\r        \rquillmark: b1/MESSAGES.RA: No such file or directory\r\n"
             "\r[2/2] b2\r        \rquillmark: 2 boards: 1 complete, 0 complete with gaps, 1 "
             "stopped\r\n");
+}
+
+// A check of several boards on a terminal: no panels; the progress line on
+// standard error is cleared before a board's findings, which land in the
+// first column, and redrawn for the next board.
+TEST_F(BoardsTest, ACheckOnATerminalShowsTheProgressLineBetweenFindings) {
+  for (const char* name : {"b1", "b2", "b3"}) {
+    board::Board b = board::SampleBoard();
+    if (std::string_view(name) == "b2") {
+      b.MessageArea(1).Set(message_area_field::MailType, 9);
+    }
+    b.WriteTo(Work() / name);
+  }
+  const PtyResult result = RunOnPty({"--check", "b1", "b2", "b3"}, {"TERM=xterm"}, Work());
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output,
+            "\r[1/3] b1\r[2/3] b2\r        \rb2: MESSAGES.RA: area 1: type_of_mail: no word for "
+            "byte 9\r\n\r[3/3] b3\r        \r");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "boards/board_builder.h"
+#include "json_check.h"
 #include "program_runner.h"
 
 namespace quillmark {
@@ -554,6 +555,40 @@ TEST_F(HostilePlaces, LinksOnTheWholeWayToTheReportFollowTheRule) {
   }
 }
 
+// R24 over many boards: the directories made for one board's report are
+// kept open for the next, and a link another user planted in a shared
+// directory on the next board's way is still refused (that board stops)
+// while the boards around it are reported.
+TEST_F(HostilePlaces, ALinkPlantedOnTheNextBoardsWayIsRefused) {
+  if (!CanRunAsNobody()) {
+    GTEST_SKIP() << "needs root, to give a link to another user";
+  }
+  TempDir work;
+  chmod(work.path().c_str(), 0755);
+  const fs::path boards = fs::canonical(work.path()) / "boards";
+  for (const char* name : {"b1", "b2", "b3"}) {
+    board::SampleBoard().WriteTo(boards / name);
+  }
+  // The boards' directory below OUT made beforehand, shared and sticky,
+  // with another user's link where the second board's reports go.
+  const fs::path shared = work / "OUT" / boards.relative_path();
+  fs::create_directories(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  fs::create_directory(work / "keep");
+  fs::create_symlink(work / "keep", shared / "b2");
+  ASSERT_EQ(lchown((shared / "b2").c_str(), kNobody, kNobody), 0);
+  const Result result =
+      Start(In(work.path(), {"-q", "--output-dir", "OUT", (boards / "b1").string(),
+                             (boards / "b2").string(), (boards / "b3").string()}));
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.errors, "quillmark: " + ("OUT" / boards.relative_path() / "b2").string() +
+                               ": refusing to follow a link that another user owns in a shared "
+                               "directory\n");
+  EXPECT_EQ(Tree(work / "keep"), std::vector<std::string>{});
+  EXPECT_TRUE(IsWholeReport(ReadFileText(shared / "b1" / "RACONFIG.TXT")));
+  EXPECT_TRUE(IsWholeReport(ReadFileText(shared / "b3" / "RACONFIG.TXT")));
+}
+
 // R27: memory running out at any point, in each mode of the screen: the
 // runtime-error line goes where the screen's lines go (standard output;
 // standard error with -o -; nowhere with -q), never among the report's
@@ -566,11 +601,14 @@ TEST_F(HostilePlaces, OutOfMemoryFollowsTheScreenInEveryMode) {
     std::vector<std::string> args;
     bool line_on_output;
     bool line_on_errors;
+    const char* report;  // the file it writes, if any
   } modes[] = {
-      {"panels' place", {}, true, false},
-      {"-o -", {"-o", "-"}, false, true},
-      {"-q", {"-q"}, false, false},
-      {"-q -o -", {"-qo-"}, false, false},
+      {"text to a file", {}, true, false, "RACONFIG.TXT"},
+      {"-o -", {"-o", "-"}, false, true, nullptr},
+      {"-q", {"-q"}, false, false, "RACONFIG.TXT"},
+      {"-q -o -", {"-qo-"}, false, false, nullptr},
+      {"JSON to a file", {"--json"}, true, false, "RACONFIG.JSON"},
+      {"JSON on -o -", {"--json", "-o", "-"}, false, true, nullptr},
   };
   for (const auto& mode : modes) {
     // How many allocations a complete run of this mode makes.
@@ -584,7 +622,8 @@ TEST_F(HostilePlaces, OutOfMemoryFollowsTheScreenInEveryMode) {
     ASSERT_GT(total, 50) << whole.errors;
     for (const long n : {1L, 2L, 3L, 5L, 8L, 13L, total / 3, total / 2, total - 1, total}) {
       SCOPED_TRACE(std::string(mode.what) + ", allocation " + std::to_string(n));
-      fs::remove(work_ / "RACONFIG.TXT");
+      fs::remove_all(work_.path());
+      fs::create_directory(work_.path());
       Launch failing = In(work_.path(), mode.args);
       failing.program = probe;
       failing.environment.push_back("QUILLMARK_PROBE_FAIL_AT=" + std::to_string(n));
@@ -599,9 +638,73 @@ TEST_F(HostilePlaces, OutOfMemoryFollowsTheScreenInEveryMode) {
         EXPECT_EQ(result.errors.find("quillmark:"), result.errors.rfind("quillmark:"));
       }
       const std::vector<std::string> left = Tree(work_.path());
-      EXPECT_TRUE(left.empty() || left == std::vector<std::string>{"RACONFIG.TXT"});
+      EXPECT_TRUE(left.empty() ||
+                  (mode.report != nullptr && left == std::vector<std::string>{mode.report}));
     }
   }
+}
+
+// R27 in JSON Lines: with several boards' JSON reports on standard output,
+// memory running out at every allocation in turn leaves every line one
+// closed document; the board it ran out in ends its line as a stopped
+// document (no file, "out of memory", exit code 203), and nothing but the
+// documents is on standard output.
+TEST_F(HostilePlaces, OutOfMemoryInJsonLinesClosesTheLine) {
+  const fs::path probe = QUILLMARK_OOM_PROBE;
+  const std::vector<std::string> args = {"--json", "-o", "-", board_.path().string(),
+                                         board_.path().string() + "/"};
+  Launch counting = In(work_.path(), args);
+  counting.program = probe;
+  counting.environment.push_back("QUILLMARK_PROBE_COUNT=1");
+  const Result whole = Start(counting);
+  ASSERT_EQ(whole.exit_code, 0) << whole.errors;
+  const long total =
+      std::atol(whole.errors.substr(whole.errors.rfind('\n', whole.errors.size() - 2) + 1).c_str());
+  ASSERT_GT(total, 100) << whole.errors;
+  int stopped_lines = 0;
+  for (long n = 1; n < total; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
+    Launch failing = In(work_.path(), args);
+    failing.program = probe;
+    failing.environment.push_back("QUILLMARK_PROBE_FAIL_AT=" + std::to_string(n));
+    const Result result = Start(failing);
+    ASSERT_EQ(result.exit_code, 203) << result.errors;
+    EXPECT_TRUE(result.errors.ends_with("quillmark: out of memory\n")) << result.errors;
+    ASSERT_TRUE(result.output.empty() || result.output.ends_with('\n')) << result.output;
+    std::size_t lines = 0;
+    bool seen_stop = false;
+    for (std::size_t at = 0; at < result.output.size(); ++lines) {
+      const std::size_t end = result.output.find('\n', at);
+      const std::string_view line = std::string_view(result.output).substr(at, end - at);
+      at = end + 1;
+      fuzzing::JsonDocument document;
+      fuzzing::StrictJsonReader reader(line);
+      ASSERT_TRUE(reader.Read(document))
+          << reader.error() << ": ..."
+          << line.substr(line.size() - std::min<std::size_t>(line.size(), 200));
+      const fuzzing::Json* stopped = document.Find("stopped");
+      const fuzzing::Json* code = document.Find("exit_code");
+      ASSERT_NE(stopped, nullptr);
+      ASSERT_NE(code, nullptr);
+      if (stopped->type == fuzzing::Json::Type::Null) {
+        EXPECT_FALSE(seen_stop) << "a board run with no memory left";
+        EXPECT_EQ(code->text, "0");
+        continue;
+      }
+      seen_stop = true;
+      ++stopped_lines;
+      const fuzzing::Json* file = stopped->Find("file");
+      const fuzzing::Json* reason = stopped->Find("reason");
+      ASSERT_TRUE(file != nullptr && reason != nullptr);
+      EXPECT_EQ(file->type, fuzzing::Json::Type::Null);
+      EXPECT_EQ(reason->text, "out of memory");
+      EXPECT_EQ(code->text, "203");
+      EXPECT_EQ(document.Find("completed")->type, fuzzing::Json::Type::Null);
+    }
+    EXPECT_LE(lines, 2u);
+  }
+  // Most allocations fall inside a board's document.
+  EXPECT_GT(stopped_lines, total / 2);
 }
 
 }  // namespace

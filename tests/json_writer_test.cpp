@@ -318,5 +318,81 @@ TEST(JsonWriter, NoNulInTheDocumentAndTheNextReportBlanksItsOwn) {
   EXPECT_EQ(std::string(text_host.report().begin(), text_host.report().end()), "a b\r\n");
 }
 
+// A member whose value never came (memory ran out between the two) is
+// taken back whole, in either layout, first in its container or after
+// others, in an object or an array; a member that has its value stays.
+TEST(JsonWriter, AMemberWithoutItsValueIsTakenBack) {
+  const auto written = [](JsonLayout layout, auto write) {
+    testing::MemoryHost host;
+    ReportWriter report;
+    report.Open(host.CreateOutput("JSON").file);
+    JsonWriter json(report, layout);
+    json.Begin();
+    write(json);
+    json.DropUnwrittenMember();
+    json.Finish();
+    report.Close();
+    return std::string(host.report().begin(), host.report().end());
+  };
+  const struct {
+    const char* what;
+    void (*write)(JsonWriter&);
+    const char* compact;
+    const char* indented;
+  } cases[] = {
+      {"first in the document", [](JsonWriter& j) { j.Member("started"); }, "{}\n", "{}\n"},
+      {"after a member",
+       [](JsonWriter& j) {
+         j.Member("a");
+         j.Number(1);
+         j.Member("started");
+       },
+       "{\"a\":1}\n", "{\n  \"a\": 1\n}\n"},
+      {"in an array after an element",
+       [](JsonWriter& j) {
+         j.Member("list");
+         j.Open(Shape::Array);
+         j.Member("");
+         j.String("x");
+         j.Member("");
+       },
+       "{\"list\":[\"x\"]}\n", "{\n  \"list\": [\n    \"x\"\n  ]\n}\n"},
+      {"first in an array",
+       [](JsonWriter& j) {
+         j.Member("list");
+         j.Open(Shape::Array);
+         j.Member("");
+       },
+       "{\"list\":[]}\n", "{\n  \"list\": []\n}\n"},
+      {"in an inner object",
+       [](JsonWriter& j) {
+         j.Member("o");
+         j.Open(Shape::Object);
+         j.Member("b");
+         j.Literal("true");
+         j.Member("c");
+       },
+       "{\"o\":{\"b\":true}}\n", "{\n  \"o\": {\n    \"b\": true\n  }\n}\n"},
+      {"a value written",
+       [](JsonWriter& j) {
+         j.Member("a");
+         j.String("b:");
+       },
+       "{\"a\":\"b:\"}\n", "{\n  \"a\": \"b:\"\n}\n"},
+      {"an empty array written",
+       [](JsonWriter& j) {
+         j.Member("a");
+         j.Open(Shape::Array);
+         j.Close();
+       },
+       "{\"a\":[]}\n", "{\n  \"a\": []\n}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(written(JsonLayout::Compact, c.write), c.compact);
+    EXPECT_EQ(written(JsonLayout::Indented, c.write), c.indented);
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -303,7 +303,7 @@ TEST(DamageInData, EachKindOfDamageIsAValueOfItsOwn) {
   BuildEventsSection(document, records.events);
   const std::vector<Item> events = AllItems(document);
   const Value time = member(events, "time");
-  EXPECT_EQ(time.damage, Damage::None);
+  EXPECT_EQ(time.damage, Damage::NotATime);  // a NUL is no digit
   EXPECT_EQ(ControlByteAt(time.text), 1U);
   EXPECT_EQ(member(events, "forced").damage, Damage::NoWord);
   EXPECT_EQ(member(events, "status").damage, Damage::None);

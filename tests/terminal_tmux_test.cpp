@@ -333,6 +333,75 @@ TEST_F(TerminalRun, CtrlCDuringTheCreditsEndsWith255AndARestoredTerminal) {
   EXPECT_FALSE(Contains(modes_before, "alternate=1"));
 }
 
+// The text without its time-stamp lines, which differ from run to run.
+std::string WithoutStamps(const std::string& text) {
+  std::string kept;
+  for (const std::string& line : Lines(text)) {
+    if (!Contains(line, "Processing Started At ") && !Contains(line, "Processing Completed At ")) {
+      kept += line + "\n";
+    }
+  }
+  return kept;
+}
+
+// A report sent to the terminal the panels would be drawn on, by a name of
+// its own: the run is headless for the screen (never the alternate screen,
+// the progress lines on standard error as with -o -), and the report is
+// written to the terminal and stays there. A terminal that is not standard
+// output's is a device like any other.
+TEST_F(TerminalRun, TheReportToThePanelsOwnTerminalStaysOnIt) {
+  const ProgramResult reference =
+      RunProgram(QuillmarkBinary(), {"-o", "-"}, {"RA=" + board_.path().string()}, empty_.path());
+  ASSERT_EQ(reference.exit_code, 0) << reference.errors;
+  struct Case {
+    const char* what;
+    std::string target;  // shell text
+  } const cases[] = {
+      {"the controlling terminal", "/dev/tty"},
+      {"the terminal's own device", "\"$(tty)\""},
+      {"a link to the controlling terminal", "\"$PWD/../tty-link\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string script =
+        "cd \"$(dirname \"$0\")\" && mkdir work && ln -s /dev/tty tty-link && mkfifo gate\n"
+        "cat gate > /dev/null\n"
+        "(cd work && RA='" +
+        board_.path().string() + "' '" + QuillmarkBinary().string() + "' -o " + c.target +
+        " 2> ../errors)\n"
+        "echo $? > rc.part && mv rc.part rc\n"
+        "exec sleep 60\n";
+    TmuxPane pane(tmux_, script);
+    ASSERT_TRUE(pane.OpenGate());
+    // The alternate screen, watched until the run ends.
+    std::string alternate;
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    while (!fs::exists(pane.dir() / "rc") && Clock::now() < deadline) {
+      alternate += pane.Tmux({"display-message", "-p", "-t", "t", "#{alternate_on}"});
+    }
+    const std::optional<std::string> rc = pane.WaitForFile("rc");
+    ASSERT_TRUE(rc);
+    EXPECT_EQ(*rc, "0\n");
+    EXPECT_FALSE(Contains(alternate, "1")) << alternate;
+    EXPECT_EQ(WithoutStamps(ReadFileText(pane.dir() / "errors")), WithoutStamps(reference.errors));
+    // The report's last lines, as the terminal shows them.
+    const std::vector<std::string> report = Lines(reference.output);
+    ASSERT_GT(report.size(), 4u);
+    const std::string pane_text = pane.Capture(false);
+    for (std::size_t k = report.size() - 4; k < report.size() - 1; ++k) {
+      std::string line = report[k];
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      if (!Contains(line, "Processing Completed At ")) {
+        EXPECT_TRUE(Contains(pane_text, line)) << line << "\n" << pane_text;
+      }
+    }
+    EXPECT_TRUE(Contains(pane_text, "Processing Completed At ")) << pane_text;
+    EXPECT_TRUE(fs::is_empty(pane.dir() / "work"));
+  }
+}
+
 // The program that the pane's shell runs in a subshell, or 0.
 pid_t FindProgram(TmuxPane& pane) {
   const auto deadline = Clock::now() + std::chrono::seconds(5);

@@ -212,9 +212,41 @@ TEST(WindowsNames, DeviceNamesInAnyCaseFolderOrExtension) {
 }
 
 TEST(WindowsNames, TheDeviceIsNamedAlone) {
-  EXPECT_EQ(WindowsDeviceName("C:\\out\\nul.txt"), "NUL");
-  EXPECT_EQ(WindowsDeviceName("sub/Com3 .log"), "COM3");
-  EXPECT_EQ(WindowsDeviceName("report.txt"), "");
+  struct Case {
+    const char* path;
+    const char* device;
+  } const cases[] = {
+      {"C:\\out\\nul.txt", "NUL"},
+      {"sub/Com3 .log", "COM3"},
+      {"report.txt", ""},
+      // A trailing colon, as DOS wrote its devices, names the device too.
+      {"NUL:", "NUL"},
+      {"con:", "CON"},
+      {"sub\\prn:", "PRN"},
+      {"LPT1:", "LPT1"},
+      {"C:", ""},
+      {"NUL::", ""},
+      // The console's own names, alone and in any case; in a folder or with
+      // an extension they are files.
+      {"CONOUT$", "CONOUT$"},
+      {"conout$:", "CONOUT$"},
+      {"CONIN$", "CONIN$"},
+      {"Conin$", "CONIN$"},
+      {"sub\\CONOUT$", ""},
+      {"CONOUT$.txt", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowsDeviceName(c.path), c.device) << c.path;
+  }
+}
+
+TEST(WindowsNames, TheConsolesOutputIsConOrConout) {
+  for (const char* device : {"CON", "CONOUT$"}) {
+    EXPECT_TRUE(IsConsoleOutputDevice(device)) << device;
+  }
+  for (const char* device : {"CONIN$", "NUL", "PRN", "COM1", ""}) {
+    EXPECT_FALSE(IsConsoleOutputDevice(device)) << device;
+  }
 }
 
 TEST(WindowsNames, PathsUseBackslashesThroughout) {

@@ -282,6 +282,10 @@ def pinned(name, shape, members):
     }
 
 
+# The sections a report made to be shared leaves out (--no-environment): null.
+LEFT_OUT_SECTIONS = {"environment_system_settings"}
+
+
 def section_schema(name, title, shape, members):
     """The section as any document may hold it: a list may be cut short
     (the last section of a stopped document); complete_section says whole."""
@@ -294,6 +298,9 @@ def section_schema(name, title, shape, members):
             schema = {"title": title, "anyOf": [schema, NULL]}
         else:
             schema = {"title": title, **schema}
+    if name in LEFT_OUT_SECTIONS:
+        schema = {"title": title, "anyOf": [{k: v for k, v in schema.items() if k != "title"},
+                                            NULL]}
     return schema
 
 
@@ -476,6 +483,8 @@ def key_table(sections):
         out.append(f"### `{name}` — {title}\n")
         note = f" (or null when unavailable: needs {SECTION_FILES[name]})" \
             if name in SECTION_FILES else ""
+        if name in LEFT_OUT_SECTIONS:
+            note = " (or null: left out with --no-environment)"
         out.append(f"{what}{note}.\n")
         out.append("| Key | Text label | Value |")
         out.append("|---|---|---|")

@@ -33,11 +33,18 @@ inline constexpr SectionHeading kExternalProtocolsHeading{
 inline constexpr SectionHeading kEventsHeading{
     section_key::events::kTitle, section_key::events::kSection, Shape::Array, SectionForm::Events};
 
+// The record files as the report names them, the sources of their sections.
+inline constexpr std::string_view kMessagesFileName = "MESSAGES.RA";
+inline constexpr std::string_view kFilesFileName = "FILES.RA";
+inline constexpr std::string_view kProtocolFileName = "PROTOCOL.RA";
+inline constexpr std::string_view kEventsFileName = "EVENTS.RA";
+
 // MESSAGES.RA's records, entry n being message area n; an area's AKA names
 // an entry of the configuration's address table.
 void BuildMessageAreasSection(SectionDocument& out, const ConfigRecord& config,
                               const RecordTable& message_areas);
-// The members of the default combined set, named from MESSAGES.RA.
+// The members of the default combined set, named from MESSAGES.RA; the set
+// is CONFIG.RA's, and a member whose area is not in use is marked.
 void BuildDefaultCombinedSection(SectionDocument& out, const ConfigRecord& config,
                                  const RecordTable& message_areas);
 void BuildFileAreasSection(SectionDocument& out, const RecordTable& file_areas);

@@ -22,8 +22,12 @@ void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std
   const std::size_t number = at + 1;
   out.Group();
   out.Field(k::area, Value::Unsigned(number));
-  out.Field(k::name,
-            TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName));
+  Value name = TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName);
+  if (name.text.empty()) {
+    name.damage = Damage::NotInUse;
+    name.number = static_cast<std::int64_t>(number);
+  }
+  out.Field(k::name, name);
   out.End();
 }
 
@@ -33,6 +37,7 @@ void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std
 void BuildDefaultCombinedSection(SectionDocument& out, const ConfigRecord& config,
                                  const RecordTable& message_areas) {
   out.Start(kDefaultCombinedHeading);
+  out.SetSource(config.Source());
   out.Entries(MakeEntries<&AddMember>(8 * f::DefaultCombinedAreas.count, config, message_areas));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "report/record_fields.h"
 
@@ -11,7 +12,8 @@ namespace quillmark::event_field {
 inline constexpr std::size_t RecordSize = 19;
 inline constexpr std::size_t RecordCount = 20;
 
-inline constexpr ByteField EventStatus{0};              // 0 deleted, 1 enabled, else disabled
+inline constexpr ByteField EventStatus{0};  // 0 deleted, 1 enabled, else disabled
+inline constexpr std::uint8_t kDeletedStatus = 0;
 inline constexpr StringField EventTime{1, 5};           // string of at most 5, "hh:mm"
 inline constexpr ByteField EventErrorlevel{7};          // byte
 inline constexpr ByteField EventDays{8};                // bit 0 Sunday .. bit 6 Saturday

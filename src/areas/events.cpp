@@ -19,7 +19,9 @@ void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
   out.Field(k::number, Value::Unsigned(at + 1));
   // In use unless deleted, as an area is when it has a name.
   out.Field(k::in_use, Value::Coded(ValueKind::NonZeroYes, event[f::EventStatus]));
-  Value time = TextFieldValue(event, f::EventTime);
+  // A deleted event's time is left over and stands for nothing.
+  const Value stored = TextFieldValue(event, f::EventTime);
+  Value time = event[f::EventStatus] == f::kDeletedStatus ? stored : Value::TimeOfDay(stored);
   time.meaning = TextMeaning::TimeOfDay;
   out.Field(k::time, time);
   out.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
@@ -34,6 +36,7 @@ void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
 
 void BuildEventsSection(SectionDocument& out, const RecordTable& events) {
   out.Start(kEventsHeading);
+  out.SetSource(events.Source(kEventsFileName));
   out.Entries(MakeEntries<&AddEvent>(events.count(), events));
 }
 

@@ -44,6 +44,7 @@ void AddProtocol(const RecordTable& protocols, std::size_t at, SectionDocument& 
 
 void BuildExternalProtocolsSection(SectionDocument& out, const RecordTable& protocols) {
   out.Start(kExternalProtocolsHeading);
+  out.SetSource(protocols.Source(kProtocolFileName));
   out.Entries(MakeEntries<&AddProtocol>(protocols.count(), protocols));
 }
 

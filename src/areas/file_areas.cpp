@@ -38,6 +38,7 @@ void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument&
 
 void BuildFileAreasSection(SectionDocument& out, const RecordTable& file_areas) {
   out.Start(kFileAreasHeading);
+  out.SetSource(file_areas.Source(kFilesFileName));
   out.Entries(MakeEntries<&AddFileArea>(file_areas.count(), file_areas));
 }
 

@@ -85,6 +85,7 @@ void AddMessageArea(const ConfigRecord& config, const RecordTable& message_areas
 void BuildMessageAreasSection(SectionDocument& out, const ConfigRecord& config,
                               const RecordTable& message_areas) {
   out.Start(kMessageAreasHeading);
+  out.SetSource(message_areas.Source(kMessagesFileName));
   out.Entries(MakeEntries<&AddMessageArea>(message_areas.count(), config, message_areas));
 }
 

@@ -22,6 +22,8 @@ class ConfigRecord {
   explicit ConfigRecord(RecordTable table) : table_(std::move(table)) {}
 
   RecordView View() const { return table_.Record(1); }
+  // The file as the source of the sections read from it.
+  SourceFile Source() const { return table_.Source("CONFIG.RA"); }
   std::span<std::uint8_t> Bytes() { return table_.RecordBytes(1); }
 
   template <typename Field>

@@ -50,17 +50,19 @@ constexpr Row kModemErrorLevelsRows[] = {
 };
 static_assert(f::ExitErrorLevels.count == 8);
 
-// Times of day are stored as text and printed as stored, never parsed.
+// Times of day are stored as text and printed as stored; one that reads as
+// no time of day is marked as damage.
 constexpr Row kModemRestrictionsRows[] = {
     {"minimum_baud_to_log_on", " Minimum Baud To Log-On          : ", Number(f::MinimumLogonBaud)},
     {"minimum_baud_for_ansi_graphics",
      " Minimum Baud For ANSI Graphics  : ", Number(f::MinimumGraphicsBaud)},
     {"minimum_baud_for_file_transfers",
      " Minimum Baud For File Transfers : ", Number(f::MinimumTransferBaud)},
-    {"no_300_baud_start_time", " No 300 Baud Start Time          : ", Text(f::No300BaudStartTime)},
-    {"no_300_baud_end_time", " No 300 Baud End Time            : ", Text(f::No300BaudEndTime)},
-    {"download_start_time", " Download Start Time             : ", Text(f::DownloadStartTime)},
-    {"download_end_time", " Download End Time               : ", Text(f::DownloadEndTime)},
+    {"no_300_baud_start_time",
+     " No 300 Baud Start Time          : ", TimeOfDay(f::No300BaudStartTime)},
+    {"no_300_baud_end_time", " No 300 Baud End Time            : ", TimeOfDay(f::No300BaudEndTime)},
+    {"download_start_time", " Download Start Time             : ", TimeOfDay(f::DownloadStartTime)},
+    {"download_end_time", " Download End Time               : ", TimeOfDay(f::DownloadEndTime)},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ constexpr LabelledSection kPathsSection{
 // empty ones included.
 void BuildAddressesSection(SectionDocument& out, const ConfigRecord& config) {
   out.Start(kAddressesSection.heading);
+  out.SetSource(config.Source());
   for (std::size_t k = 0; k < f::AddressCount; ++k) {
     out.Group();
     out.Field("number", Value::Unsigned(k));

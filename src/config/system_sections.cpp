@@ -69,6 +69,7 @@ constexpr LabelledSection kSystemSection{
 // The ten keys' texts, numbered 1 to 10, empty ones included.
 void BuildAltFunctionKeysSection(SectionDocument& out, const ConfigRecord& config) {
   out.Start(kAltFunctionKeysSection.heading);
+  out.SetSource(config.Source());
   for (std::size_t k = 0; k < f::AltFunctionKeys.count; ++k) {
     out.Group();
     out.Field("number", Value::Unsigned(k + 1));

@@ -36,8 +36,9 @@ constexpr Row kUserOptionsRows[] = {
 constexpr Row kPagingRows[] = {
     {"page_length", " Page Length                          : ", Number(f::PageLength)},
     {"maximum_pages", " Maximum Pages                        : ", Number(f::MaximumPages)},
-    {"paging_start_time", " Paging Start Time                    : ", Text(f::PagingStartTime)},
-    {"paging_end_time", " Paging End Time                      : ", Text(f::PagingEndTime)},
+    {"paging_start_time",
+     " Paging Start Time                    : ", TimeOfDay(f::PagingStartTime)},
+    {"paging_end_time", " Paging End Time                      : ", TimeOfDay(f::PagingEndTime)},
     {"ask_for_page_reason", "+Ask For Page Reason                  : ", YesNo(f::AskPageReason)},
     {"area_for_msgs_to_sysop", "+Area For Msgs To Sysop               : ", Number(f::SysopMsgArea)},
 };

@@ -1,5 +1,7 @@
 #include "driver/board_file.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "areas/event_fields.h"
@@ -85,7 +87,8 @@ void NameMissingFileAsTheReportDoes(std::string& path, const BoardFile& board_fi
 
 }  // namespace
 
-RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFile& board_file) {
+RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFile& board_file,
+                          bool short_is_data) {
   std::string path(system_path);
   path += board_file.name;
   // The screen is brought up to date before the run waits for the disk.
@@ -105,7 +108,14 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
   RecordTable table = RecordTable::ToBeRead(board_file.record_count, board_file.record_size);
   // All the records in one call: the host reads them straight into the
   // table, in as few reads as the system needs.
-  if (const int error = file.ReadRecord(table.Bytes()); error != io_error::None) {
+  std::optional<std::uint64_t> stored_size = file.StoredSize();
+  if (const int error = file.ReadRecord(table.Bytes());
+      error == io_error::ShortRead && short_is_data) {
+    const std::span<std::uint8_t> bytes = table.Bytes();
+    const std::uint64_t present = std::min<std::uint64_t>(file.BytesRead(), bytes.size());
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(present), bytes.end(), std::uint8_t{0});
+    stored_size = present;
+  } else if (error != io_error::None) {
     std::string reason;
     if (error == io_error::ShortRead) {
       reason = ShortFileReason(file.BytesRead(),
@@ -113,7 +123,7 @@ RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFil
     }
     StopOnFileError(file, error, board_file.site, io_site::Read, path, std::move(reason));
   }
-  table.SetStoredSize(file.StoredSize());
+  table.SetStoredSize(stored_size);
   if (const int error = file.Close(); error != io_error::None) {
     StopOnFileError(file, error, board_file.site, io_site::Close, std::move(path), {});
   }

@@ -29,7 +29,10 @@ extern const BoardFile kEventsFile;
 // Reads the file's records from `system_path` (which ends in "\"). A file
 // that cannot be opened (missing, not a regular file, no access) ends the
 // run through FatalStop; a short file or any read or close error ends it
-// through the I/O-error stop.
-RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFile& board_file);
+// through the I/O-error stop. With `short_is_data` (the board check), a
+// short file is no stop: the records hold what it holds, zero after that,
+// and the table's stored size says how short it is.
+RecordTable LoadBoardFile(Run& run, std::string_view system_path, const BoardFile& board_file,
+                          bool short_is_data = false);
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
 #include "driver/board_runs.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,10 +10,14 @@
 #include <vector>
 
 #include "console/headless_console.h"
+#include "driver/board_file.h"
 #include "driver/board_index.h"
 #include "driver/board_progress.h"
 #include "driver/environment_probe.h"
+#include "driver/environment_section.h"
+#include "driver/environment_text.h"
 #include "driver/make_console.h"
+#include "platform/archive_host.h"
 #include "platform/host_wrapper.h"
 #include "platform/shown_name.h"
 #include "report/run_stop.h"
@@ -78,16 +83,30 @@ void SetNotRun(BoardResult& result, BoardStatus status, std::string reason) {
   result.stop_reason = std::move(reason);
 }
 
+// The board's files as an archive's members are looked for: each name and
+// the bytes its records fill.
+std::span<const ArchiveWant> BoardFileWants() {
+  static const std::array<ArchiveWant, 5> wants = {{
+      {kConfigFile.name, kConfigFile.record_count * kConfigFile.record_size},
+      {kMessagesFile.name, kMessagesFile.record_count * kMessagesFile.record_size},
+      {kFilesFile.name, kFilesFile.record_count * kFilesFile.record_size},
+      {kProtocolFile.name, kProtocolFile.record_count * kProtocolFile.record_size},
+      {kEventsFile.name, kEventsFile.record_count * kEventsFile.record_size},
+  }};
+  return wants;
+}
+
 // Why a word searched with --recursive is one stop.
 constexpr std::string_view kNoBoardReason = "no CONFIG.RA at or below it";
 
 // The boards of the run in run order: each word's board, or with
-// --recursive every board found below it in byte order of their paths.
-// Under --output-dir (and with --recursive) a word that names no
-// directory is not run. Whether a break ended the search is `broken`.
-std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool& broken) {
+// --recursive every board found below it in byte order of their paths; a
+// word that names an archive is searched so too. Under --output-dir (and
+// with --recursive) a word that names no directory is not run. Whether a
+// break ended the search is `broken`.
+std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& command, bool& broken) {
   std::vector<BoardResult> plan;
-  const bool probe = !command.output_dir.empty() || command.recursive;
+  const bool probe = !command.output_dir.empty() || command.recursive || command.check;
   const auto names_directory = [&](BoardResult& result, std::string_view value) {
     std::string reason;
     const int error = host.ProbeDirectory(SystemPathFrom(value), reason);
@@ -119,11 +138,12 @@ std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool
     BoardResult result;
     result.board = command.boards[word];
     result.board_index = word + 1;
-    if (probe && !names_directory(result, command.boards[word])) {
+    const bool archive = host.NamesArchive(SystemPathFrom(command.boards[word]));
+    if (probe && !archive && !names_directory(result, command.boards[word])) {
       plan.push_back(std::move(result));
       continue;
     }
-    if (!command.recursive) {
+    if (!command.recursive && !archive) {
       plan.push_back(std::move(result));
       continue;
     }
@@ -132,7 +152,11 @@ std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool
     std::sort(found.begin(), found.end(),
               [](const FoundPlace& a, const FoundPlace& b) { return a.path < b.path; });
     bool any_board = false;
+    // An archive that could not be read at all has that stop alone.
+    bool unreadable_archive = false;
     for (FoundPlace& place : found) {
+      unreadable_archive =
+          unreadable_archive || (archive && place.unreadable && place.path == command.boards[word]);
       BoardResult board;
       board.board = std::move(place.path);
       board.board_index = word + 1;
@@ -144,7 +168,7 @@ std::vector<BoardResult> PlanBoards(Host& host, const CommandLine& command, bool
       any_board = any_board || !place.unreadable;
       plan.push_back(std::move(board));
     }
-    if (!any_board && !broken) {
+    if (!any_board && !broken && !unreadable_archive) {
       SetNotRun(result, BoardStatus::NoBoard, std::string(kNoBoardReason));
       plan.push_back(std::move(result));
     }
@@ -191,19 +215,108 @@ std::string NotRunLine(const BoardResult& result, PathStyle style) {
          result.stop_reason + "\n";
 }
 
+// The board as its findings name it, from the run's list of boards: the
+// finding lines begin with its name as named, secrets masked and control
+// bytes escaped; its JSON line has its board_path and board_index as the
+// index has them. RA's board with RA unset is the root directory.
+CheckedBoard CheckedBoardOf(const BoardResult& result, PathStyle style) {
+  CheckedBoard board;
+  board.line_name = ShownName(MaskSecretsInValue(result.board.value_or("/")), style);
+  if (result.board) {
+    board.board_path = ShownBoardPath(*result.board);
+  }
+  board.board_index = result.board_index;
+  return board;
+}
+
+// The one stream of a check's findings: standard output, or the -o file,
+// replaced whole at the end. Nothing is opened with --quiet.
+class FindingsStream {
+ public:
+  FindingsStream(Host& host, const CommandLine& command) : host_(host) {
+    if (command.quiet) {
+      return;
+    }
+    const std::string& output = command.options.output;
+    name_ = output.empty() || output == "-" ? std::string("standard output") : output;
+    OpenResult<OutputFile> opened =
+        output.empty() || output == "-" ? host.StandardOutputFile() : host.CreateOutput(output);
+    file_ = std::move(opened.file);
+    if (file_ == nullptr) {
+      Fail(opened.error, opened.reason);
+    }
+  }
+  bool failed() const { return failed_; }
+  // Writes `text` and empties it; a failure has its stop line, once.
+  void Write(std::string& text) {
+    if (file_ != nullptr && !failed_ && !text.empty()) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+      if (const int error = file_->Write({bytes, text.size()}); error != io_error::None) {
+        Fail(error, file_->LastErrorText());
+      }
+    }
+    text.clear();
+  }
+  void Close() {
+    if (file_ != nullptr && !failed_) {
+      if (const int error = file_->Close(); error != io_error::None) {
+        Fail(error, file_->LastErrorText());
+      }
+    }
+  }
+
+ private:
+  void Fail(int error, std::string reason) {
+    failed_ = true;
+    if (reason.empty()) {
+      reason = IoErrorText(error);
+    }
+    host_.WriteStandardError("quillmark: " + ShownName(name_, host_.HostPathStyle()) + ": " +
+                             reason + "\n");
+  }
+
+  Host& host_;
+  std::string name_;
+  std::unique_ptr<OutputFile> file_;
+  bool failed_ = false;
+};
+
+// A check's exit status for one board: 0 clean, 1 with findings, 2 when it
+// could not be checked at all.
+int CheckStatus(const BoardResult& result, std::size_t findings) {
+  if (result.stopped) {
+    return 2;
+  }
+  return findings != 0 ? 1 : 0;
+}
+
 }  // namespace
 
-RunOutcome RunBoards(Host& host, const CommandLine& command) {
+RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   bool broken = false;
-  std::vector<BoardResult> results = PlanBoards(host, command, broken);
+  ArchiveHost archives(system_host, &MakeArchiveReader, BoardFileWants(),
+                       command.recursive && command.archives);
+  std::vector<BoardResult> results = PlanBoards(archives, command, broken);
+  // Where no board lies in an archive, the runs see the system's host.
+  Host& host = archives.MetArchive() ? static_cast<Host&>(archives) : system_host;
+  // Only an archive's boards get here beyond the command line's check.
+  if (results.size() > 1 && !command.check && command.output_dir.empty() &&
+      command.options.output != "-") {
+    host.WriteStandardError(
+        "quillmark: several boards need '--output-dir DIR' or '-o -' for their reports (see "
+        "'quillmark --help')\n");
+    return {exit_code::Usage, 0};
+  }
   const bool several = results.size() > 1 || command.recursive;
   const bool on_standard_output = command.options.output == "-";
   const bool has_index = !command.output_dir.empty();
   std::optional<BoardProgressLine> progress;
   // With the reports on a terminal too, a line redrawn on standard error
   // would land in the middle of them: none is shown.
+  // A check's findings are written between two boards, with the line
+  // cleared first.
   if (several && !command.quiet && host.StandardErrorIsTerminal() &&
-      !(on_standard_output && host.StandardOutputIsTerminal())) {
+      (command.check || !(on_standard_output && host.StandardOutputIsTerminal()))) {
     progress.emplace(results.size(), host.HostPathStyle());
   }
   BoardsHost boards_host(host, progress ? &*progress : nullptr, !command.output_dir.empty());
@@ -212,16 +325,51 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
   const bool json_lines = on_standard_output && command.options.format == ReportFormat::Json;
   // The first board of each report path, for its later names.
   std::map<std::string, std::size_t> first_of_report;
+  EnvironmentListingMemo environment_memo;
   int signal_number = 0;
+  std::optional<FindingsStream> findings_stream;
+  std::string findings;
+  int check_status = 0;
+  if (command.check) {
+    findings_stream.emplace(boards_host, command);
+  }
+  // A board's findings, written once it is checked, and its status.
+  const auto end_check = [&](const BoardResult& result, std::size_t count) {
+    check_status = std::max(check_status, CheckStatus(result, count));
+    if (!findings.empty() && progress) {
+      host.WriteStandardError(progress->Clear(host.StandardErrorColumns()));
+    }
+    findings_stream->Write(findings);
+  };
   for (std::size_t i = 0; i < results.size() && !broken; ++i) {
     BoardResult& result = results[i];
+    if (findings_stream && findings_stream->failed()) {
+      break;
+    }
     if (result.status != BoardStatus::NotReached) {
       boards_host.WriteStandardError(NotRunLine(result, host.HostPathStyle()));
+      if (command.check) {
+        // Its JSON line says why it was not checked.
+        FindingsRenderer(findings,
+                         command.options.format == ReportFormat::Json ? FindingsForm::JsonLines
+                                                                      : FindingsForm::Lines,
+                         CheckedBoardOf(result, host.HostPathStyle()))
+            .SaveAfterStop(RunStop{.kind = StopKind::Fatal,
+                                   .exit_code = result.exit_code.value_or(0),
+                                   .reason = result.stop_reason});
+        end_check(result, 0);
+      }
       continue;
     }
     ReportOptions options = command.options;
     options.json_lines = json_lines;
+    options.environment_memo = several ? &environment_memo : nullptr;
     options.board_index = result.board_index;
+    if (command.check) {
+      options.check = true;
+      options.findings = &findings;
+      options.checked_board = CheckedBoardOf(result, host.HostPathStyle());
+    }
     if (!result.named_by_ra) {
       options.board = result.board;
     }
@@ -239,9 +387,11 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
     }
     const std::string_view report_name = options.output.empty() ? DefaultReportName(options.format)
                                                                 : std::string_view(options.output);
+    // A check is a query: no panels.
     const std::unique_ptr<Console> console =
-        several || command.quiet ? SilentConsole()
-                                 : MakeConsole(boards_host, on_standard_output, report_name);
+        several || command.quiet || command.check
+            ? SilentConsole()
+            : MakeConsole(boards_host, on_standard_output, report_name);
     if (progress) {
       host.WriteStandardError(
           progress->Show(i + 1, result.board.value_or(std::string()), host.StandardErrorColumns()));
@@ -264,6 +414,9 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
     } else if (outcome.exit_code == exit_code::Break) {
       broken = true;
     }
+    if (command.check) {
+      end_check(result, outcome.findings);
+    }
   }
   if (progress) {
     host.WriteStandardError(progress->Clear(host.StandardErrorColumns()));
@@ -273,6 +426,13 @@ RunOutcome RunBoards(Host& host, const CommandLine& command) {
     tally.Add(result.status, result.exit_code.value_or(0));
   }
   int exit_status = broken && signal_number == 0 ? exit_code::Break : tally.ExitCode();
+  if (command.check) {
+    findings_stream->Close();
+    if (!broken) {
+      exit_status = findings_stream->failed() ? 2 : check_status;
+    }
+    return {exit_status, signal_number};
+  }
   if (has_index) {
     WriteIndex(boards_host, command, results, exit_status);
   }

@@ -29,14 +29,32 @@ struct CommandLine {
   // -r, --recursive: every directory at or below a board word that holds a
   // CONFIG.RA is a board.
   bool recursive = false;
+  // --check: no report; every board's findings to standard output or the
+  // -o file.
+  bool check = false;
+  // --archives: a walk (-r) also looks inside the archive files it meets.
+  bool archives = false;
   std::string error;  // for a usage error: the text after "quillmark: "
 };
 
+// How the system's users write a command line: on Windows "/?", "/h" and
+// "/help" ask for the help and "/V" and "/version" for the version (in any
+// case), a board word ending in a quote is read without it (cmd passes
+// "C:\My Board\" as C:\My Board"), and the help shows Windows paths.
+enum class CommandLineStyle { Posix, Windows };
+
+#if defined(_WIN32)
+inline constexpr CommandLineStyle kSystemCommandLineStyle = CommandLineStyle::Windows;
+#else
+inline constexpr CommandLineStyle kSystemCommandLineStyle = CommandLineStyle::Posix;
+#endif
+
 // `arguments` without the program name.
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
+                             CommandLineStyle style = kSystemCommandLineStyle);
 
 // The usage text for --help, ending in a line end.
-std::string_view UsageText();
+std::string_view UsageText(CommandLineStyle style = kSystemCommandLineStyle);
 // "quillmark 1.00 (...)" with what build it is, then the copyright and
 // licence lines, ending in a line end.
 std::string VersionText();

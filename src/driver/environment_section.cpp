@@ -1,26 +1,47 @@
 #include "driver/environment_section.h"
 
 #include "driver/environment_text.h"
-#include "platform/cp437.h"
 #include "platform/utf8.h"
 
 namespace quillmark {
 
 std::string EnvironmentListingText(std::string_view entry) {
-  // Masked whole, before the cut, so that no cut splits a secret's shape.
-  std::string text = MaskEnvironmentSecrets(Cp437FromHostText(entry));
-  CutForReport(text);
-  return text;
+  return EnvironmentTextFor(entry, EnvironmentEncoding::Cp437, true);
 }
 
 std::string EnvironmentOwnText(std::string_view entry) { return MaskEnvironmentSecrets(entry); }
 
 Value EnvironmentListing::At(std::size_t at) const {
   const std::string_view entry = strings_[at];
-  if (ListedAsStored(entry)) {
+  // In UTF-8 a control byte is shown as its glyph, so it is never as stored.
+  const bool as_stored = ListedAsStored(entry) && (encoding_ == EnvironmentEncoding::Cp437 ||
+                                                   ControlByteAt(entry) == entry.size());
+  if (memo_ != nullptr) {
+    if (memo_->looked_at_.size() != strings_.size()) {
+      memo_->looked_at_.assign(strings_.size(), false);
+      memo_->texts_.assign(strings_.size(), std::nullopt);
+      memo_->own_texts_.assign(strings_.size(), std::nullopt);
+    }
+    std::optional<std::string>& text = memo_->texts_[at];
+    std::optional<std::string>& own = memo_->own_texts_[at];
+    if (!memo_->looked_at_[at]) {
+      memo_->looked_at_[at] = true;
+      if (!as_stored) {
+        text = EnvironmentTextFor(entry, encoding_, true);
+        if (IsValidUtf8(entry)) {
+          own = EnvironmentOwnText(entry);
+        }
+      }
+    }
+    if (!text) {
+      return Value::Text(entry);
+    }
+    return own ? Value::HostText(*text, *own) : Value::Text(*text);
+  }
+  if (as_stored) {
     return Value::Text(entry);
   }
-  text_ = EnvironmentListingText(entry);
+  text_ = EnvironmentTextFor(entry, encoding_, true);
   if (!IsValidUtf8(entry)) {
     // Bytes the host gave as no text of its own: listed as the report lists
     // them.

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "driver/environment_text.h"
 #include "platform/host.h"
 #include "report/report_keys.h"
 #include "report/section.h"
@@ -24,11 +26,28 @@ std::string EnvironmentListingText(std::string_view entry);
 // own text, whole, its secrets masked.
 std::string EnvironmentOwnText(std::string_view entry);
 
+// The listing's texts kept for the later boards of a run: nothing of the
+// environment changes while a run goes on, so each string is looked at for
+// the first board only.
+class EnvironmentListingMemo {
+ private:
+  friend class EnvironmentListing;
+  // For each string looked at: nothing when it is listed as stored, else
+  // the text the report lists.
+  std::vector<std::optional<std::string>> texts_;
+  // The JSON report's own text of each such string that is UTF-8.
+  std::vector<std::optional<std::string>> own_texts_;
+  std::vector<bool> looked_at_;
+};
+
 // The environment's strings as the report lists them, each made as it is
 // written: a string listed as it is stored is the host's own, not a copy.
 class EnvironmentListing {
  public:
-  explicit EnvironmentListing(const EnvironmentStrings& strings) : strings_(strings) {}
+  explicit EnvironmentListing(const EnvironmentStrings& strings,
+                              EnvironmentEncoding encoding = EnvironmentEncoding::Cp437,
+                              EnvironmentListingMemo* memo = nullptr)
+      : strings_(strings), encoding_(encoding), memo_(memo) {}
   std::size_t size() const { return strings_.size(); }
   // String `at`; its text lasts until the next call.
   Value At(std::size_t at) const;
@@ -37,8 +56,11 @@ class EnvironmentListing {
 
  private:
   EnvironmentStrings strings_;
-  // The last string that the listing changed, and its own text for the JSON
-  // report: the string whole, masked, in the host's UTF-8.
+  EnvironmentEncoding encoding_;
+  EnvironmentListingMemo* memo_;
+  // The last string that the listing changed, where no memo keeps it, and
+  // its own text for the JSON report: the string whole, masked, in the
+  // host's UTF-8.
   mutable std::string text_;
   mutable std::string own_text_;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/utf8.h"
 
 namespace quillmark {
 namespace {
@@ -437,6 +440,41 @@ void CutForReport(std::string& text) {
     text.resize(MaxEnvironmentText);
   }
   KeepOnOneLine(text);
+}
+
+std::string EnvironmentTextFor(std::string_view text, EnvironmentEncoding encoding,
+                               bool whole_string) {
+  const bool utf8 = encoding == EnvironmentEncoding::Utf8;
+  const std::string converted = utf8 ? Utf8FromHostText(text) : Cp437FromHostText(text);
+  // Masked whole, before the cut, so that no cut splits a secret's shape.
+  std::string shown =
+      whole_string ? MaskEnvironmentSecrets(converted) : MaskSecretsInValue(converted);
+  if (utf8) {
+    CutForUnicodeReport(shown);
+  } else {
+    CutForReport(shown);
+  }
+  return shown;
+}
+
+void CutForUnicodeReport(std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size() && characters < MaxEnvironmentText; ++characters) {
+    const std::size_t start = at;
+    const std::optional<char32_t> point = DecodeUtf8(text, at);
+    if (!point || (*point >= 0x80 && *point < 0xA0)) {
+      shown += '?';
+    } else if (*point == '\r' || *point == '\n') {
+      shown += ' ';
+    } else if (*point < 0x20 || *point == 0x7F) {
+      AppendCp437ByteAsUtf8(shown, static_cast<char>(*point));
+    } else {
+      shown.append(text, start, at - start);
+    }
+  }
+  text = std::move(shown);
 }
 
 void KeepOnOneLine(std::string& text) {

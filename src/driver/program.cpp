@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "driver/board_runs.h"
 #include "driver/command_line.h"
 #include "driver/run_report.h"
+#include "driver/time_stamp.h"
 #include "platform/process.h"
 #include "platform/shown_name.h"
 #include "report/run_stop.h"
@@ -40,7 +42,8 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
     }
     if (word == "--quiet") {
       quiet = true;
-    } else if (word == "--output=-") {
+    } else if (word == "--output=-" || word == "--check") {
+      // A check's findings, too, go to standard output by default.
       report_on_output = true;
     } else if (word == "--output" && i + 1 < argc) {
       report_on_output = report_on_output || string_view(argv[++i]) == "-";
@@ -78,21 +81,51 @@ int Program(Host& host, int argc, char** argv) {
     case CommandAction::Report:
       break;
   }
+  // Only a report run has a report or a terminal to guard: help, the
+  // version and a usage error touch neither.
+  InstallRunSignalHandlers();
+  // A break that finds the report stuck on its reader may end the process
+  // without the run: the words the run would have written.
+  SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
   CommandLine run_command = command;
+  // Reproducible reports: a malformed moment ends the run before anything
+  // is written, as the convention asks.
+  if (const std::optional<std::string_view> epoch =
+          FindEnvironment(host.EnvironmentBlock(), kSourceDateEpoch)) {
+    run_command.options.fixed_clock = ParseSourceDateEpoch(*epoch);
+    if (!run_command.options.fixed_clock) {
+      host.WriteStandardError("quillmark: " + std::string(kSourceDateEpoch) + ": '" +
+                              ShownName(*epoch, host.HostPathStyle()) +
+                              "' is not a count of seconds since 1970-01-01 00:00:00 UTC\n");
+      return exit_code::Usage;
+    }
+  }
   // A report path that is standard output under another name (/dev/stdout,
   // or the file standard output goes to) is "-", so that the screen's lines
-  // never land in the middle of the report.
+  // never land in the middle of the report; so is the terminal the panels
+  // would be drawn on (/dev/tty, CON), which would wipe the report with
+  // them.
   if (run_command.output_dir.empty()) {
     ReportOptions& options = run_command.options;
-    const std::string_view report_name =
-        options.output.empty() ? DefaultReportName(options.format) : options.output;
-    if (report_name != "-" && host.NamesStandardOutput(report_name)) {
+    // A check's findings go to standard output unless -o names a file.
+    const std::string_view report_name = options.output.empty() && !run_command.check
+                                             ? DefaultReportName(options.format)
+                                             : std::string_view(options.output);
+    if (const std::string refusal =
+            report_name.empty() ? std::string() : host.ReportNameRefusal(report_name);
+        !refusal.empty()) {
+      host.WriteStandardError("quillmark: " + ShownName(report_name, host.HostPathStyle()) + ": " +
+                              refusal + "\n");
+      return exit_code::ReportNotCreated;
+    }
+    if (!report_name.empty() && report_name != "-" &&
+        (host.NamesStandardOutput(report_name) || host.NamesStandardOutputTerminal(report_name))) {
       options.output.assign(1, '-');
     }
   }
   if (run_command.quiet) {
     early_screen = EarlyScreen::Nowhere;
-  } else if (run_command.options.output == "-") {
+  } else if (run_command.options.output == "-" || run_command.check) {
     early_screen = EarlyScreen::Error;
   }
   const RunOutcome outcome = RunBoards(host, run_command);
@@ -123,7 +156,6 @@ int OutOfMemoryExit() {
 
 int ProgramMain(int argc, char** argv) {
   early_screen = EarlyScreenOf(argc, argv);
-  InstallRunSignalHandlers();
   try {
     const std::unique_ptr<Host> host = MakeSystemHost();
     return Program(*host, argc, argv);

@@ -18,6 +18,7 @@
 #include "driver/time_stamp.h"
 #include "platform/cp437.h"
 #include "platform/shown_name.h"
+#include "report/html_renderer.h"
 #include "report/json_renderer.h"
 #include "report/rows.h"
 #include "report/run_stop.h"
@@ -33,6 +34,9 @@ void TellStopOnStandardError(Host& host, const RunStop& stop);
 // first record file it went past (0 for none).
 struct KeepGoing {
   bool enabled = false;
+  // The board check: a short file is read as far as it goes, and a file
+  // that cannot be read is a finding, not a stop line.
+  bool checking = false;
   int exit_code = 0;
   std::vector<std::string> files{};  // each file it went past, once
   // Their stop lines, held until the screen is restored: written while the
@@ -89,6 +93,10 @@ void OpenReport(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
               io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
+  if (options.format == ReportFormat::Utf8) {
+    // The host's text files end their lines as its paths are written.
+    run.report().EncodeAsUtf8(run.host().HostPathStyle() == PathStyle::Windows ? "\r\n" : "\n");
+  }
   keep_going.report_opened = true;
 }
 
@@ -102,7 +110,7 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     return LoadBoardFile(run, system_path, file);
   }
   try {
-    return LoadBoardFile(run, system_path, file);
+    return LoadBoardFile(run, system_path, file, keep_going.checking);
   } catch (const RunStop& stop) {
     if (stop.kind != StopKind::Fatal && stop.kind != StopKind::IoError) {
       throw;  // a break or a signal stops the run still
@@ -110,7 +118,9 @@ std::optional<RecordTable> LoadOrGoOn(Run& run, KeepGoing& keep_going, std::stri
     if (stop.kind == StopKind::IoError) {
       run.ScreenLine(RuntimeErrorLine(stop).view());
     }
-    keep_going.held_stop_lines.push_back(StopLineText(stop, run.host().HostPathStyle()));
+    if (!keep_going.checking) {
+      keep_going.held_stop_lines.push_back(StopLineText(stop, run.host().HostPathStyle()));
+    }
     if (keep_going.exit_code == 0) {
       keep_going.exit_code = stop.exit_code;
     }
@@ -144,9 +154,10 @@ void WriteUnavailableSection(ReportRenderer& out, const SectionHeading& heading,
 }
 
 // The progress line, then the section in the report.
-void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& section) {
+void WriteLabelledSection(Run& run, const ConfigRecord& config, const LabelledSection& section) {
   run.ScreenLine(section.progress_line);
-  BuildLabelledSection(run.document(), record, section);
+  BuildLabelledSection(run.document(), config.View(), section);
+  run.document().SetSource(config.Source());
   run.out().Section(run.document());
 }
 
@@ -154,7 +165,6 @@ void WriteLabelledSection(Run& run, RecordView record, const LabelledSection& se
 // each record file is read just before the first section that shows it.
 void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::string_view system_path,
                                 KeepGoing& keep_going) {
-  const RecordView record = config.View();
   ReportRenderer& out = run.out();
   SectionDocument& document = run.document();
   Unavailable unavailable;
@@ -173,7 +183,7 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
     } else {
       WriteUnavailableSection(out, kMessageAreasHeading, messages_unavailable);
     }
-    WriteLabelledSection(run, record, kMessageGlobalOptionsSection);
+    WriteLabelledSection(run, config, kMessageGlobalOptionsSection);
     run.ScreenLine(" \xFE - Messages/Default Combined Settings");
     if (message_areas) {
       BuildDefaultCombinedSection(document, config, *message_areas);
@@ -195,8 +205,8 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   } else {
     out.UnavailableBody(unavailable.file, unavailable.path, unavailable.reason);
   }
-  WriteLabelledSection(run, record, kFileGlobalOptionsSection);
-  WriteLabelledSection(run, record, kInternalProtocolsSection);
+  WriteLabelledSection(run, config, kFileGlobalOptionsSection);
+  WriteLabelledSection(run, config, kInternalProtocolsSection);
 
   run.ScreenLine(" \xFE - Files/External Protocols");
   if (const std::optional<RecordTable> protocols =
@@ -216,30 +226,41 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
     WriteUnavailableSection(out, kEventsHeading, unavailable);
   }
 
-  WriteLabelledSection(run, record, kModemSetupSection);
-  WriteLabelledSection(run, record, kModemInitialisationSection);
-  WriteLabelledSection(run, record, kModemErrorLevelsSection);
-  WriteLabelledSection(run, record, kModemRestrictionsSection);
-  WriteLabelledSection(run, record, kPathsSection);
+  WriteLabelledSection(run, config, kModemSetupSection);
+  WriteLabelledSection(run, config, kModemInitialisationSection);
+  WriteLabelledSection(run, config, kModemErrorLevelsSection);
+  WriteLabelledSection(run, config, kModemRestrictionsSection);
+  WriteLabelledSection(run, config, kPathsSection);
   run.ScreenLine(kAddressesSection.progress_line);
   BuildAddressesSection(document, config);
   out.Section(document);
-  WriteLabelledSection(run, record, kNewUserDefaultsSection);
-  WriteLabelledSection(run, record, kColoursSection);
-  WriteLabelledSection(run, record, kVideoSection);
-  WriteLabelledSection(run, record, kUserOptionsSection);
-  WriteLabelledSection(run, record, kPagingSection);
-  WriteLabelledSection(run, record, kSystemMessagesSection);
-  WriteLabelledSection(run, record, kSystemSection);
+  WriteLabelledSection(run, config, kNewUserDefaultsSection);
+  WriteLabelledSection(run, config, kColoursSection);
+  WriteLabelledSection(run, config, kVideoSection);
+  WriteLabelledSection(run, config, kUserOptionsSection);
+  WriteLabelledSection(run, config, kPagingSection);
+  WriteLabelledSection(run, config, kSystemMessagesSection);
+  WriteLabelledSection(run, config, kSystemSection);
   run.ScreenLine(kAltFunctionKeysSection.progress_line);
   BuildAltFunctionKeysSection(document, config);
   out.Section(document);
 }
 
-void WriteEnvironmentSection(Run& run) {
+// The characters of the environment's text in the report's format.
+EnvironmentEncoding EncodingOf(ReportFormat format) {
+  return format == ReportFormat::Html || format == ReportFormat::Utf8 ? EnvironmentEncoding::Utf8
+                                                                      : EnvironmentEncoding::Cp437;
+}
+
+void WriteEnvironmentSection(Run& run, const ReportOptions& options) {
+  if (options.no_environment) {
+    run.out().OmittedSection(kEnvironmentSection.heading);
+    return;
+  }
   run.ScreenLine(kEnvironmentSection.progress_line);
   Host& host = run.host();
-  const EnvironmentListing listing(host.EnvironmentBlock());
+  const EnvironmentListing listing(host.EnvironmentBlock(), EncodingOf(options.format),
+                                   options.environment_memo);
   BuildEnvironmentSection(run.document(), listing, host.SystemVersion(), host.ShellVersion());
   run.out().Section(run.document());
 }
@@ -248,17 +269,21 @@ void WriteEnvironmentSection(Run& run) {
 // board file is read here, every progress line shown and every stop made.
 void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   OpenPanels(run);
-  OpenReport(run, options, keep_going);
+  if (!options.check) {
+    OpenReport(run, options, keep_going);
+  }
   ReportRenderer& out = run.out();
 
-  const TimeStamp started = TakeTimeStamp(run.host());
+  const EnvironmentEncoding encoding = EncodingOf(options.format);
+  const TimeStamp started = TakeTimeStamp(run.host(), options.fixed_clock);
   out.Start(started.host_date, started.host_time,
-            BoardText(run.host().EnvironmentBlock(), options.board));
+            BoardText(run.host().EnvironmentBlock(), options.board, encoding));
   run.ScreenLine(StampLine(kStartedLabel, started.host_date, started.host_time));
   run.ScreenLine("");
 
-  const EnvironmentProbe environment = ProbeEnvironment(run, options.board);
-  const ConfigRecord config(LoadBoardFile(run, environment.system_path, kConfigFile));
+  const EnvironmentProbe environment = ProbeEnvironment(run, options.board, encoding);
+  const ConfigRecord config(
+      LoadBoardFile(run, environment.system_path, kConfigFile, keep_going.checking));
   out.Head(HeadFields(environment));
   run.ScreenLine(" \xFE Processing CONFIG.RA");
   const Item version[] = {VersionHeadField(config[config_field::VersionId])};
@@ -266,9 +291,12 @@ void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   WriteConfigurationSections(run, config, environment.system_path, keep_going);
   run.console().Pause(500);
 
-  WriteEnvironmentSection(run);
+  // The machine's environment is no part of the board.
+  if (!options.check) {
+    WriteEnvironmentSection(run, options);
+  }
 
-  const TimeStamp completed = TakeTimeStamp(run.host());
+  const TimeStamp completed = TakeTimeStamp(run.host(), options.fixed_clock);
   out.Complete(completed.host_date, completed.host_time, keep_going.exit_code);
 
   run.ScreenLine("");
@@ -332,7 +360,16 @@ void TellStopOnStandardError(Host& host, const RunStop& stop) {
 }  // namespace
 
 std::string_view DefaultReportName(ReportFormat format) {
-  return format == ReportFormat::Json ? "RACONFIG.JSON" : "RACONFIG.TXT";
+  switch (format) {
+    case ReportFormat::Json:
+      return "RACONFIG.JSON";
+    case ReportFormat::Html:
+      return "RACONFIG.HTML";
+    case ReportFormat::Text:
+    case ReportFormat::Utf8:
+      break;
+  }
+  return "RACONFIG.TXT";
 }
 
 namespace {
@@ -378,10 +415,20 @@ std::optional<std::string> BoardPath(Host& host, const ReportOptions& options) {
 RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options) {
   Run run(host, console);
   JsonRenderer json(run.report(), options.json_lines ? JsonLayout::Compact : JsonLayout::Indented);
-  if (options.format == ReportFormat::Json) {
+  std::string no_findings;
+  FindingsRenderer findings(
+      options.findings != nullptr ? *options.findings : no_findings,
+      options.format == ReportFormat::Json ? FindingsForm::JsonLines : FindingsForm::Lines,
+      options.check ? options.checked_board : CheckedBoard{});
+  HtmlRenderer html(run.report());
+  if (options.check) {
+    run.UseRenderer(findings);
+  } else if (options.format == ReportFormat::Json) {
     run.UseRenderer(json);
+  } else if (options.format == ReportFormat::Html) {
+    run.UseRenderer(html);
   }
-  KeepGoing keep_going{options.keep_going};
+  KeepGoing keep_going{options.keep_going || options.check, options.check};
   try {
     if (options.format == ReportFormat::Json) {
       json.Identify(BoardPath(host, options), options.board_index);
@@ -392,6 +439,7 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     RunOutcome outcome{keep_going.exit_code, 0};
     outcome.unavailable = std::move(keep_going.files);
     outcome.report_opened = keep_going.report_opened;
+    outcome.findings = findings.count();
     return outcome;
   } catch (const RunStop& caught) {
     const RunStop stop =
@@ -410,6 +458,7 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
     outcome.stop_file = SiteFileName(stop.location_segment);
     outcome.stop_reason = StopReason(stop);
     outcome.report_opened = keep_going.report_opened;
+    outcome.findings = findings.count();
     return outcome;
   } catch (const std::bad_alloc&) {
     const RunStop stop{StopKind::OutOfMemory, exit_code::OutOfMemory};

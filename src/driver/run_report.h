@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "console/console.h"
+#include "driver/time_stamp.h"
 #include "platform/host.h"
+#include "report/findings_renderer.h"
 
 namespace quillmark {
+
+class EnvironmentListingMemo;
 
 enum class ReportFormat {
   Text,  // RACONFIG.TXT: code page 437, CR LF
   Json,  // RACONFIG.JSON: UTF-8 JSON
+  Html,  // RACONFIG.HTML: one self-contained page
+  Utf8,  // RACONFIG.TXT: the text report in UTF-8 with the host's line ends
 };
 
 struct ReportOptions {
@@ -28,9 +34,24 @@ struct ReportOptions {
   bool keep_going = false;
   // A JSON report on one line, as a line of JSON Lines.
   bool json_lines = false;
+  // The board check: no report, but the board's findings appended to
+  // `findings` (lines, or its JSON line with the JSON format), as
+  // `checked_board` names it. Implies keep_going; a short file is checked
+  // as far as it goes.
+  bool check = false;
+  std::string* findings = nullptr;
+  CheckedBoard checked_board{};
+  // No environment and system settings section: a report to be shared or
+  // compared.
+  bool no_environment = false;
+  // Both stamps at this moment, in UTC, instead of the clock's.
+  std::optional<FixedClock> fixed_clock{};
   // The place of the board's word among the board words, from 1; boards
   // found below one word share it.
   std::size_t board_index = 1;
+  // Where several boards of one run keep the environment's listing, made
+  // once for all of them; none for a run of its own.
+  EnvironmentListingMemo* environment_memo = nullptr;
 };
 
 // The file the report goes to when no other is named.
@@ -49,6 +70,8 @@ struct RunOutcome {
   std::string stop_file{};
   std::string stop_reason{};
   bool report_opened = false;
+  // The board check: how many findings the board has.
+  std::size_t findings = 0;
 };
 
 // The whole run, from the first panel to the last; returns how it ended.

@@ -51,6 +51,32 @@ std::size_t SkipComponents(std::string_view text, std::size_t count, PathStyle s
   return i;
 }
 
+// "\\?\" or "\\.\": the start of a path that names the system's own
+// namespace ("\\?\C:\RA", "\\?\UNC\server\share").
+bool HasNamespacePrefix(std::string_view path) {
+  return path.size() >= 4 && IsSeparator(path[0], PathStyle::Windows) &&
+         IsSeparator(path[1], PathStyle::Windows) && (path[2] == '?' || path[2] == '.') &&
+         IsSeparator(path[3], PathStyle::Windows);
+}
+
+// "UNC" as the first component of `path`, in any case.
+bool StartsWithUnc(std::string_view path) {
+  return path.size() >= 3 && Upper(path[0]) == 'U' && Upper(path[1]) == 'N' &&
+         Upper(path[2]) == 'C' && (path.size() == 3 || IsSeparator(path[3], PathStyle::Windows));
+}
+
+// The share "\\server\share" whose components begin `text`, and the rest.
+RootedPath CutShare(std::string_view text) {
+  std::vector<std::string_view> parts;
+  const std::size_t end = SkipComponents(text, 2, PathStyle::Windows, parts);
+  std::string root = "\\\\";
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    root += (k == 0 ? "" : "\\");
+    root += parts[k];
+  }
+  return {root, text.substr(end), true};
+}
+
 RootedPath CutRoot(std::string_view path, PathStyle style) {
   if (style == PathStyle::Posix) {
     if (!path.empty() && path[0] == '/') {
@@ -58,15 +84,19 @@ RootedPath CutRoot(std::string_view path, PathStyle style) {
     }
     return {"", path, false};
   }
-  if (IsShare(path)) {
-    std::vector<std::string_view> parts;
-    const std::size_t end = SkipComponents(path, 2, style, parts);
-    std::string root = "\\\\";
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-      root += (k == 0 ? "" : "\\");
-      root += parts[k];
+  if (HasNamespacePrefix(path)) {
+    // "\\?\C:\RA" is C:\RA and "\\?\UNC\server\share" is \\server\share, as
+    // their plain forms.
+    const std::string_view named = path.substr(4);
+    if (StartsWithUnc(named)) {
+      return CutShare(named.substr(3));
     }
-    return {root, path.substr(end), true};
+    if (HasDrive(named)) {
+      return CutRoot(named, style);
+    }
+  }
+  if (IsShare(path)) {
+    return CutShare(path);
   }
   if (HasDrive(path)) {
     std::string root{Upper(path[0]), ':', '\\'};
@@ -130,7 +160,7 @@ std::string ReportPathBelow(std::string_view output_dir, std::string_view board,
   const char separator = SeparatorOf(style);
   std::string path(output_dir);
   // Trailing separators go, but a root stays whole ("/", "C:\").
-  const std::size_t keep = CutRoot(output_dir, style).root.size();
+  const std::size_t keep = RootLength(output_dir, style);
   while (path.size() > keep && IsSeparator(path.back(), style)) {
     path.pop_back();
   }
@@ -173,7 +203,7 @@ std::string DirectoryOf(std::string_view path, PathStyle style) {
   if (cut == 0) {
     return {};
   }
-  const std::size_t root = CutRoot(path, style).root.size();
+  const std::size_t root = RootLength(path, style);
   std::size_t end = cut;
   while (end > root && IsSeparator(path[end - 1], style)) {
     --end;

@@ -181,4 +181,20 @@ std::string Cp437FromHostText(std::string_view text) {
   return out;
 }
 
+std::string Utf8FromHostText(std::string_view text) {
+  if (IsValidUtf8(text)) {
+    return std::string(text);
+  }
+  std::string utf8;
+  utf8.reserve(text.size() * 2);
+  for (const char byte : text) {
+    if (static_cast<unsigned char>(byte) < 0x80) {
+      utf8 += byte;
+    } else {
+      AppendCp437ByteAsUtf8(utf8, byte);
+    }
+  }
+  return utf8;
+}
+
 }  // namespace quillmark

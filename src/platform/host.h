@@ -164,6 +164,7 @@ struct FoundPlace {
   bool unreadable = false;
   int error = io_error::None;  // for an unreadable one: its I/O error number
   std::string reason{};        // and the system's words for it
+  bool file = false;           // a regular file, for a walk that asked for them
 };
 
 class Host {
@@ -225,6 +226,13 @@ class Host {
                                              const std::function<bool()>& /*keep_walking*/) {
     return {};
   }
+  // The same walk, also giving every regular file met below (not a link),
+  // marked `file`, for a caller that looks inside archives.
+  virtual std::vector<FoundPlace> FindBoardsAndFiles(std::string_view shown,
+                                                     std::string_view system_path,
+                                                     const std::function<bool()>& keep_walking) {
+    return FindBoards(shown, system_path, keep_walking);
+  }
 
   // Stand-in for the DOS version: the host system's release.
   virtual VersionNumber SystemVersion() = 0;
@@ -259,6 +267,15 @@ class Host {
   // (/dev/stdout, /proc/self/fd/1, the file standard output goes to): then
   // the report is written as to "-".
   virtual bool NamesStandardOutput(std::string_view /*name*/) { return false; }
+  // Whether the report name `name` is, by a name of its own, the terminal on
+  // standard output that the panels would be drawn on (/dev/tty for the
+  // controlling terminal, CON or CONOUT$ for the console): the report is
+  // then written as to "-", so that the screen stays headless and the
+  // report stays on the terminal.
+  virtual bool NamesStandardOutputTerminal(std::string_view /*name*/) { return false; }
+  // Why the report name `name` can never take a report (the console's
+  // input), in the words of a stop line; empty when it may.
+  virtual std::string ReportNameRefusal(std::string_view /*name*/) { return {}; }
   // Standard output as the report's file, for a report written to "-".
   virtual OpenResult<OutputFile> StandardOutputFile() { return {nullptr, io_error::InvalidHandle}; }
 };

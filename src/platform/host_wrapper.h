@@ -37,6 +37,10 @@ class HostWrapper : public Host {
                                      const std::function<bool()>& keep_walking) override {
     return inner_.FindBoards(shown, system_path, keep_walking);
   }
+  std::vector<FoundPlace> FindBoardsAndFiles(std::string_view shown, std::string_view system_path,
+                                             const std::function<bool()>& keep_walking) override {
+    return inner_.FindBoardsAndFiles(shown, system_path, keep_walking);
+  }
   OpenResult<OutputFile> CreateOutputMakingDirectories(std::string_view directory,
                                                        std::string_view name) override {
     return inner_.CreateOutputMakingDirectories(directory, name);
@@ -64,6 +68,12 @@ class HostWrapper : public Host {
   std::size_t StandardErrorColumns() override { return inner_.StandardErrorColumns(); }
   bool NamesStandardOutput(std::string_view name) override {
     return inner_.NamesStandardOutput(name);
+  }
+  bool NamesStandardOutputTerminal(std::string_view name) override {
+    return inner_.NamesStandardOutputTerminal(name);
+  }
+  std::string ReportNameRefusal(std::string_view name) override {
+    return inner_.ReportNameRefusal(name);
   }
   OpenResult<OutputFile> StandardOutputFile() override { return inner_.StandardOutputFile(); }
 

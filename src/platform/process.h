@@ -30,6 +30,11 @@ std::vector<std::string> ProcessArguments(int argc, char** argv);
 // shutdown a stop that saves).
 void InstallRunSignalHandlers();
 
+// What standard error shows when a break finds a report write stuck on a
+// reader that takes nothing and the process ends without the run (Windows,
+// where such a write cannot always be cut short); at most 64 bytes.
+void SetStuckBreakWords(std::string_view words);
+
 // Ends the process as the stop `signal_number` (from the host's
 // PendingTerminationSignal) asks: on POSIX by that signal's default action,
 // on Windows with the exit code of a process ended by a console event.

@@ -102,8 +102,9 @@ void JsonRenderer::WriteTextOrNull(std::string_view text) {
 }
 
 void JsonRenderer::WriteUnknown(std::string_view key, std::int64_t stored) {
-  json_.Literal("null");
+  // Kept first: memory running out for it leaves no null without its byte.
   unknown_.push_back({json_.depth(), key, static_cast<std::uint8_t>(stored)});
+  json_.Literal("null");
 }
 
 // "unknown": {"key": byte, ...}, the bytes with no word of the innermost
@@ -198,7 +199,7 @@ void JsonRenderer::WriteOtherValue(const Value& value, std::string_view key) {
       {
         // {"text": "03:00", "hour": 3, "minute": 0}, both null for a text
         // that reads as no time of day.
-        const std::optional<TimeOfDay> time = ReadTimeOfDay(value.text);
+        const std::optional<ClockTime> time = ReadTimeOfDay(value.text);
         json_.Open(Shape::Object);
         json_.Member("text");
         json_.String(value.text);
@@ -279,6 +280,9 @@ void JsonRenderer::WriteOtherValue(const Value& value, std::string_view key) {
 }
 
 void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string_view board) {
+  // Made before the document begins: memory running out for it leaves no
+  // member without its value.
+  const std::string started = IsoLocalTime(date, time);
   unknown_.clear();
   unknown_.reserve(64);
   unavailable_.clear();
@@ -303,7 +307,7 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
   json_.Member("board_index");
   json_.Number(static_cast<std::int64_t>(board_index_));
   json_.Member("started");
-  json_.String(IsoLocalTime(date, time));
+  json_.String(started);
 }
 
 void JsonRenderer::Head(std::span<const Item> fields) {
@@ -339,8 +343,8 @@ void JsonRenderer::OpenPendingSection() {
 // The section is null; why goes into the document's `unavailable`.
 void JsonRenderer::UnavailableBody(std::string_view file, std::string_view path,
                                    std::string_view reason) {
-  section_pending_ = false;
   unavailable_.push_back({pending_.key, std::string(file), std::string(path), std::string(reason)});
+  section_pending_ = false;
   json_.Member(pending_.key);
   json_.Literal("null");
 }
@@ -412,29 +416,42 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
   }
 }
 
+void JsonRenderer::OmittedSection(const SectionHeading& heading) {
+  OpenSectionsObject();
+  json_.Member(heading.key);
+  json_.Literal("null");
+}
+
 void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
+  // Made first: once "stopped" is written, nothing may run out of memory.
+  const std::string completed = IsoLocalTime(date, time);
   CloseHeadAndSections();
   json_.Member("stopped");
   json_.Literal("null");
   json_.Member("exit_code");
   json_.Number(exit_code);
   json_.Member("completed");
-  json_.String(IsoLocalTime(date, time));
+  json_.String(completed);
   json_.Finish();
   report_.Close();
 }
 
 void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
-  // A report that cannot be written, or memory that ran out in the middle of
-  // a member, leaves nothing to close: the bytes are saved as they are.
+  // A report that cannot be written leaves nothing to close: the bytes are
+  // saved as they are. So does memory running out in a report file; in JSON
+  // Lines every line must be a whole document, and the close is written
+  // into the report's buffer and the levels made before, with no memory of
+  // its own.
   const bool report_failed =
       stop.kind == StopKind::IoError && stop.location_segment == io_site::Report;
+  const bool cut = stop.kind == StopKind::OutOfMemory && layout_ != JsonLayout::Compact;
   try {
     // A stop noticed after the completion line leaves the document whole.
     const bool complete = json_.begun() && json_.depth() == 0;
     if (complete) {
       // Nothing to close.
-    } else if (json_.begun() && !report_failed && stop.kind != StopKind::OutOfMemory) {
+    } else if (json_.begun() && !report_failed && !cut) {
+      json_.DropUnwrittenMember();
       CloseHeadAndSections();
       json_.Member("stopped");
       json_.Open(Shape::Object);
@@ -460,10 +477,6 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       json_.Finish();
     } else if (json_.begun() && !report_failed) {
       json_.Emit();
-      if (layout_ == JsonLayout::Compact) {
-        // A line of JSON Lines ends with its line end, closed or not.
-        report_.Text("\n");
-      }
     }
   } catch (...) {
     // What reached the report writer is saved all the same.

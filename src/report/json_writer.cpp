@@ -292,6 +292,30 @@ void JsonWriter::GrowLevels() {
   levels_size_ = size;
 }
 
+void JsonWriter::DropUnwrittenMember() {
+  const char key_end = compact_ ? (in_object_ ? ':' : ',') : ' ';
+  if (out_ == nullptr || out_ == start_ || out_[-1] != key_end) {
+    return;
+  }
+  char* at = out_;
+  if (in_object_) {
+    // The colon (and its space), the key's closing quote, the key, its
+    // opening quote.
+    for (int quotes = 0; quotes < 2 && at > start_; --at) {
+      quotes += at[-1] == '"' ? 1 : 0;
+    }
+  }
+  while (at > start_ && (at[-1] == ' ' || at[-1] == '\n')) {
+    --at;
+  }
+  if (at > start_ && at[-1] == ',') {
+    --at;
+  } else {
+    has_members_ = false;
+  }
+  out_ = at;
+}
+
 void JsonWriter::NewWindow(std::size_t size) {
   Emit();
   start_ = report_.Reserve(std::max(size, kWindow));

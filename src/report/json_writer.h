@@ -62,11 +62,13 @@ class JsonWriter {
   }
   // Opens an object or an array as the value of the member just started.
   void Open(Shape shape) {
-    Room(1);
-    *out_++ = shape == Shape::Object ? '{' : '[';
+    // The levels first: memory running out there leaves no bracket unknown
+    // to the close.
     if (depth_ == levels_size_) {
       GrowLevels();
     }
+    Room(1);
+    *out_++ = shape == Shape::Object ? '{' : '[';
     levels_[depth_++] = {in_object_, has_members_};
     in_object_ = shape == Shape::Object;
     has_members_ = false;
@@ -92,6 +94,11 @@ class JsonWriter {
   }
   // Closes every open container and ends the document with a line end.
   void Finish();
+  // Takes back the member just started whose value was never written
+  // (memory ran out between the two), so that the document can be closed
+  // without it: its separator, line and key went into this window in one
+  // piece, and no value ends in the byte they end in.
+  void DropUnwrittenMember();
 
   void String(std::string_view cp437);
   // A string already in UTF-8 (a name from the host, an environment

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "report/record_fields.h"
+#include "report/section.h"
 
 namespace quillmark {
 
@@ -31,6 +33,8 @@ class RecordTable {
   std::size_t record_bytes() const { return count_ * size_; }
   std::optional<std::uint64_t> stored_size() const { return stored_size_; }
   void SetStoredSize(std::optional<std::uint64_t> size) { stored_size_ = size; }
+  // The table as the source of a section, the file named `name`.
+  SourceFile Source(std::string_view name) const { return {name, record_bytes(), stored_size_}; }
 
   // Every record, one after the other, for the loader to read into at once.
   std::span<std::uint8_t> Bytes() { return {bytes_.get(), count_ * size_}; }

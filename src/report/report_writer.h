@@ -6,10 +6,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -92,6 +94,21 @@ class ReportWriter {
   // report: its strings are converted from code page 437, whose NUL is a
   // space), so the look for them at each block is left out.
   void HoldsNoNul() { holds_no_nul_ = true; }
+  // Until the next Open, what is written is the text report's code page 437
+  // with CR LF, and reaches the file as UTF-8 with `line_end` after each
+  // line: each byte as its glyph, the control range included.
+  void EncodeAsUtf8(std::string_view line_end);
+  bool EncodesUtf8() const { return utf8_line_end_size_ != 0; }
+  // Text that came from the host, at most `most_characters` of it: code
+  // page 437 like the rest, or, when the report is encoded as UTF-8, the
+  // host's own UTF-8 text, written as it is.
+  void HostText(std::string_view text, std::size_t most_characters = SIZE_MAX) {
+    if (!EncodesUtf8()) {
+      Text(text.substr(0, most_characters));
+      return;
+    }
+    HostUtf8(text, most_characters);
+  }
 
   // Writes what is buffered; throws the I/O-error stop when that fails, or
   // the interrupted stop when a stop signal cut the write.
@@ -119,6 +136,12 @@ class ReportWriter {
   void BlankNuls();
 
   [[noreturn]] void StopOnError(int error, unsigned operation, std::string reason);
+  // The buffered code page 437 as UTF-8 after what is encoded; a CR at its
+  // end waits for the next byte, unless `last` says none follows.
+  void EncodeBuffered(bool last);
+  void HostUtf8(std::string_view text, std::size_t most_characters);
+  // Writes the file's bytes of a block: the buffer, or what is encoded.
+  void WriteBlock(std::span<const std::uint8_t> bytes);
 
   std::unique_ptr<OutputFile> file_;
   std::string path_;
@@ -127,6 +150,12 @@ class ReportWriter {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   bool holds_no_nul_ = false;
+  // For a report encoded as UTF-8: the line end and its size (0 when not),
+  // the bytes made for the file, and a CR whose next byte is not yet seen.
+  std::array<char, 2> utf8_line_end_{};
+  std::size_t utf8_line_end_size_ = 0;
+  std::string encoded_;
+  bool held_cr_ = false;
 };
 
 }  // namespace quillmark

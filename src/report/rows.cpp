@@ -28,8 +28,10 @@ Value ReadValue(RecordView record, const RowField& field) {
     case ValueKind::Unsigned:
     case ValueKind::Signed:
       return Value::Of(field.kind, NumberValue(record, field));
-    case ValueKind::Text:
-      return TextFieldValue(record, StringField{field.offset, field.capacity});
+    case ValueKind::Text: {
+      const Value text = TextFieldValue(record, StringField{field.offset, field.capacity});
+      return field.time_of_day ? Value::TimeOfDay(text) : text;
+    }
     case ValueKind::Access: {
       std::array<std::uint8_t, 4> flags{};
       for (std::size_t set = 0; set < flags.size(); ++set) {

@@ -24,6 +24,7 @@ struct RowField {
   std::uint8_t mask = 0;           // for one bit of a byte: the bit, shown as yes or no
   std::uint16_t capacity = 0;      // characters of a text
   std::uint16_t flags_offset = 0;  // of an access value: where its four flag sets lie
+  bool time_of_day = false;        // a text that stands for a time of day
 };
 
 // An offset or a capacity as a row holds it; one that does not fit stops
@@ -58,6 +59,12 @@ constexpr RowField Number(LongIntField field) {
 constexpr RowField Text(StringField field) {
   RowField text = RowFieldOf(ValueKind::Text, field.offset, 1);
   text.capacity = RowNumber(field.capacity);
+  return text;
+}
+// A text that stands for a time of day, H:MM or HH:MM; shown as stored.
+constexpr RowField TimeOfDay(StringField field) {
+  RowField text = Text(field);
+  text.time_of_day = true;
   return text;
 }
 // A one-byte field shown through the formatter of `kind`.

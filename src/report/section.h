@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -76,6 +77,15 @@ struct SectionFrame {
   SectionHeading heading;
 };
 
+// The board file a section's values were read from, as the report names it
+// ("MESSAGES.RA"), with its size as stored beside the bytes of its records:
+// a file shorter or longer than its records is damage a check lists.
+struct SourceFile {
+  std::string_view name;
+  std::uint64_t record_bytes = 0;
+  std::optional<std::uint64_t> stored_size;
+};
+
 class SectionDocument;
 
 // A list whose entries are made only as a renderer writes them, a part at a
@@ -134,7 +144,12 @@ class SectionDocument {
     open_.clear();
     entries_ = {};
     entries_at_ = kNoList;
+    source_ = {};
   }
+  // The file the section's values come from; renderers of the report's
+  // lines need it not.
+  void SetSource(const SourceFile& source) { source_ = source; }
+  const SourceFile& source() const { return source_; }
   // Room for `count` items in all, where a section knows it needs many, so
   // that its items are not copied as the list grows.
   void Reserve(std::size_t count) {
@@ -272,6 +287,7 @@ class SectionDocument {
   // kWholeSection for a listing section, kNoList for none.
   ListEntries entries_;
   std::size_t entries_at_ = kNoList;
+  SourceFile source_;
 };
 
 }  // namespace quillmark

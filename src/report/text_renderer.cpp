@@ -301,7 +301,8 @@ void TextRenderer::Head(std::span<const Item> fields) {
     const std::size_t room =
         field.label.size() < kLongestHeadLine ? kLongestHeadLine - field.label.size() : 0;
     report_.Text(field.label.substr(0, kLongestHeadLine));
-    report_.Text(field.value.text.substr(0, room));
+    // The environment's text.
+    report_.HostText(field.value.text, room);
     EndLine();
   }
   EmptyLine();
@@ -549,6 +550,12 @@ void TextRenderer::EnvironmentLine(const Value& value) {
     return;
   }
   const std::string_view text = value.text;
+  if (report_.EncodesUtf8()) {
+    report_.Char(' ');
+    report_.HostText(text);
+    EndLine();
+    return;
+  }
   char* const out = report_.Reserve(text.size() + 3);
   out[0] = ' ';
   CopyText(out + 1, text);

@@ -48,6 +48,12 @@ enum class Damage : std::uint8_t {
   // An index past the end of the table it names (a message area's AKA
   // index into the ten addresses); `number` is the index.
   OutsideTable,
+  // A text that stands for a time of day but is neither empty nor H:MM or
+  // HH:MM with hour 0-23 and minute 0-59.
+  NotATime,
+  // A reference to an entry that is not in use (a default combined member
+  // naming a message area without a name); `number` is the entry's number.
+  NotInUse,
 };
 
 // What a text stands for beyond its characters, for a renderer that can
@@ -164,6 +170,8 @@ struct Value {
     value.stored_length = stored_length;
     return value;
   }
+  // A text that stands for a time of day, marked when it reads as none.
+  static constexpr Value TimeOfDay(const Value& text);
   static constexpr Value Nothing() { return {}; }
   // Zone, net, node and point in 16 bits each, zone lowest.
   static constexpr Value Address(const NetworkAddress& address) {
@@ -214,18 +222,14 @@ struct Value {
   }
 };
 
-}  // namespace quillmark
-
-namespace quillmark {
-
-struct TimeOfDay {
+struct ClockTime {
   unsigned hour = 0;
   unsigned minute = 0;
 };
 
 // The time of day a text reads as: H:MM or HH:MM, the hour 0 to 23 and the
 // minute 0 to 59, nothing before or after; none for any other text.
-constexpr std::optional<TimeOfDay> ReadTimeOfDay(std::string_view text) {
+constexpr std::optional<ClockTime> ReadTimeOfDay(std::string_view text) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   const std::size_t colon = text.size() - 3;
   if ((text.size() != 4 && text.size() != 5) || text[colon] != ':' || !digit(text[0]) ||
@@ -238,8 +242,24 @@ constexpr std::optional<TimeOfDay> ReadTimeOfDay(std::string_view text) {
   if (hour > 23 || minute > 59) {
     return std::nullopt;
   }
-  return TimeOfDay{hour, minute};
+  return ClockTime{hour, minute};
 }
+
+// Whether `text` reads as a time of day, by the same rule. The board's own
+// screens take nothing else.
+constexpr bool IsTimeOfDay(std::string_view text) { return ReadTimeOfDay(text).has_value(); }
+
+constexpr Value Value::TimeOfDay(const Value& text) {
+  Value value = text;
+  if (value.damage == Damage::None && !value.text.empty() && !IsTimeOfDay(value.text)) {
+    value.damage = Damage::NotATime;
+  }
+  return value;
+}
+
+}  // namespace quillmark
+
+namespace quillmark {
 
 // Where the first byte below 32 or DEL lies inside a text's stored
 // characters, or the text's size when there is none: a text of a board

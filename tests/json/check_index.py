@@ -27,6 +27,7 @@ def main(argv):
     jsonschema.Draft202012Validator.check_schema(schema)
     validator = jsonschema.Draft202012Validator(schema)
     failures = []
+    jq_missing = False
     with tempfile.TemporaryDirectory() as work:
         def board_at(name, drop=()):
             shutil.copytree(board, os.path.join(work, name))
@@ -94,7 +95,9 @@ def main(argv):
         if not found:
             failures.append(f"{doc_path} shows no jq line over out/quillmark-index.jsonl")
         elif shutil.which("jq") is None:
-            print("jq is not installed: its line is not run")
+            # The rest is checked; the test then counts as skipped, not passed.
+            print("SKIP: jq is not installed: the doc's jq line is not run")
+            jq_missing = True
         else:
             listed = subprocess.run(found[0], shell=True, cwd=work, capture_output=True,
                                     text=True, timeout=60)
@@ -105,7 +108,7 @@ def main(argv):
                                 f"not {want!r}")
     for failure in failures:
         print(failure)
-    return 1 if failures else 0
+    return 1 if failures else 77 if jq_missing else 0
 
 
 if __name__ == "__main__":

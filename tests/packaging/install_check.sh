@@ -22,7 +22,8 @@ installed=(bin/quillmark share/man/man1/quillmark.1.gz
   share/doc/quillmark/copyright share/doc/quillmark/changelog.gz
   share/doc/quillmark/report-json.md share/doc/quillmark/report.schema.json
   share/quillmark/report.schema.json share/doc/quillmark/quillmark-index.schema.json
-  share/quillmark/quillmark-index.schema.json share/doc/quillmark/report-example.json
+  share/quillmark/quillmark-index.schema.json share/doc/quillmark/quillmark-check.schema.json
+  share/quillmark/quillmark-check.schema.json share/doc/quillmark/report-example.json
   share/doc/quillmark/cp437.json)
 for path in "${installed[@]}"; do
   if [[ ! -f $work/prefix/$path ]]; then
@@ -38,6 +39,22 @@ fi
   cat "$work/install.log"
   exit 1
 }
+
+# The manual names the reference and the schemas where this prefix holds them.
+manual=$(gzip -dc "$work/prefix/share/man/man1/quillmark.1.gz")
+manual=${manual//\\-/-}
+for path in share/doc/quillmark/report-json.md share/quillmark/report.schema.json \
+  share/quillmark/quillmark-index.schema.json; do
+  if ! grep -qF -- "$work/prefix/$path" <<<"$manual"; then
+    echo "the installed manual does not name $work/prefix/$path"
+    status=1
+  fi
+done
+if grep -qF /usr/share <<<"$manual"; then
+  echo "the installed manual names /usr/share, which this prefix does not hold"
+  status=1
+fi
+((status == 0)) || exit 1
 
 # With no board at all the installed program must still start and stop with
 # the code for a missing CONFIG.RA.

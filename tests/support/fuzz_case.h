@@ -47,6 +47,7 @@
 #include "console/screen_device.h"
 #include "console/terminal_renderer.h"
 #include "driver/run_report.h"
+#include "findings_check.h"
 #include "json_check.h"
 #include "memory_host.h"
 #include "platform/host.h"
@@ -466,9 +467,11 @@ inline std::vector<std::uint8_t> EncodeCase(const FuzzCase& c) {
 // Runs `c` whole, writing the report in `format`; `log`, when given, gets
 // every file operation of the run. `earlier`, an earlier run of the same
 // input, spares drawing the frames that both runs show alike.
+// With `findings`, the run is the board check of the case, its JSON line
+// appended there.
 inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat::Text,
                            std::vector<testing::OperationRecord>* log = nullptr,
-                           const FuzzOutcome* earlier = nullptr) {
+                           const FuzzOutcome* earlier = nullptr, std::string* findings = nullptr) {
   testing::MemoryHost host;
   host.RecordOperations(log != nullptr);
   std::vector<std::string> environment;
@@ -497,12 +500,19 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
   }
 
   FuzzOutcome result;
+  ReportOptions options;
+  options.format = format;
+  if (findings != nullptr) {
+    options.check = true;
+    options.findings = findings;
+    options.checked_board.board_path = std::string(kBoardDirectory);
+  }
   const std::optional<Fault> screen_fault =
       fault && fault->on_screen ? fault : std::optional<Fault>();
   if (c.panels) {
     PanelConsole console(std::make_unique<detail::RenderingDevice>(
         result, c.colour, screen_fault, earlier != nullptr ? &earlier->frames : nullptr));
-    result.outcome = RunReport(host, console, {format, ""});
+    result.outcome = RunReport(host, console, options);
   } else {
     HeadlessConsole console([&](std::string_view text) {
       const std::size_t call = result.screen_writes++;
@@ -513,7 +523,7 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
       result.screen += text;
       return 0;
     });
-    result.outcome = RunReport(host, console, {format, ""});
+    result.outcome = RunReport(host, console, options);
   }
   result.report = host.TakeReport();
   result.report_created = host.report_created();
@@ -683,7 +693,11 @@ inline std::string CheckOutcome(const FuzzCase& c, const FuzzOutcome& run,
 // The same case with --json: the same screen and exit code, a strict JSON
 // document (closed with "stopped" after a stop), and on a complete run the
 // same value on every labelled line as the text report.
-inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutcome& json_run) {
+// `unknown_places`, when given, gets the places of the complete document's
+// unknown values, for the board check to agree with.
+inline std::string CheckJsonOutcome(
+    const FuzzOutcome& text_run, const FuzzOutcome& json_run,
+    std::optional<std::vector<std::string>>* unknown_places = nullptr) {
   std::string problems;
   const auto fail = [&](const std::string& what) { problems += "JSON run: " + what + "\n"; };
   if (json_run.outcome.exit_code != text_run.outcome.exit_code) {
@@ -740,6 +754,9 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
       fail("a complete run without its completion time");
     }
     // A stored CR LF splits a text report line; such a report is not compared.
+    if (unknown_places != nullptr) {
+      *unknown_places = UnknownPlaces(document.root());
+    }
     const std::string_view text(reinterpret_cast<const char*>(text_run.report.data()),
                                 text_run.report.size());
     if (bytes.find("\u266A\u25D9") == std::string_view::npos) {
@@ -758,18 +775,60 @@ inline std::string CheckJsonOutcome(const FuzzOutcome& text_run, const FuzzOutco
   return problems;
 }
 
+// The board check of the case: no report, one JSON line with as many
+// findings as the run counted, and, where the case's JSON report is
+// complete (its `unknown_places`), an unknown value of the report exactly
+// where the check lists a byte with no word or an index outside its table.
+// A check shows no panels.
+inline std::string CheckFindingsOutcome(
+    const FuzzCase& c, const std::optional<std::vector<std::string>>& unknown_places) {
+  std::string problems;
+  const auto fail = [&](const std::string& what) { problems += "check run: " + what + "\n"; };
+  FuzzCase query = c;
+  query.panels = false;
+  std::string line;
+  const FuzzOutcome check = RunCase(query, ReportFormat::Json, nullptr, nullptr, &line);
+  if (check.report_created) {
+    fail("a report was created");
+  }
+  std::vector<CheckedFinding> findings;
+  bool stopped = false;
+  if (!line.ends_with("\n") || line.find('\n') != line.size() - 1 ||
+      !ReadFindings(line, findings, stopped)) {
+    fail("not one JSON line of findings: " + line);
+    return problems;
+  }
+  if (findings.size() != check.outcome.findings) {
+    fail("the line holds " + std::to_string(findings.size()) + " findings, the run counted " +
+         std::to_string(check.outcome.findings));
+  }
+  if (!unknown_places) {
+    return problems;
+  }
+  if (stopped) {
+    fail("stopped where the report is complete");
+  }
+  if (*unknown_places != UnknownFindingPlaces(findings)) {
+    fail("the report's unknown values and the check's findings differ");
+  }
+  return problems;
+}
+
 inline std::string RunAndCheck(std::span<const std::uint8_t> input) {
   const FuzzCase c = DecodeCase(input);
   const FuzzOutcome run = RunCase(c);
   if (!c.fault) {
-    return CheckOutcome(c, run) +
-           CheckJsonOutcome(run, RunCase(c, ReportFormat::Json, nullptr, &run));
+    const FuzzOutcome json_run = RunCase(c, ReportFormat::Json, nullptr, &run);
+    std::optional<std::vector<std::string>> unknown_places;
+    std::string problems = CheckOutcome(c, run) + CheckJsonOutcome(run, json_run, &unknown_places);
+    return problems + CheckFindingsOutcome(c, unknown_places);
   }
   FuzzCase fault_free = c;
   fault_free.fault.reset();
   const FuzzOutcome clean = RunCase(fault_free, ReportFormat::Text, nullptr, &run);
   std::string problems = CheckOutcome(fault_free, clean);
   problems += CheckOutcome(c, run, &clean);
+  problems += CheckFindingsOutcome(c, std::nullopt);
   return problems;
 }
 

@@ -36,6 +36,7 @@ class MemoryInputFile final : public InputFile {
   }
   int Close() override { return host_.Operation(FileOperation::Close, path_, false); }
   std::uint64_t BytesRead() const override { return position_; }
+  std::optional<std::uint64_t> StoredSize() const override { return bytes_.size(); }
 
  private:
   MemoryHost& host_;

@@ -24,6 +24,7 @@ struct WalkFrame {
   std::string name;  // below its parent; empty for the word's own
   std::size_t path_size = 0;
   std::vector<std::string> subdirectories;  // greatest first: the next is last
+  std::vector<std::string> files;           // regular files, when the walk gives them
 };
 
 bool IsBoardFileName(std::string_view name) {
@@ -51,7 +52,8 @@ int OpenDirectoryBelow(int parent, const char* name) {
 
 // Reads the directory open as `directory` into `frame`; whether it holds a
 // CONFIG.RA. A failure leaves the errno value in `error`.
-bool ReadDirectory(int directory, WalkFrame& frame, bool& holds_board, int& error) {
+bool ReadDirectory(int directory, WalkFrame& frame, bool& holds_board, int& error,
+                   bool with_files) {
   const int listing = ::dup(directory);
   DIR* const stream = listing < 0 ? nullptr : ::fdopendir(listing);
   if (stream == nullptr) {
@@ -72,13 +74,15 @@ bool ReadDirectory(int directory, WalkFrame& frame, bool& holds_board, int& erro
     if (type == DT_UNKNOWN) {
       struct stat info {};
       if (::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+        type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
       }
     }
     if (type == DT_DIR) {
       frame.subdirectories.emplace_back(name);
     } else if (IsBoardFileName(name)) {
       holds_board = true;
+    } else if (with_files && type == DT_REG) {
+      frame.files.emplace_back(name);
     }
     errno = 0;
   }
@@ -137,7 +141,8 @@ int ProbePosixDirectory(const std::string& path, std::string& reason) {
 }
 
 std::vector<FoundPlace> FindPosixBoards(std::string_view shown, const std::string& path,
-                                        const std::function<bool()>& keep_walking) {
+                                        const std::function<bool()>& keep_walking,
+                                        bool with_files) {
   std::vector<FoundPlace> found;
   std::string shown_path(shown);
   // The word's own directory stays open, to climb back to when ".." leads
@@ -161,7 +166,7 @@ std::vector<FoundPlace> FindPosixBoards(std::string_view shown, const std::strin
     }
     bool holds_board = false;
     int error = 0;
-    if (!ReadDirectory(directory, frame, holds_board, error)) {
+    if (!ReadDirectory(directory, frame, holds_board, error, with_files)) {
       found.push_back(Unreadable(shown_path, error));
       ::close(directory);
       return false;
@@ -169,6 +174,16 @@ std::vector<FoundPlace> FindPosixBoards(std::string_view shown, const std::strin
     if (holds_board) {
       found.push_back({shown_path});
     }
+    for (const std::string& file : frame.files) {
+      FoundPlace place{shown_path};
+      if (place.path.empty() || place.path.back() != '/') {
+        place.path += '/';
+      }
+      place.path += file;
+      place.file = true;
+      found.push_back(std::move(place));
+    }
+    frame.files.clear();
     stack.push_back(std::move(frame));
     return true;
   };

@@ -17,8 +17,10 @@ int ProbePosixDirectory(const std::string& path, std::string& reason);
 // The walk of Host::FindBoards below the directory `path`, shown as
 // `shown`. It holds one directory open at a time and climbs back by "..",
 // checked against the directory it left, so neither the depth of the tree
-// nor the length of its paths is bounded by the system's limits.
+// nor the length of its paths is bounded by the system's limits. With
+// `with_files`, every regular file met (not a link) is also given, marked.
 std::vector<FoundPlace> FindPosixBoards(std::string_view shown, const std::string& path,
-                                        const std::function<bool()>& keep_walking);
+                                        const std::function<bool()>& keep_walking,
+                                        bool with_files = false);
 
 }  // namespace quillmark

@@ -1,5 +1,6 @@
 #include "platform/posix/posix_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -117,16 +118,17 @@ class PosixOutputFileImpl final : public OutputFile {
 class ReplacingOutputFileImpl final : public OutputFile {
  public:
   ReplacingOutputFileImpl(int descriptor, std::string temporary, std::string target,
-                          unsigned final_mode)
+                          unsigned final_mode, HeldDirectory directory)
       : descriptor_(descriptor),
         temporary_(std::move(temporary)),
         target_(std::move(target)),
-        final_mode_(final_mode) {
-    ArmTemporaryFileRemoval(temporary_.c_str());
+        final_mode_(final_mode),
+        directory_(std::move(directory)) {
+    ArmTemporaryFileRemoval(temporary_.c_str(), At());
   }
   ~ReplacingOutputFileImpl() override {
     if (!closed_) {
-      ::unlink(temporary_.c_str());
+      ::unlinkat(At(), temporary_.c_str(), 0);
       DisarmTemporaryFileRemoval();
     }
   }
@@ -149,11 +151,12 @@ class ReplacingOutputFileImpl final : public OutputFile {
     [[maybe_unused]] const bool mode_set =
         ::fchmod(descriptor_.get(), static_cast<mode_t>(final_mode_)) == 0;
     int error = errno_.Note(descriptor_.Close());
-    if (error == io_error::None && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (error == io_error::None &&
+        ::renameat(At(), temporary_.c_str(), At(), target_.c_str()) != 0) {
       error = errno_.Note(IoErrorFromErrno(errno));
     }
     if (error != io_error::None) {
-      ::unlink(temporary_.c_str());
+      ::unlinkat(At(), temporary_.c_str(), 0);
     }
     DisarmTemporaryFileRemoval();
     return error;
@@ -161,10 +164,13 @@ class ReplacingOutputFileImpl final : public OutputFile {
   std::string LastErrorText() const override { return errno_.Text(); }
 
  private:
+  int At() const { return directory_ != nullptr ? *directory_ : AT_FDCWD; }
+
   Descriptor descriptor_;
   std::string temporary_;
   std::string target_;
   unsigned final_mode_;
+  HeldDirectory directory_;
   bool closed_ = false;
   ErrnoNote errno_;
 };
@@ -179,10 +185,18 @@ std::unique_ptr<OutputFile> PosixOutputFile(int descriptor, bool ends_on_broken_
   return std::make_unique<PosixOutputFileImpl>(descriptor, ends_on_broken_pipe);
 }
 
+HeldDirectory HoldDirectory(int descriptor) {
+  return {new int(descriptor), [](const int* held) {
+            ::close(*held);
+            delete held;
+          }};
+}
+
 std::unique_ptr<OutputFile> PosixReplacingOutputFile(int descriptor, std::string temporary,
-                                                     std::string target, unsigned final_mode) {
-  return std::make_unique<ReplacingOutputFileImpl>(descriptor, std::move(temporary),
-                                                   std::move(target), final_mode);
+                                                     std::string target, unsigned final_mode,
+                                                     HeldDirectory directory) {
+  return std::make_unique<ReplacingOutputFileImpl>(
+      descriptor, std::move(temporary), std::move(target), final_mode, std::move(directory));
 }
 
 }  // namespace quillmark

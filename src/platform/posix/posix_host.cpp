@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
+#include <termios.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -153,6 +154,23 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
           std::move(*path)};
 }
 
+// The kernel's protected-links rule, decided before any open so that the
+// refusal reads the same where the kernel enforces it and where it does
+// not: a link is followed when the user running owns it, when its
+// directory is not both sticky and world-writable, or when the link and
+// its directory have one owner.
+bool MayFollowLink(const struct stat& link, const std::string& directory) {
+  if (link.st_uid == ::geteuid()) {
+    return true;
+  }
+  struct stat parent {};
+  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) {
+    return true;  // the open that follows gives the system's reason
+  }
+  const bool shared = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
+  return !shared || parent.st_uid == link.st_uid;
+}
+
 namespace {
 
 constexpr std::string_view kForeignLinkReason =
@@ -167,14 +185,30 @@ OpenResult<OutputFile> Failure(int system_error, const std::string& path) {
   return {nullptr, IoErrorFromErrno(system_error), path, ErrnoText(system_error)};
 }
 
-// Opens the existing `path` (no link: its last part was looked at with
-// lstat) for writing as it stands: a FIFO or a device is written through, a
-// report that may be written but not replaced is written over in place.
-// Without O_CREAT, which fs.protected_regular refuses for another user's
-// file in a sticky directory even where it may be written.
-OpenResult<OutputFile> OpenInPlace(const std::string& path, bool truncate) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | (truncate ? O_TRUNC : 0) | O_NOFOLLOW |
-                                                  O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+// Where a report is made: names looked up from the open directory `at`
+// (AT_FDCWD: from the current directory), with `prefix` put before each
+// ("dir/" for a path, nothing within an open directory); `held` keeps `at`
+// open while the report is written, and `directory` is its path, for the
+// name limit and the stop lines.
+struct ReportPlace {
+  int at = AT_FDCWD;
+  HeldDirectory held{};
+  std::string prefix{};
+  std::string directory{};
+};
+
+// Opens the existing report `base` at `place` (no link: it was looked at
+// without following one) for writing as it stands: a FIFO or a device is
+// written through, a report that may be written but not replaced is
+// written over in place. Without O_CREAT, which fs.protected_regular
+// refuses for another user's file in a sticky directory even where it may
+// be written.
+OpenResult<OutputFile> OpenInPlace(const ReportPlace& place, const std::string& base,
+                                   bool truncate) {
+  const std::string path = place.directory + base;
+  const int descriptor = ::openat(
+      place.at, (place.prefix + base).c_str(),
+      O_WRONLY | (truncate ? O_TRUNC : 0) | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
     // A FIFO without a reader gives ENXIO here instead of stalling the run.
     return Failure(errno, path);
@@ -192,8 +226,10 @@ std::string TemporarySuffix(unsigned attempt) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
+  // The process id, asked once a run: the program never forks.
+  static const pid_t process = ::getpid();
   std::uint64_t mixed =
-      (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+      (static_cast<std::uint64_t>(process) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
       (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt * 0x9E3779B97F4A7C15u);
   std::string suffix;
   for (int i = 0; i < 6; ++i) {
@@ -213,23 +249,6 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {std::string(), path};
   }
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
-// The kernel's protected-links rule, decided before any open so that the
-// refusal reads the same where the kernel enforces it and where it does
-// not: a link is followed when the user running owns it, when its
-// directory is not both sticky and world-writable, or when the link and
-// its directory have one owner.
-bool MayFollowLink(const struct stat& link, const std::string& directory) {
-  if (link.st_uid == ::geteuid()) {
-    return true;
-  }
-  struct stat parent {};
-  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) {
-    return true;  // the open that follows gives the system's reason
-  }
-  const bool shared = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
-  return !shared || parent.st_uid == link.st_uid;
 }
 
 // An open directory of the walk, closed when it goes.
@@ -354,23 +373,35 @@ WalkFailure WalkDirectories(std::string_view path, bool make) {
 // Whether the old report at `path` may be written but not replaced: in a
 // sticky directory only its owner, the directory's owner or a privileged
 // user may rename over another user's file.
-bool OnlyWritableInPlace(const struct stat& file, const std::string& directory) {
+bool OnlyWritableInPlace(const struct stat& file, const ReportPlace& place) {
   const uid_t user = ::geteuid();
   if (user == 0 || file.st_uid == user) {
     return false;
   }
   struct stat parent {};
-  if (::stat(directory.empty() ? "." : directory.c_str(), &parent) != 0) {
+  const int looked = place.at != AT_FDCWD
+                         ? ::fstat(place.at, &parent)
+                         : ::stat(place.directory.empty() ? "." : place.directory.c_str(), &parent);
+  if (looked != 0) {
     return false;
   }
   return (parent.st_mode & S_ISVTX) != 0 && parent.st_uid != user;
 }
 
-// The temporary file's name beside `target`: ".NAME.XXXXXX", with NAME cut
-// so that the whole fits the file system's name limit.
-std::string TemporaryName(const std::string& directory, const std::string& base, unsigned attempt) {
+// The longest name of the file system the first report of the run went
+// to, asked once a run; a report elsewhere whose temporary name is then too
+// long asks its own file system (NameLimitOf).
+std::size_t run_name_limit = 0;
+
+std::size_t NameLimitOf(const std::string& directory) {
   const long limit = ::pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
-  const std::size_t name_max = limit > 0 ? static_cast<std::size_t>(limit) : 255;
+  return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+// The temporary file's name beside `target`: ".NAME.XXXXXX", with NAME cut
+// so that the whole fits the name limit `name_max`.
+std::string TemporaryName(const std::string& directory, const std::string& base,
+                          std::size_t name_max, unsigned attempt) {
   const std::size_t room = name_max > kTemporaryExtra ? name_max - kTemporaryExtra : 0;
   std::string temporary = directory;
   temporary += '.';
@@ -399,6 +430,10 @@ mode_t FinalMode(bool exists, const struct stat& old) {
   ::umask(mask);
   return 0666 & ~mask;
 }
+
+OpenResult<OutputFile> ReplaceReport(const ReportPlace& place, const std::string& base,
+                                     const std::string& given, bool exists,
+                                     const struct stat& info);
 
 }  // namespace
 
@@ -440,9 +475,38 @@ bool PosixHost::NamesStandardOutput(std::string_view name) {
     return LeadsToDescriptorOne(name);
   }
   struct stat output {};
+  if (::fstat(STDOUT_FILENO, &output) != 0) {
+    return false;
+  }
+  // A name that is no link is the file it names: its look, kept, is also
+  // the one CreateOutput starts with.
+  looked_at_name_.assign(name);
+  looked_at_error_ = ::lstat(looked_at_name_.c_str(), &looked_at_) == 0 ? 0 : errno;
+  looked_at_kept_ = true;
+  struct stat named = looked_at_;
+  if (looked_at_error_ == 0 && S_ISLNK(looked_at_.st_mode) &&
+      ::stat(looked_at_name_.c_str(), &named) != 0) {
+    return false;
+  }
+  return looked_at_error_ == 0 && output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+}
+
+bool PosixHost::NamesStandardOutputTerminal(std::string_view name) {
+  struct stat output {};
   struct stat named {};
-  return ::fstat(STDOUT_FILENO, &output) == 0 && ::stat(std::string(name).c_str(), &named) == 0 &&
-         output.st_dev == named.st_dev && output.st_ino == named.st_ino;
+  if (standard_output_closed_ || ::isatty(STDOUT_FILENO) != 1 ||
+      ::fstat(STDOUT_FILENO, &output) != 0 || ::stat(std::string(name).c_str(), &named) != 0 ||
+      !S_ISCHR(named.st_mode)) {
+    return false;
+  }
+  if (named.st_rdev == output.st_rdev) {
+    return true;  // the terminal's own device, by any name
+  }
+  // /dev/tty is the controlling terminal: standard output's only when that
+  // terminal is this session's.
+  struct stat controlling {};
+  return ::stat("/dev/tty", &controlling) == 0 && named.st_rdev == controlling.st_rdev &&
+         ::tcgetsid(STDOUT_FILENO) == ::getsid(0);
 }
 
 OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
@@ -459,7 +523,14 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
                 std::string(kForeignLinkReason), true};
       }
     }
-    if (::lstat(path.c_str(), &info) != 0) {
+    // The name's first look may have been made already, a moment ago.
+    const bool kept = links == 0 && looked_at_kept_ && path == looked_at_name_;
+    looked_at_kept_ = false;
+    if (kept) {
+      info = looked_at_;
+      errno = looked_at_error_;
+    }
+    if (kept ? looked_at_error_ != 0 : ::lstat(path.c_str(), &info) != 0) {
       if (errno != ENOENT) {
         return Failure(errno, path);
       }
@@ -488,19 +559,31 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
     path = target.starts_with('/') ? target : directory + target;
   }
   const auto [directory, base] = SplitPath(path);
+  return ReplaceReport({AT_FDCWD, nullptr, directory, directory}, base, given, exists, info);
+}
+
+namespace {
+
+// The report `base` at `place`, looked at (`exists`, `info`) without
+// following a link and found to be none: replaced whole through a
+// temporary file beside it, or written in place where it cannot be.
+OpenResult<OutputFile> ReplaceReport(const ReportPlace& place, const std::string& base,
+                                     const std::string& given, bool exists,
+                                     const struct stat& info) {
+  const std::string target = place.prefix + base;
   if (exists) {
     if (S_ISDIR(info.st_mode)) {
       return Failure(EISDIR, given);
     }
     if (!S_ISREG(info.st_mode)) {
-      return OpenInPlace(path, true);
+      return OpenInPlace(place, base, true);
     }
     // The report replaces it only where it could have been written over.
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(place.at, target.c_str(), W_OK, AT_EACCESS) != 0) {
       return Failure(errno, given);
     }
-    if (OnlyWritableInPlace(info, directory)) {
-      return OpenInPlace(path, true);
+    if (OnlyWritableInPlace(info, place)) {
+      return OpenInPlace(place, base, true);
     }
   }
   // Beside the target, so that the rename stays on one file system. It is
@@ -509,19 +592,23 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   const mode_t final_mode = FinalMode(exists, info);
   const mode_t made_mode = final_mode & 0600;
   int system_error = EEXIST;
+  if (run_name_limit == 0) {
+    run_name_limit = NameLimitOf(place.directory);
+  }
+  std::size_t name_max = run_name_limit;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::string temporary = TemporaryName(directory, base, attempt);
+    std::string temporary = TemporaryName(place.prefix, base, name_max, attempt);
     // Signals wait while the file is made and its removal armed, so that
     // one ending the process in between cannot leave it behind.
     sigset_t all_signals;
     sigset_t previous_mask;
     sigfillset(&all_signals);
     pthread_sigmask(SIG_BLOCK, &all_signals, &previous_mask);
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, made_mode);
+    const int descriptor = ::openat(place.at, temporary.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, made_mode);
     const int open_error = errno;
     if (descriptor >= 0) {
-      ArmTemporaryFileRemoval(temporary.c_str());
+      ArmTemporaryFileRemoval(temporary.c_str(), place.at);
     }
     pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
     errno = open_error;
@@ -530,13 +617,20 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
         KeepOwner(descriptor, info);
       }
       try {
-        return {PosixReplacingOutputFile(descriptor, temporary, path, final_mode), io_error::None,
-                given};
+        return {PosixReplacingOutputFile(descriptor, temporary, target, final_mode, place.held),
+                io_error::None, given};
       } catch (...) {
         // No memory for the file object: nothing of this run may stay.
         ::close(descriptor);
-        ::unlink(temporary.c_str());
+        ::unlinkat(place.at, temporary.c_str(), 0);
         throw;
+      }
+    }
+    if (errno == ENAMETOOLONG && name_max == run_name_limit) {
+      // Another file system than the first report's, with shorter names.
+      if (const std::size_t own = NameLimitOf(place.directory); own < name_max) {
+        name_max = own;
+        continue;
       }
     }
     if (errno != EEXIST) {
@@ -547,10 +641,12 @@ OpenResult<OutputFile> PosixHost::CreateOutput(std::string_view name) {
   // A directory that takes no new file, with a report in it that may be
   // written: that report is written over in place, as before.
   if (exists && (system_error == EACCES || system_error == EPERM || system_error == EROFS)) {
-    return OpenInPlace(path, true);
+    return OpenInPlace(place, base, true);
   }
   return Failure(system_error, given);
 }
+
+}  // namespace
 
 VersionNumber ParseReleaseVersion(std::string_view release) {
   VersionNumber version;
@@ -571,11 +667,11 @@ VersionNumber ParseReleaseVersion(std::string_view release) {
 }
 
 VersionNumber PosixHost::SystemVersion() {
-  struct utsname name {};
-  if (uname(&name) != 0) {
-    return {};
+  if (!system_version_) {
+    struct utsname name {};
+    system_version_ = uname(&name) == 0 ? ParseReleaseVersion(name.release) : VersionNumber{};
   }
-  return ParseReleaseVersion(name.release);
+  return *system_version_;
 }
 
 bool PosixHost::TakeBreakRequest() { return quillmark::TakeBreakRequest(); }
@@ -664,8 +760,106 @@ int PosixHost::MakeDirectories(std::string_view path, std::string& reason) {
   return failure.foreign_link ? io_error::AccessDenied : IoErrorFromErrno(failure.error);
 }
 
+namespace {
+
+// The parts of a directory path, without empty ones.
+std::vector<std::string_view> PathParts(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t at = 0;
+  while (at < path.size()) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    if (end > at) {
+      parts.push_back(path.substr(at, end - at));
+    }
+    at = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<OpenResult<OutputFile>> PosixHost::CreateBelowMadeDirectories(
+    std::string_view directory, std::string_view name) {
+  const std::string given(name);
+  const auto [name_directory, base] = SplitPath(given);
+  const std::vector<std::string_view> parts = PathParts(directory);
+  if (base.empty() || PathParts(name_directory) != parts ||
+      name_directory.starts_with('/') != directory.starts_with('/')) {
+    return std::nullopt;
+  }
+  for (const std::string_view part : parts) {
+    if (part == "." || part == "..") {
+      return std::nullopt;
+    }
+  }
+  const bool absolute = directory.starts_with('/');
+  if (absolute != made_absolute_) {
+    made_directories_.clear();
+    made_absolute_ = absolute;
+  }
+  if (absolute && root_ == nullptr) {
+    const int root = ::open("/", kDirectoryFlags);
+    if (root < 0) {
+      return std::nullopt;
+    }
+    root_ = HoldDirectory(root);
+  }
+  std::size_t shared = 0;
+  while (shared < made_directories_.size() && shared < parts.size() &&
+         made_directories_[shared].name == parts[shared]) {
+    ++shared;
+  }
+  made_directories_.resize(shared);
+  // Only the parts not made for an earlier report are looked at: the rest
+  // are reached through their open directories, so that no link planted
+  // on the way since is ever followed.
+  for (std::size_t at = shared; at < parts.size(); ++at) {
+    const int parent = at > 0 ? *made_directories_[at - 1].held : absolute ? *root_ : AT_FDCWD;
+    const std::string part(parts[at]);
+    struct stat info {};
+    if (::fstatat(parent, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(info.st_mode)) {
+        return std::nullopt;  // walked as before, each link under the rule
+      }
+    } else if (errno != ENOENT || (::mkdirat(parent, part.c_str(), 0777) != 0 && errno != EEXIST)) {
+      return std::nullopt;
+    }
+    const int next = ::openat(parent, part.c_str(), kDirectoryFlags);
+    if (next < 0) {
+      return std::nullopt;
+    }
+    made_directories_.push_back({part, HoldDirectory(next)});
+  }
+  ReportPlace place{
+      made_directories_.empty() ? (absolute ? *root_ : AT_FDCWD) : *made_directories_.back().held,
+      made_directories_.empty() ? (absolute ? root_ : nullptr) : made_directories_.back().held,
+      {},
+      name_directory};
+  struct stat info {};
+  bool exists = false;
+  if (::fstatat(place.at, base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(info.st_mode)) {
+      return std::nullopt;  // followed link by link, as before
+    }
+    exists = true;
+  } else if (errno != ENOENT) {
+    return std::nullopt;
+  }
+  OpenResult<OutputFile> made = ReplaceReport(place, base, given, exists, info);
+  if (made.file == nullptr) {
+    return std::nullopt;  // the walk as before says why
+  }
+  return made;
+}
+
 OpenResult<OutputFile> PosixHost::CreateOutputMakingDirectories(std::string_view directory,
                                                                 std::string_view name) {
+  if (std::optional<OpenResult<OutputFile>> made = CreateBelowMadeDirectories(directory, name)) {
+    return std::move(*made);
+  }
+  // A link on the way, or a failure: the directories are walked from the
+  // start, each link checked, and the failure named as ever.
+  made_directories_.clear();
   WalkFailure failure = WalkDirectories(directory, true);
   if (failure.foreign_link) {
     return {nullptr, io_error::AccessDenied, std::move(failure.path),
@@ -699,6 +893,12 @@ int PosixHost::ProbeDirectory(std::string_view system_path, std::string& reason)
 std::vector<FoundPlace> PosixHost::FindBoards(std::string_view shown, std::string_view system_path,
                                               const std::function<bool()>& keep_walking) {
   return FindPosixBoards(shown, HostDirectory(system_path), keep_walking);
+}
+
+std::vector<FoundPlace> PosixHost::FindBoardsAndFiles(std::string_view shown,
+                                                      std::string_view system_path,
+                                                      const std::function<bool()>& keep_walking) {
+  return FindPosixBoards(shown, HostDirectory(system_path), keep_walking, true);
 }
 
 std::unique_ptr<Terminal> PosixHost::StandardOutputTerminal() {

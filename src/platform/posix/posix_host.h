@@ -1,11 +1,15 @@
 // The host layer on a POSIX system.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/posix/dos_path.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/zone_file.h"
 
 namespace quillmark {
@@ -21,6 +25,7 @@ class PosixHost final : public Host {
   OpenResult<InputFile> OpenInput(std::string_view dos_path) override;
   OpenResult<OutputFile> CreateOutput(std::string_view name) override;
   bool NamesStandardOutput(std::string_view name) override;
+  bool NamesStandardOutputTerminal(std::string_view name) override;
   VersionNumber SystemVersion() override;
   std::optional<VersionNumber> ShellVersion() override { return std::nullopt; }
   DesqviewInfo ProbeDesqview() override { return {}; }
@@ -34,6 +39,8 @@ class PosixHost final : public Host {
   int ProbeDirectory(std::string_view system_path, std::string& reason) override;
   std::vector<FoundPlace> FindBoards(std::string_view shown, std::string_view system_path,
                                      const std::function<bool()>& keep_walking) override;
+  std::vector<FoundPlace> FindBoardsAndFiles(std::string_view shown, std::string_view system_path,
+                                             const std::function<bool()>& keep_walking) override;
   OpenResult<OutputFile> CreateOutputMakingDirectories(std::string_view directory,
                                                        std::string_view name) override;
   std::unique_ptr<Terminal> StandardOutputTerminal() override;
@@ -51,7 +58,35 @@ class PosixHost final : public Host {
   std::vector<std::uint8_t> zone_file_;
   bool zone_file_read_ = false;
   DosPathResolver resolver_;
+  // The report below directories made for an earlier report of the run,
+  // reached through them; nothing where the usual walk must decide (a link
+  // on the way, a failure).
+  std::optional<OpenResult<OutputFile>> CreateBelowMadeDirectories(std::string_view directory,
+                                                                   std::string_view name);
+
+  // The directories made (or found) for the last report below an output
+  // directory, from its first part down, each held open; from "/" when
+  // `made_absolute_`, whose directory `root_` is.
+  struct MadeDirectory {
+    std::string name;
+    HeldDirectory held;
+  };
+  std::vector<MadeDirectory> made_directories_;
+  bool made_absolute_ = false;
+  HeldDirectory root_;
+  // The system's release, asked once a run however many boards it reports.
+  std::optional<VersionNumber> system_version_;
+  // The report name NamesStandardOutput looked at without following a
+  // link, and what it found, for the CreateOutput that follows: one look
+  // at the name serves both.
+  std::string looked_at_name_;
+  int looked_at_error_ = 0;
+  struct stat looked_at_ {};
+  bool looked_at_kept_ = false;
 };
+
+// The kernel's protected-links rule for the link `link` in `directory`.
+bool MayFollowLink(const struct stat& link, const std::string& directory);
 
 // "6.8.12-amd64" gives 6.8; missing parts count as 0.
 VersionNumber ParseReleaseVersion(std::string_view release);

@@ -12,6 +12,9 @@ std::vector<std::string> ProcessArguments(int argc, char** argv) {
   return arguments;
 }
 
+// A signal cuts a stuck write short, so the run itself says the last words.
+void SetStuckBreakWords(std::string_view /*words*/) {}
+
 void EndBySignal(int signal_number) { RaiseWithDefaultAction(signal_number); }
 
 }  // namespace quillmark

@@ -1,5 +1,6 @@
 #include "platform/posix/signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -55,6 +56,8 @@ auto& alternate_stack = guard_state.alternate_stack;
 auto& previous_actions = guard_state.previous_actions;
 auto& given = guard_state.given;
 std::atomic<bool> temporary_armed{false};
+// The open directory the temporary file's path starts from.
+int temporary_directory = AT_FDCWD;
 
 // Whether SIGPIPE was ignored when the process started: then a reader that
 // leaves ends the run with exit 141 rather than by the signal.
@@ -371,13 +374,14 @@ void ArmTerminalRestore(int fd, const termios* saved, std::string_view leave,
 
 bool TakeTerminalResumed() { return resumed.exchange(false); }
 
-void ArmTemporaryFileRemoval(const char* path) {
+void ArmTemporaryFileRemoval(const char* path, int directory) {
   temporary_armed.store(false);
   const std::size_t length = std::strlen(path);
   if (length >= sizeof temporary_path) {
     return;
   }
   std::memcpy(temporary_path, path, length + 1);
+  temporary_directory = directory;
   temporary_armed.store(true);
 }
 
@@ -385,7 +389,7 @@ void DisarmTemporaryFileRemoval() { temporary_armed.store(false); }
 
 void RemoveTemporaryFileNow() noexcept {
   if (temporary_armed.exchange(false)) {
-    unlink(temporary_path);
+    unlinkat(temporary_directory, temporary_path, 0);
   }
 }
 

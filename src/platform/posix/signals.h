@@ -7,6 +7,7 @@
 // exit().
 #pragma once
 
+#include <fcntl.h>
 #include <termios.h>
 
 #include <csignal>
@@ -35,9 +36,10 @@ void EmergencyTerminalRestore() noexcept;
 // (what it showed is gone); clears the mark.
 bool TakeTerminalResumed();
 
-// Names the report's temporary file, so that the ways out of the process
-// that never return to the run remove it. Call from the run.
-void ArmTemporaryFileRemoval(const char* path);
+// Names the report's temporary file (`path` within the open directory
+// `directory`, or from the current directory), so that the ways out of the
+// process that never return to the run remove it. Call from the run.
+void ArmTemporaryFileRemoval(const char* path, int directory = AT_FDCWD);
 void DisarmTemporaryFileRemoval();
 // Removes it now if still named. Async-signal-safe.
 void RemoveTemporaryFileNow() noexcept;

@@ -8,6 +8,7 @@
 #include "platform/chunked_records.h"
 #include "platform/io_error_numbers.h"
 #include "platform/utf16.h"
+#include "platform/windows/windows_signals.h"
 #include "platform/windows_names.h"
 
 namespace quillmark {
@@ -62,6 +63,12 @@ class LastWindowsError {
  private:
   DWORD code_ = ERROR_SUCCESS;
 };
+
+// A pipe whose reader closed its end: a Windows pipe says "no data" or
+// "broken", a Unix pipe under wine "not connected".
+bool ReaderHasGone(DWORD code) {
+  return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
+}
 
 int WriteAllToFile(HANDLE handle, const char* data, std::size_t size) {
   while (size > 0) {
@@ -129,14 +136,19 @@ class WindowsOutputFile final : public OutputFile {
       : handle_(handle), ends_on_broken_pipe_(ends_on_broken_pipe) {}
 
   int Write(std::span<const std::uint8_t> bytes) override {
+    // A pipe or a device may keep the write waiting on its reader.
+    BeginReportWrite();
     const int error =
         WriteAllToFile(handle_.get(), reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const DWORD code = GetLastError();
-    if (error != io_error::None && ends_on_broken_pipe_ &&
-        (code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE)) {
+    EndReportWrite();
+    if (error != io_error::None && ends_on_broken_pipe_ && ReaderHasGone(code)) {
       // The reader of the report has all it wanted: the run ends quietly,
       // with the status a POSIX shell shows for such an ending.
       ExitProcess(kBrokenPipeExit);
+    }
+    if (error != io_error::None && code == ERROR_OPERATION_ABORTED && ConsoleBreakArrived()) {
+      return io_error::Interrupted;  // cut short by the break
     }
     return last_error_.Noting(error);
   }
@@ -175,6 +187,10 @@ class ReplacingOutputFile final : public OutputFile {
     }
     closed_ = true;
     int error = last_error_.Noting(handle_.Close());
+    // The report takes its place seen, as any file is.
+    if (error == io_error::None && !SetFileAttributesW(temporary_.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+      error = last_error_.Noting(LastIoError());
+    }
     if (error == io_error::None &&
         !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       error = last_error_.Noting(LastIoError());
@@ -248,10 +264,36 @@ int WriteAllToHandle(HANDLE handle, std::string_view bytes) {
   return WriteAllToFile(handle, bytes.data(), bytes.size());
 }
 
+namespace {
+
+// `path` with its last part as the folder spells it on disk, when there is
+// such an entry (the system finds names whatever their case); as given
+// otherwise.
+std::string AsSpelledOnDisk(const std::string& path, const std::wstring& wide) {
+  const std::size_t separator = path.find_last_of("\\:");
+  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+  if (name_start == path.size() || path.find_first_of("*?", name_start) != std::string::npos) {
+    return path;
+  }
+  WIN32_FIND_DATAW found{};
+  const HANDLE search =
+      FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    return path;
+  }
+  FindClose(search);
+  const std::string on_disk =
+      Utf8FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(found.cFileName)));
+  return on_disk.empty() ? path : path.substr(0, name_start) + on_disk;
+}
+
+}  // namespace
+
 OpenResult<InputFile> OpenWindowsInput(std::string_view given) {
-  // The stop line names it as Windows writes paths.
-  const std::string path = WithBackslashes(given);
-  const std::wstring wide = WidePath(path);
+  // The stop line names it as Windows writes paths, and as the folder
+  // spells it.
+  const std::wstring wide = WidePath(WithBackslashes(given));
+  const std::string path = AsSpelledOnDisk(WithBackslashes(given), wide);
   const HANDLE handle =
       CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -275,9 +317,14 @@ OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
   if (const std::string device = WindowsDeviceName(path); !device.empty()) {
     // A device (NUL, CON, a port) takes the report as it is written: there
     // is no file to replace. It is opened by its own name, whatever folder
-    // was named with it; the console's output is CONOUT$.
+    // was named with it; the console's output is CONOUT$, and its input
+    // takes nothing.
+    if (device == "CONIN$") {
+      return {nullptr, io_error::AccessDenied, std::string(path),
+              WindowsErrorText(ERROR_ACCESS_DENIED)};
+    }
     const std::wstring device_path =
-        device == "CON" ? std::wstring(L"CONOUT$") : L"\\\\.\\" + WidePath(device);
+        IsConsoleOutputDevice(device) ? std::wstring(L"CONOUT$") : L"\\\\.\\" + WidePath(device);
     const HANDLE handle =
         CreateFileW(device_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -307,8 +354,10 @@ OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
     // ".NAME.XXXXXX", NAME cut so that the whole fits a name's 255 characters.
     std::wstring temporary =
         directory + L"." + base.substr(0, kNameMax - 8) + L"." + TemporarySuffix(attempt);
+    // Hidden while it is written, so that a folder's listing shows the
+    // report, never its half-written copy.
     const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       return {std::make_unique<ReplacingOutputFile>(handle, std::move(temporary), target),
               io_error::None, std::string(path)};

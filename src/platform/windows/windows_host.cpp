@@ -7,6 +7,7 @@
 #include "platform/windows/windows_files.h"
 #include "platform/windows/windows_signals.h"
 #include "platform/windows/windows_terminal.h"
+#include "platform/windows_names.h"
 
 namespace quillmark {
 namespace {
@@ -216,6 +217,17 @@ OpenResult<OutputFile> WindowsHost::StandardOutputFile() {
     return {nullptr, IoErrorFromWindowsError(code), "standard output", WindowsErrorText(code)};
   }
   return {WindowsHandleOutput(duplicate), io_error::None, "standard output"};
+}
+
+bool WindowsHost::NamesStandardOutputTerminal(std::string_view name) {
+  DWORD mode = 0;
+  return IsConsoleOutputDevice(WindowsDeviceName(name)) &&
+         GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != FALSE;
+}
+
+std::string WindowsHost::ReportNameRefusal(std::string_view name) {
+  return WindowsDeviceName(name) == "CONIN$" ? "the console's input cannot take a report"
+                                             : std::string();
 }
 
 }  // namespace quillmark

@@ -38,6 +38,8 @@ class WindowsHost final : public Host {
   int WriteStandardOutput(std::string_view bytes) override;
   int WriteStandardError(std::string_view bytes) override;
   OpenResult<OutputFile> StandardOutputFile() override;
+  bool NamesStandardOutputTerminal(std::string_view name) override;
+  std::string ReportNameRefusal(std::string_view name) override;
 
  private:
   std::vector<std::string> environment_;

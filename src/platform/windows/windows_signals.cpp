@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/exit_codes.h"
 #include "platform/process.h"
 
 namespace quillmark {
@@ -18,9 +19,70 @@ ConsoleRestore restore_data;
 std::atomic<bool> armed{false};
 
 std::atomic<bool> break_requested{false};
+// Set by the first break and never cleared: the run is stopping.
+std::atomic<bool> break_arrived{false};
 std::atomic<int> termination{0};
+
+// The report write under way, for a break that finds it stuck on a reader
+// that takes nothing: a count that is odd while a write waits, and the
+// thread that writes.
+std::atomic<unsigned> report_writes{0};
+HANDLE report_writer = nullptr;
+
+// What standard error shows when a break ends the process itself.
+char stuck_break_words[64] = {};
+std::atomic<std::size_t> stuck_break_words_length{0};
+
+// How long one report write may wait after a break before it is cancelled,
+// and before the process ends without it.
+constexpr DWORD kCancelAfterMilliseconds = 100;
+constexpr DWORD kEndAfterMilliseconds = 500;
+// How long the last words may wait for standard error.
+constexpr DWORD kWordsWaitMilliseconds = 200;
 std::terminate_handler previous_terminate = nullptr;
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
+
+DWORD WINAPI WriteStuckBreakWords(void* /*unused*/) {
+  WriteProcessStandardError(std::string_view(stuck_break_words, stuck_break_words_length.load()));
+  return 0;
+}
+
+// The report write is stuck: the report so far stays where it was
+// written, the console is given back, and the process ends as a break.
+[[noreturn]] void EndStuckRun() {
+  EmergencyConsoleRestore();
+  // Standard error may be stuck too: its words are not waited for long.
+  if (const HANDLE words = CreateThread(nullptr, 0, WriteStuckBreakWords, nullptr, 0, nullptr)) {
+    WaitForSingleObject(words, kWordsWaitMilliseconds);
+  }
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code::Break));
+  ExitProcess(static_cast<UINT>(exit_code::Break));
+}
+
+// After a break, watches the report's writes until the process ends: one
+// that waits on its reader is cancelled where the system can, and when it
+// still waits (wine cannot cancel a write to a pipe) the process ends
+// without it.
+[[noreturn]] void WatchReportWrites() {
+  unsigned watched = report_writes.load();
+  DWORD waited = 0;
+  for (;;) {
+    Sleep(10);
+    const unsigned now = report_writes.load();
+    if ((now & 1u) == 0 || now != watched) {
+      watched = now;
+      waited = 0;
+      continue;
+    }
+    waited += 10;
+    if (waited == kCancelAfterMilliseconds) {
+      CancelSynchronousIo(report_writer);
+    }
+    if (waited >= kEndAfterMilliseconds) {
+      EndStuckRun();
+    }
+  }
+}
 
 BOOL WINAPI OnControlEvent(DWORD event) {
   const ControlAction action = windows_console::ActionForControlEvent(event);
@@ -33,6 +95,11 @@ BOOL WINAPI OnControlEvent(DWORD event) {
   switch (action) {
     case ControlAction::Break:
       break_requested.store(true);
+      // Only the first break watches; Windows runs each event on a thread
+      // of its own.
+      if (!break_arrived.exchange(true)) {
+        WatchReportWrites();
+      }
       return TRUE;
     case ControlAction::SaveAndEnd:
       // Windows ends the process when this returns: hold it while the run
@@ -139,6 +206,27 @@ void InstallRunSignalHandlers() {
 }
 
 bool TakeConsoleBreakRequest() { return break_requested.exchange(false); }
+
+bool ConsoleBreakArrived() { return break_arrived.load(); }
+
+void BeginReportWrite() {
+  if (report_writer == nullptr) {
+    // Written before the first odd count, which the watch reads first.
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &report_writer, 0,
+                    FALSE, DUPLICATE_SAME_ACCESS);
+  }
+  report_writes.fetch_add(1);
+}
+
+void EndReportWrite() { report_writes.fetch_add(1); }
+
+void SetStuckBreakWords(std::string_view words) {
+  const std::size_t length =
+      words.size() < sizeof stuck_break_words ? words.size() : sizeof stuck_break_words;
+  stuck_break_words_length.store(0);
+  std::memcpy(stuck_break_words, words.data(), length);
+  stuck_break_words_length.store(length);
+}
 
 int PendingConsoleTermination() { return termination.load(); }
 

@@ -38,6 +38,14 @@ void EmergencyConsoleRestore() noexcept;
 
 // Whether Ctrl-C or Ctrl-Break arrived since the last call; clears it.
 bool TakeConsoleBreakRequest();
+// Whether a break has arrived at all during the run: a write it cut short
+// is the break's, not the file's fault.
+bool ConsoleBreakArrived();
+// Mark a report write by the calling thread, which may wait on a reader
+// that takes nothing: after a break such a write is cancelled, and when it
+// still waits half a second the process ends with the break's exit code.
+void BeginReportWrite();
+void EndReportWrite();
 // kConsoleGoneSignal once the window is closing or the session ending, else 0.
 int PendingConsoleTermination();
 // Set once the window closes or the session ends, so that a sleep ends
