@@ -682,6 +682,7 @@ TEST_F(HostilePlaces, OutOfMemoryInJsonLinesClosesTheLine) {
       ASSERT_TRUE(reader.Read(document))
           << reader.error() << ": ..."
           << line.substr(line.size() - std::min<std::size_t>(line.size(), 200));
+      fuzzing::KeepJsonDocument(line);
       const fuzzing::Json* stopped = document.Find("stopped");
       const fuzzing::Json* code = document.Find("exit_code");
       ASSERT_NE(stopped, nullptr);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "program_runner.h"
 #include "report/formatters.h"
 #include "report/json_renderer.h"
+#include "report/report_keys.h"
 #include "report/rows.h"
 #include "report/text_forms.h"
 #include "report/text_renderer.h"
@@ -198,6 +200,78 @@ TEST(JsonReport, TextFormsStartWithTheChoiceWord) {
       }
     }
   }
+}
+
+// The labelled sections' tables write the key table's keys, in its order
+// (the schema and the reference are made from the same table), and the keys
+// renamed in format 3 are the new ones: one word for one thing.
+TEST(JsonReport, SectionTablesWriteTheKeyTablesKeys) {
+  namespace rk = report_key;
+  const struct {
+    const LabelledSection* section;
+    std::span<const rk::KeyTitle> members;
+  } tables[] = {
+      {&kModemSetupSection, rk::modem_setup::kMembers},
+      {&kModemInitialisationSection, rk::modem_initialisation::kMembers},
+      {&kModemErrorLevelsSection, rk::modem_errorlevels::kMembers},
+      {&kModemRestrictionsSection, rk::modem_restrictions::kMembers},
+      {&kPathsSection, rk::other_paths::kMembers},
+      {&kColoursSection, rk::other_colours::kMembers},
+      {&kVideoSection, rk::other_video::kMembers},
+      {&kUserOptionsSection, rk::other_user_options::kMembers},
+      {&kPagingSection, rk::other_paging::kMembers},
+      {&kSystemMessagesSection, rk::other_system_messages::kMembers},
+      {&kSystemSection, rk::other_system::kMembers},
+      {&kMessageGlobalOptionsSection, rk::messages_global_options::kMembers},
+      {&kFileGlobalOptionsSection, rk::files_global_options::kMembers},
+      {&kInternalProtocolsSection, rk::files_internal_protocols::kMembers},
+  };
+  const std::vector<std::uint8_t> record(config_field::RecordSize);
+  std::set<std::string_view> written;
+  for (const auto& table : tables) {
+    SectionDocument document;
+    BuildLabelledSection(document, RecordView(record), *table.section);
+    std::vector<std::string_view> keys;
+    for (const Item& item : document.items()) {
+      keys.push_back(item.key);
+      written.insert(item.key);
+    }
+    std::vector<std::string_view> expected;
+    for (const rk::KeyTitle& member : table.members) {
+      expected.push_back(member.key);
+    }
+    EXPECT_EQ(keys, expected) << table.section->heading.title;
+  }
+  const struct {
+    std::string_view format_2;
+    std::string_view format_3;
+  } renames[] = {
+      {"connect_300", "connect_300bps"},
+      {"connect_1200", "connect_1200bps"},
+      {"connect_2400", "connect_2400bps"},
+      {"connect_4800", "connect_4800bps"},
+      {"connect_9600", "connect_9600bps"},
+      {"connect_19k", "connect_19kbps"},
+      {"connect_38k", "connect_38kbps"},
+      {"window_border_fore", "window_border_foreground"},
+      {"window_border_back", "window_border_background"},
+      {"hilite_prompt_fore", "hilite_prompt_foreground"},
+      {"hilite_prompt_back", "hilite_prompt_background"},
+      {"cr_prompt_fore", "cr_prompt_foreground"},
+      {"cr_prompt_back", "cr_prompt_background"},
+      {"sysops_name", "sysop_name"},
+  };
+  for (const auto& rename : renames) {
+    EXPECT_EQ(written.count(rename.format_2), 0u) << rename.format_2;
+    EXPECT_EQ(written.count(rename.format_3), 1u) << rename.format_3;
+  }
+  // Every colour pair ends in _foreground and _background.
+  for (const rk::KeyTitle& member : rk::other_colours::kMembers) {
+    EXPECT_TRUE(member.key.ends_with("foreground") || member.key.ends_with("background"))
+        << member.key;
+  }
+  // The default combined list names the area by its number as "area".
+  EXPECT_EQ(std::string_view(rk::messages_default_combined_settings::kMembers[0].key), "area");
 }
 
 // Every labelled section keys its values as the JSON report does: plain

@@ -287,11 +287,13 @@ LEFT_OUT_SECTIONS = {"environment_system_settings"}
 
 
 def section_schema(name, title, shape, members):
-    """The section as any document may hold it: a list may be cut short
-    (the last section of a stopped document); complete_section says whole."""
+    """The section as any document may hold it: a list may be cut short and
+    an object may lack its last members (the last section of a stopped
+    document, closed where the stop cut it); complete_section says whole."""
     kind = shape[0]
     if kind == "object":
         schema = {"title": title, **object_schema(members)}
+        del schema["required"]
     else:
         schema = {"type": "array", "items": ref(f"item_{name}"), "maxItems": int(shape[1])}
         if name in SECTION_FILES:
@@ -305,10 +307,15 @@ def section_schema(name, title, shape, members):
 
 
 def complete_section(name, shape, members):
-    """What a section holds when the run went past it: a list whole."""
+    """What a section holds when the run went past it: a list whole, an
+    object with every member."""
     if shape[0] in ("list", "areas"):
         whole = pinned(name, shape, members)
         return {"anyOf": [whole, NULL]} if name in SECTION_FILES else whole
+    if shape[0] == "object":
+        required = [k for k, _, words in members if words[0] != "optional_version"]
+        whole = {"type": "object", "properties": {k: {} for k in required}, "required": required}
+        return {"anyOf": [whole, NULL]} if name in LEFT_OUT_SECTIONS else whole
     return None
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Every JSON document the fuzzer's seeds and committed inputs, the fault
-sweep and the break at every poll make (the test program's own runs, kept
+sweep, the break at every poll and memory running out at every allocation
+in JSON Lines make (the test program's own runs, kept
 with QUILLMARK_JSON_DOCUMENTS), against the schema with both validators in
 strict mode and check_json_report.py's checks; and no key holds two JSON
 types across all of them (null aside).
@@ -17,7 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from check_json_report import document_faults  # noqa: E402
 from validators import Ajv, keys_of_two_types  # noqa: E402
 
-SWEEPS = "FuzzSeeds.*:FuzzRegressions.*:Boards/FileFaultTest.*:BreakAtEveryPoll.*"
+SWEEPS = ("FuzzSeeds.*:FuzzRegressions.*:Boards/FileFaultTest.*:BreakAtEveryPoll.*:"
+          "HostilePlaces.OutOfMemoryInJsonLinesClosesTheLine")
 
 
 def main(argv):
