@@ -73,7 +73,8 @@ std::string IsoLocalTime(const HostDate& date, const HostTime& time) {
     const std::int64_t local = DaysFromCivil(date.year, static_cast<unsigned>(date.month),
                                              static_cast<unsigned>(date.day)) *
                                    86400 +
-                               time.hour * 3600 + time.minute * 60 + time.second;
+                               std::int64_t{time.hour} * 3600 + std::int64_t{time.minute} * 60 +
+                               time.second;
     const std::int64_t utc = local - (std::int64_t{offset} * 60 + time.utc_offset_seconds);
     const std::int64_t days = (utc >= 0 ? utc : utc - 86399) / 86400;
     const auto seconds = static_cast<int>(utc - days * 86400);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -155,12 +156,12 @@ struct Value {
   static Value HostText(std::string_view shown, const std::string& own) {
     Value value = Text(shown);
     value.meaning = TextMeaning::HostText;
-    value.number = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&own));
+    value.number = static_cast<std::int64_t>(std::bit_cast<std::uintptr_t>(&own));
     return value;
   }
   // The environment's own text of a HostText value.
   std::string_view OwnText() const {
-    return *reinterpret_cast<const std::string*>(static_cast<std::intptr_t>(number));
+    return *std::bit_cast<const std::string*>(static_cast<std::uintptr_t>(number));
   }
   // A text whose length byte `stored_length` is past the field's capacity,
   // cut to that capacity.
