@@ -430,7 +430,9 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
   }
   KeepGoing keep_going{options.keep_going || options.check, options.check};
   try {
-    if (options.format == ReportFormat::Json) {
+    if (options.check) {
+      findings.Identify(BoardPath(host, options), options.board_index);
+    } else if (options.format == ReportFormat::Json) {
       json.Identify(BoardPath(host, options), options.board_index);
     }
     RunSteps(run, options, keep_going);
