@@ -124,6 +124,10 @@ std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& comman
     if (const std::optional<std::string_view> ra = FindEnvironment(host.EnvironmentBlock(), "RA");
         ra && !ra->empty()) {
       result.board = std::string(*ra);
+      // RA may name a board inside an archive; it is one board still.
+      if (ra->find('!') != std::string_view::npos) {
+        host.NamesArchive(SystemPathFrom(*ra));
+      }
       if (probe) {
         names_directory(result, *ra);
       }
