@@ -139,10 +139,25 @@ void BM_MaximalBoardJsonReport(benchmark::State& state) {
   RenderReport(state, board::MaximalBoard(), ReportFormat::Json);
 }
 
+void BM_SampleBoardHtmlReport(benchmark::State& state) {
+  RenderReport(state, board::SampleBoard(), ReportFormat::Html);
+}
+// The page is made at least half as fast as the text report of the same
+// board.
+void BM_MaximalBoardHtmlReport(benchmark::State& state) {
+  RenderReport(state, board::MaximalBoard(), ReportFormat::Html);
+}
+void BM_MaximalBoardUtf8Report(benchmark::State& state) {
+  RenderReport(state, board::MaximalBoard(), ReportFormat::Utf8);
+}
+
 BENCHMARK(BM_SampleBoardReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaximalBoardReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleBoardJsonReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaximalBoardJsonReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleBoardHtmlReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaximalBoardHtmlReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaximalBoardUtf8Report)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillmark

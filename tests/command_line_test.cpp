@@ -178,6 +178,46 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
                "every board go to standard output or '-o FILE'")},
       {{"--check=all"}, 64, "", SeeHelp("option '--check' doesn't allow an argument")},
       {{"--check", "-h"}, 0, usage, ""},
+      {{"--check", "--html", "a"},
+       64,
+       "",
+       SeeHelp("options '--check' and '--html' cannot be used together: each chooses what is "
+               "written")},
+      {{"--utf8", "--check"},
+       64,
+       "",
+       SeeHelp("options '--check' and '--utf8' cannot be used together: each chooses what is "
+               "written")},
+      {{"--json", "--html"},
+       64,
+       "",
+       SeeHelp("options '--json' and '--html' cannot be used together: each chooses the "
+               "report's format")},
+      {{"--utf8", "a", "--json"},
+       64,
+       "",
+       SeeHelp("options '--utf8' and '--json' cannot be used together: each chooses the "
+               "report's format")},
+      {{"--html", "--html", "--utf8"},
+       64,
+       "",
+       SeeHelp("options '--html' and '--utf8' cannot be used together: each chooses the "
+               "report's format")},
+      {{"--html", "-o", "-", "a", "b"},
+       64,
+       "",
+       SeeHelp("several boards cannot share one page on standard output: use '--output-dir "
+               "DIR'")},
+      {{"-r", "--html", "-o-", "a"},
+       64,
+       "",
+       SeeHelp("several boards cannot share one page on standard output: use '--output-dir "
+               "DIR'")},
+      {{"--html=yes"}, 64, "", SeeHelp("option '--html' doesn't allow an argument")},
+      {{"--no-environment=1"},
+       64,
+       "",
+       SeeHelp("option '--no-environment' doesn't allow an argument")},
   };
   for (const auto& c : cases) {
     std::string what = "quillmark";

@@ -181,6 +181,10 @@ def member_properties(members):
     return properties
 
 
+# The sections a report made to be shared leaves out (--no-environment): null.
+LEFT_OUT_SECTIONS = {"environment_system_settings"}
+
+
 def section_schema(name, title, shape, members):
     kind = shape[0]
     if kind == "object":
@@ -208,6 +212,9 @@ def section_schema(name, title, shape, members):
         })})
         schema = {"title": title, "anyOf": [{k: v for k, v in schema.items() if k != "title"},
                                             unavailable]}
+    if name in LEFT_OUT_SECTIONS:
+        schema = {"title": title, "anyOf": [{k: v for k, v in schema.items() if k != "title"},
+                                            {"type": "null"}]}
     return schema
 
 
@@ -319,6 +326,8 @@ def key_table(sections):
                 "members": f"A list of at most {count} items"}[kind]
         out.append(f"### `{name}` — {title}\n")
         note = f" (or unavailable: needs {SECTION_FILES[name]})" if name in SECTION_FILES else ""
+        if name in LEFT_OUT_SECTIONS:
+            note = " (or null: left out with --no-environment)"
         out.append(f"{what}{note}.\n")
         out.append("| Key | Text label | Value |")
         out.append("|---|---|---|")

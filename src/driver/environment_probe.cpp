@@ -3,23 +3,14 @@
 #include <iterator>
 
 #include "driver/environment_text.h"
-#include "platform/cp437.h"
 
 namespace quillmark {
 namespace {
 
-// The value converted and its secrets masked, as the listing below masks
-// the same value.
-std::string MaskedValue(std::string_view value) {
-  return MaskSecretsInValue(Cp437FromHostText(value));
-}
-
 // The value as its line shows it: converted, masked, cut to 255 characters
-// and on one line.
-std::string ValueText(std::string_view value) {
-  std::string text = MaskedValue(value);
-  CutForReport(text);
-  return text;
+// and on one line, as the listing below shows the same value.
+std::string ValueText(std::string_view value, EnvironmentEncoding encoding) {
+  return EnvironmentTextFor(value, encoding, false);
 }
 
 struct HeadVariable {
@@ -61,13 +52,14 @@ std::string SystemPathFrom(std::string_view ra_value) {
 }
 
 std::string BoardText(const EnvironmentStrings& environment_block,
-                      const std::optional<std::string>& board) {
+                      const std::optional<std::string>& board, EnvironmentEncoding encoding) {
   const std::string value =
       board ? *board : LookupEnvironment(environment_block, kHeadVariables[0].name);
-  return value.empty() ? std::string() : ValueText(value);
+  return value.empty() ? std::string() : ValueText(value, encoding);
 }
 
-EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board) {
+EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board,
+                                  EnvironmentEncoding encoding) {
   EnvironmentProbe probe;
   const auto block = run.host().EnvironmentBlock();
   run.ScreenLine(" \xFE Checking Environment Variables");
@@ -82,7 +74,7 @@ EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& bo
       continue;
     }
     run.ScreenLine(variable.located_screen);
-    probe.values[i] = ValueText(value);
+    probe.values[i] = ValueText(value, encoding);
     if (i == 0) {
       ra = value;
     }

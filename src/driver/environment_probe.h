@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/environment_text.h"
 #include "driver/run.h"
 #include "report/section.h"
 
@@ -30,10 +31,12 @@ std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
 // The board's directory as the RA line shows it: the board named on the
 // command line, else RA's value; empty when neither names one.
 std::string BoardText(const EnvironmentStrings& environment_block,
-                      const std::optional<std::string>& board = {});
+                      const std::optional<std::string>& board = {},
+                      EnvironmentEncoding encoding = EnvironmentEncoding::Cp437);
 
 // Looks up RA, RAOVR and RATEMP and tells the screen what it found. A
 // board named on the command line takes the place of RA's value.
-EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board = {});
+EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& board = {},
+                                  EnvironmentEncoding encoding = EnvironmentEncoding::Cp437);
 
 }  // namespace quillmark

@@ -1,19 +1,18 @@
 #include "driver/environment_section.h"
 
 #include "driver/environment_text.h"
-#include "platform/cp437.h"
 
 namespace quillmark {
 
 std::string EnvironmentListingText(std::string_view entry) {
-  // Masked whole, before the cut, so that no cut splits a secret's shape.
-  std::string text = MaskEnvironmentSecrets(Cp437FromHostText(entry));
-  CutForReport(text);
-  return text;
+  return EnvironmentTextFor(entry, EnvironmentEncoding::Cp437, true);
 }
 
 Value EnvironmentListing::At(std::size_t at) const {
   const std::string_view entry = strings_[at];
+  // In UTF-8 a control byte is shown as its glyph, so it is never as stored.
+  const bool as_stored = ListedAsStored(entry) && (encoding_ == EnvironmentEncoding::Cp437 ||
+                                                   ControlByteAt(entry) == entry.size());
   if (memo_ != nullptr) {
     if (memo_->looked_at_.size() != strings_.size()) {
       memo_->looked_at_.assign(strings_.size(), false);
@@ -22,16 +21,16 @@ Value EnvironmentListing::At(std::size_t at) const {
     std::optional<std::string>& text = memo_->texts_[at];
     if (!memo_->looked_at_[at]) {
       memo_->looked_at_[at] = true;
-      if (!ListedAsStored(entry)) {
-        text = EnvironmentListingText(entry);
+      if (!as_stored) {
+        text = EnvironmentTextFor(entry, encoding_, true);
       }
     }
     return text ? Value::Text(*text) : Value::Text(entry);
   }
-  if (ListedAsStored(entry)) {
+  if (as_stored) {
     return Value::Text(entry);
   }
-  text_ = EnvironmentListingText(entry);
+  text_ = EnvironmentTextFor(entry, encoding_, true);
   return Value::Text(text_);
 }
 

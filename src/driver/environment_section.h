@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/environment_text.h"
 #include "platform/host.h"
 #include "report/report_keys.h"
 #include "report/section.h"
@@ -39,8 +40,9 @@ class EnvironmentListingMemo {
 class EnvironmentListing {
  public:
   explicit EnvironmentListing(const EnvironmentStrings& strings,
+                              EnvironmentEncoding encoding = EnvironmentEncoding::Cp437,
                               EnvironmentListingMemo* memo = nullptr)
-      : strings_(strings), memo_(memo) {}
+      : strings_(strings), encoding_(encoding), memo_(memo) {}
   std::size_t size() const { return strings_.size(); }
   // String `at`; its text lasts until the next call.
   Value At(std::size_t at) const;
@@ -49,6 +51,7 @@ class EnvironmentListing {
 
  private:
   EnvironmentStrings strings_;
+  EnvironmentEncoding encoding_;
   EnvironmentListingMemo* memo_;
   // The last string that the listing changed, where no memo keeps it.
   mutable std::string text_;

@@ -7,6 +7,16 @@
 
 namespace quillmark {
 
+// The characters a report's environment text is written in: code page 437,
+// as the text report and the board are, or the host's own UTF-8 text, for
+// a report in Unicode (the page, the UTF-8 text report).
+enum class EnvironmentEncoding { Cp437, Utf8 };
+
+// An environment value or string in `encoding`: converted (code page 437)
+// or kept (UTF-8), then masked, cut and kept on one line.
+std::string EnvironmentTextFor(std::string_view text, EnvironmentEncoding encoding,
+                               bool whole_string);
+
 // True when a name, with ASCII letters upper-cased, contains a secret word
 // (API, TOKEN, KEY, PASS, CRED, ...), has PW, PWD or PAT as one of its words
 // (split at every byte that is not an ASCII letter or digit), or ends with
@@ -37,6 +47,12 @@ bool ListedAsStored(std::string_view entry);
 // Cut to 255 characters, CR and LF made spaces: the last steps before a
 // string is listed.
 void CutForReport(std::string& text);
+
+// The same for UTF-8 text in a Unicode report: cut to 255 characters, CR
+// and LF made spaces, and every other control character shown as its code
+// page 437 glyph, as the report shows the board's control bytes (a C1
+// character, which the code page lacks, as "?").
+void CutForUnicodeReport(std::string& text);
 
 // CR and LF become spaces, so that a string cannot start a line of its own.
 void KeepOnOneLine(std::string& text);

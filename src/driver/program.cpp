@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "driver/board_runs.h"
 #include "driver/command_line.h"
 #include "driver/run_report.h"
+#include "driver/time_stamp.h"
 #include "platform/process.h"
 #include "platform/shown_name.h"
 #include "report/run_stop.h"
@@ -62,10 +64,16 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
   return quiet ? EarlyScreen::Nowhere : report_on_output ? EarlyScreen::Error : EarlyScreen::Output;
 }
 
-int Program(Host& host, int argc, char** argv) {
+// The command line, read from the process's words, which are not kept:
+// an archive's words are held once, by the command line.
+CommandLine ProgramCommandLine(int argc, char** argv) {
   const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
   const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
-  const CommandLine command = ParseCommandLine(arguments);
+  return ParseCommandLine(arguments);
+}
+
+int Program(Host& host, int argc, char** argv) {
+  CommandLine command = ProgramCommandLine(argc, argv);
   switch (command.action) {
     case CommandAction::Help:
       return host.WriteStandardOutput(UsageText()) == 0 ? 0 : 1;
@@ -86,6 +94,18 @@ int Program(Host& host, int argc, char** argv) {
   // without the run: the words the run would have written.
   SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
   CommandLine run_command = command;
+  // Reproducible reports: a malformed moment ends the run before anything
+  // is written, as the convention asks.
+  if (const std::optional<std::string_view> epoch =
+          FindEnvironment(host.EnvironmentBlock(), kSourceDateEpoch)) {
+    run_command.options.fixed_clock = ParseSourceDateEpoch(*epoch);
+    if (!run_command.options.fixed_clock) {
+      host.WriteStandardError("quillmark: " + std::string(kSourceDateEpoch) + ": '" +
+                              ShownName(*epoch, host.HostPathStyle()) +
+                              "' is not a count of seconds since 1970-01-01 00:00:00 UTC\n");
+      return exit_code::Usage;
+    }
+  }
   // A report path that is standard output under another name (/dev/stdout,
   // or the file standard output goes to) is "-", so that the screen's lines
   // never land in the middle of the report; so is the terminal the panels

@@ -18,6 +18,7 @@
 #include "driver/time_stamp.h"
 #include "platform/cp437.h"
 #include "platform/shown_name.h"
+#include "report/html_renderer.h"
 #include "report/json_renderer.h"
 #include "report/rows.h"
 #include "report/run_stop.h"
@@ -92,6 +93,10 @@ void OpenReport(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
               io_site::Report);
   }
   run.report().Open(std::move(report_file.file), std::move(shown_name));
+  if (options.format == ReportFormat::Utf8) {
+    // The host's text files end their lines as its paths are written.
+    run.report().EncodeAsUtf8(run.host().HostPathStyle() == PathStyle::Windows ? "\r\n" : "\n");
+  }
   keep_going.report_opened = true;
 }
 
@@ -241,10 +246,21 @@ void WriteConfigurationSections(Run& run, const ConfigRecord& config, std::strin
   out.Section(document);
 }
 
-void WriteEnvironmentSection(Run& run, EnvironmentListingMemo* memo) {
+// The characters of the environment's text in the report's format.
+EnvironmentEncoding EncodingOf(ReportFormat format) {
+  return format == ReportFormat::Html || format == ReportFormat::Utf8 ? EnvironmentEncoding::Utf8
+                                                                      : EnvironmentEncoding::Cp437;
+}
+
+void WriteEnvironmentSection(Run& run, const ReportOptions& options) {
+  if (options.no_environment) {
+    run.out().OmittedSection(kEnvironmentSection.heading);
+    return;
+  }
   run.ScreenLine(kEnvironmentSection.progress_line);
   Host& host = run.host();
-  const EnvironmentListing listing(host.EnvironmentBlock(), memo);
+  const EnvironmentListing listing(host.EnvironmentBlock(), EncodingOf(options.format),
+                                   options.environment_memo);
   BuildEnvironmentSection(run.document(), listing, host.SystemVersion(), host.ShellVersion());
   run.out().Section(run.document());
 }
@@ -258,13 +274,14 @@ void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
   }
   ReportRenderer& out = run.out();
 
-  const TimeStamp started = TakeTimeStamp(run.host());
+  const EnvironmentEncoding encoding = EncodingOf(options.format);
+  const TimeStamp started = TakeTimeStamp(run.host(), options.fixed_clock);
   out.Start(started.host_date, started.host_time,
-            BoardText(run.host().EnvironmentBlock(), options.board));
+            BoardText(run.host().EnvironmentBlock(), options.board, encoding));
   run.ScreenLine(StampLine(kStartedLabel, started.host_date, started.host_time));
   run.ScreenLine("");
 
-  const EnvironmentProbe environment = ProbeEnvironment(run, options.board);
+  const EnvironmentProbe environment = ProbeEnvironment(run, options.board, encoding);
   const ConfigRecord config(
       LoadBoardFile(run, environment.system_path, kConfigFile, keep_going.checking));
   out.Head(HeadFields(environment));
@@ -276,10 +293,10 @@ void RunSteps(Run& run, const ReportOptions& options, KeepGoing& keep_going) {
 
   // The machine's environment is no part of the board.
   if (!options.check) {
-    WriteEnvironmentSection(run, options.environment_memo);
+    WriteEnvironmentSection(run, options);
   }
 
-  const TimeStamp completed = TakeTimeStamp(run.host());
+  const TimeStamp completed = TakeTimeStamp(run.host(), options.fixed_clock);
   out.Complete(completed.host_date, completed.host_time, keep_going.exit_code);
 
   run.ScreenLine("");
@@ -343,7 +360,16 @@ void TellStopOnStandardError(Host& host, const RunStop& stop) {
 }  // namespace
 
 std::string_view DefaultReportName(ReportFormat format) {
-  return format == ReportFormat::Json ? "RACONFIG.JSON" : "RACONFIG.TXT";
+  switch (format) {
+    case ReportFormat::Json:
+      return "RACONFIG.JSON";
+    case ReportFormat::Html:
+      return "RACONFIG.HTML";
+    case ReportFormat::Text:
+    case ReportFormat::Utf8:
+      break;
+  }
+  return "RACONFIG.TXT";
 }
 
 namespace {
@@ -394,14 +420,19 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
       options.findings != nullptr ? *options.findings : no_findings,
       options.format == ReportFormat::Json ? FindingsForm::JsonLines : FindingsForm::Lines,
       options.check ? options.checked_board : CheckedBoard{});
+  HtmlRenderer html(run.report());
   if (options.check) {
     run.UseRenderer(findings);
   } else if (options.format == ReportFormat::Json) {
     run.UseRenderer(json);
+  } else if (options.format == ReportFormat::Html) {
+    run.UseRenderer(html);
   }
   KeepGoing keep_going{options.keep_going || options.check, options.check};
   try {
-    if (options.format == ReportFormat::Json) {
+    if (options.check) {
+      findings.Identify(BoardPath(host, options), options.board_index);
+    } else if (options.format == ReportFormat::Json) {
       json.Identify(BoardPath(host, options), options.board_index);
     }
     RunSteps(run, options, keep_going);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "driver/time_stamp.h"
 #include "platform/host.h"
 #include "report/findings_renderer.h"
 
@@ -17,6 +18,8 @@ class EnvironmentListingMemo;
 enum class ReportFormat {
   Text,  // RACONFIG.TXT: code page 437, CR LF
   Json,  // RACONFIG.JSON: UTF-8 JSON
+  Html,  // RACONFIG.HTML: one self-contained page
+  Utf8,  // RACONFIG.TXT: the text report in UTF-8 with the host's line ends
 };
 
 struct ReportOptions {
@@ -38,6 +41,11 @@ struct ReportOptions {
   bool check = false;
   std::string* findings = nullptr;
   CheckedBoard checked_board{};
+  // No environment and system settings section: a report to be shared or
+  // compared.
+  bool no_environment = false;
+  // Both stamps at this moment, in UTC, instead of the clock's.
+  std::optional<FixedClock> fixed_clock{};
   // The place of the board's word among the board words, from 1; boards
   // found below one word share it.
   std::size_t board_index = 1;

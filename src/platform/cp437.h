@@ -22,5 +22,8 @@ std::string Cp437FromUtf8(std::string_view utf8);
 // "?", and ASCII bytes staying as they are; anything that is not valid UTF-8
 // is returned as stored, since it is then most likely code page 437 already.
 std::string Cp437FromHostText(std::string_view text);
+// Text from the host as UTF-8: valid UTF-8 as it is; otherwise, taken as
+// code page 437 for the same reason, each byte from 0x80 up as its glyph.
+std::string Utf8FromHostText(std::string_view text);
 
 }  // namespace quillmark

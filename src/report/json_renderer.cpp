@@ -274,6 +274,12 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
   }
 }
 
+void JsonRenderer::OmittedSection(const SectionHeading& heading) {
+  OpenSectionsObject();
+  json_.Member(heading.key);
+  json_.Literal("null");
+}
+
 void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
   // Made first: once "stopped" is written, nothing may run out of memory.
   const std::string completed = IsoLocalTime(date, time);

@@ -39,6 +39,7 @@ class JsonRenderer final : public ReportRenderer {
   void UnavailableBody(std::string_view file, std::string_view path,
                        std::string_view reason) override;
   void Complete(const HostDate& date, const HostTime& time, int exit_code) override;
+  void OmittedSection(const SectionHeading& heading) override;
   void SaveAfterStop(const RunStop& stop) noexcept override;
 
   // The value as the JSON report shows it.

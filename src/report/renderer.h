@@ -41,6 +41,10 @@ class ReportRenderer {
   // `exit_code` is the run's: 0, or under --keep-going that of the first
   // record file that could not be read.
   virtual void Complete(const HostDate& date, const HostTime& time, int exit_code) = 0;
+  // A section left out of a report made to be shared or compared: the text
+  // report and the page show nothing of it; the JSON report keeps its
+  // member, null.
+  virtual void OmittedSection(const SectionHeading& /*heading*/) {}
   // Saves what the report holds after a stop, ignoring failure.
   virtual void SaveAfterStop(const RunStop& stop) noexcept = 0;
 

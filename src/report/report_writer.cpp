@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/cp437.h"
 #include "report/run_stop.h"
 
 namespace quillmark {
@@ -25,6 +26,9 @@ void ReportWriter::Open(std::unique_ptr<OutputFile> file, std::string path) {
   path_ = std::move(path);
   size_ = 0;
   holds_no_nul_ = false;
+  utf8_line_end_size_ = 0;
+  encoded_.clear();
+  held_cr_ = false;
   if (capacity_ < kBlockSize + 1024) {
     buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize + 1024);
     capacity_ = kBlockSize + 1024;
@@ -71,21 +75,130 @@ void ReportWriter::Number(const DecimalText& number, std::size_t width) {
   size_ += pad + digits.size();
 }
 
-void ReportWriter::Flush() {
-  if (file_ == nullptr || size_ == 0) {
+void ReportWriter::EncodeAsUtf8(std::string_view line_end) {
+  utf8_line_end_size_ = std::min(line_end.size(), utf8_line_end_.size());
+  std::copy_n(line_end.begin(), utf8_line_end_size_, utf8_line_end_.begin());
+}
+
+namespace {
+
+// Each byte's glyph in UTF-8, its size in the last byte: read four bytes at
+// a time.
+using Utf8Glyph = std::array<char, 4>;
+
+std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
+    char* const end = PutCp437ByteAsUtf8(glyphs[byte].data(), static_cast<std::uint8_t>(byte));
+    glyphs[byte][3] = static_cast<char>(end - glyphs[byte].data());
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+void ReportWriter::EncodeBuffered(bool last) {
+  static const std::array<Utf8Glyph, 256> glyphs = MakeUtf8Glyphs();
+  const std::string_view line_end(utf8_line_end_.data(), utf8_line_end_size_);
+  const std::uint8_t* at = buffer_.get();
+  const std::uint8_t* const end = at + size_;
+  const std::size_t before = encoded_.size();
+  // At most three bytes a byte, and a line end for a held CR.
+  encoded_.resize(before + 3 * size_ + 4);
+  char* out = encoded_.data() + before;
+  size_ = 0;
+  const auto put_glyph = [&out](std::uint8_t byte) {
+    const Utf8Glyph& glyph = glyphs[byte];
+    std::memcpy(out, glyph.data(), 4);
+    out += glyph[3];
+  };
+  const auto put_line_end = [&out, line_end] {
+    std::memcpy(out, line_end.data(), line_end.size());
+    out += line_end.size();
+  };
+  if (held_cr_ && at != end) {
+    held_cr_ = false;
+    if (*at == '\n') {
+      put_line_end();
+      ++at;
+    } else {
+      put_glyph('\r');
+    }
+  }
+  for (; at < end; ++at) {
+    // A line end of the report is CR LF; a CR or LF alone is a stored
+    // control byte, shown as its glyph.
+    if (*at == '\r') {
+      if (at + 1 == end) {
+        held_cr_ = true;
+        break;
+      }
+      if (at[1] == '\n') {
+        put_line_end();
+        ++at;
+        continue;
+      }
+    }
+    put_glyph(*at);
+  }
+  if (last && held_cr_) {
+    held_cr_ = false;
+    put_glyph('\r');
+  }
+  encoded_.resize(static_cast<std::size_t>(out - encoded_.data()));
+}
+
+void ReportWriter::HostUtf8(std::string_view text, std::size_t most_characters) {
+  EncodeBuffered(true);
+  std::size_t size = 0;
+  for (std::size_t characters = 0; size < text.size(); ++size) {
+    // Each character starts at a byte that does not continue one.
+    if ((static_cast<unsigned char>(text[size]) & 0xC0) != 0x80 &&
+        characters++ == most_characters) {
+      break;
+    }
+  }
+  encoded_.append(text.substr(0, size));
+  if (encoded_.size() >= kBlockSize) {
+    Flush();
+  }
+}
+
+void ReportWriter::WriteBlock(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) {
     return;
   }
-  if (!holds_no_nul_) {
-    BlankNuls();
-  }
-  const int error = file_->Write(std::span<const std::uint8_t>(buffer_.get(), size_));
-  size_ = 0;
+  const int error = file_->Write(bytes);
+  encoded_.clear();
   if (error != io_error::None) {
     StopOnError(error, io_site::Write, file_->LastErrorText());
   }
 }
 
+void ReportWriter::Flush() {
+  if (file_ == nullptr) {
+    return;
+  }
+  if (EncodesUtf8()) {
+    EncodeBuffered(false);
+    WriteBlock({reinterpret_cast<const std::uint8_t*>(encoded_.data()), encoded_.size()});
+    return;
+  }
+  if (size_ == 0) {
+    return;
+  }
+  if (!holds_no_nul_) {
+    BlankNuls();
+  }
+  const std::size_t size = size_;
+  size_ = 0;
+  WriteBlock({buffer_.get(), size});
+}
+
 void ReportWriter::Close() {
+  if (EncodesUtf8()) {
+    EncodeBuffered(true);
+  }
   Flush();
   if (file_ == nullptr) {
     return;
@@ -103,7 +216,19 @@ void ReportWriter::SaveAfterStop() noexcept {
     size_ = 0;
     return;
   }
-  if (size_ != 0) {
+  if (EncodesUtf8()) {
+    try {
+      EncodeBuffered(true);
+    } catch (...) {
+      // Memory ran out: what was encoded before is saved.
+      size_ = 0;
+    }
+    if (!encoded_.empty()) {
+      file_->Write(std::span<const std::uint8_t>(
+          reinterpret_cast<const std::uint8_t*>(encoded_.data()), encoded_.size()));
+    }
+    encoded_.clear();
+  } else if (size_ != 0) {
     if (!holds_no_nul_) {
       BlankNuls();
     }

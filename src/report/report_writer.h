@@ -6,10 +6,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,18 +21,22 @@
 namespace quillmark {
 
 // Copies `text` to `out`. Most report texts are labels and values of up to
-// 32 bytes: those go in eight-byte moves, the last one ending where the
-// text ends (overlapping the one before), which costs less than a call.
+// 64 bytes: those go in sixteen- or eight-byte moves, the last one ending
+// where the text ends (overlapping the one before), which costs less than
+// a call.
 inline char* CopyText(char* out, std::string_view text) {
   const std::size_t size = text.size();
   const char* const in = text.data();
-  if (size > 32) {
+  if (size > 64) {
     return std::copy(text.begin(), text.end(), out);
   }
-  if (size >= 8) {
-    for (std::size_t at = 0; at + 8 < size; at += 8) {
-      std::memcpy(out + at, in + at, 8);
+  if (size >= 16) {
+    for (std::size_t at = 0; at + 16 < size; at += 16) {
+      std::memcpy(out + at, in + at, 16);
     }
+    std::memcpy(out + size - 16, in + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(out, in, 8);
     std::memcpy(out + size - 8, in + size - 8, 8);
   } else if (size >= 4) {
     std::memcpy(out, in, 4);
@@ -92,6 +98,21 @@ class ReportWriter {
   // report: its strings are converted from code page 437, whose NUL is a
   // space), so the look for them at each block is left out.
   void HoldsNoNul() { holds_no_nul_ = true; }
+  // Until the next Open, what is written is the text report's code page 437
+  // with CR LF, and reaches the file as UTF-8 with `line_end` after each
+  // line: each byte as its glyph, the control range included.
+  void EncodeAsUtf8(std::string_view line_end);
+  bool EncodesUtf8() const { return utf8_line_end_size_ != 0; }
+  // Text that came from the host, at most `most_characters` of it: code
+  // page 437 like the rest, or, when the report is encoded as UTF-8, the
+  // host's own UTF-8 text, written as it is.
+  void HostText(std::string_view text, std::size_t most_characters = SIZE_MAX) {
+    if (!EncodesUtf8()) {
+      Text(text.substr(0, most_characters));
+      return;
+    }
+    HostUtf8(text, most_characters);
+  }
 
   // Writes what is buffered; throws the I/O-error stop when that fails, or
   // the interrupted stop when a stop signal cut the write.
@@ -119,6 +140,12 @@ class ReportWriter {
   void BlankNuls();
 
   [[noreturn]] void StopOnError(int error, unsigned operation, std::string reason);
+  // The buffered code page 437 as UTF-8 after what is encoded; a CR at its
+  // end waits for the next byte, unless `last` says none follows.
+  void EncodeBuffered(bool last);
+  void HostUtf8(std::string_view text, std::size_t most_characters);
+  // Writes the file's bytes of a block: the buffer, or what is encoded.
+  void WriteBlock(std::span<const std::uint8_t> bytes);
 
   std::unique_ptr<OutputFile> file_;
   std::string path_;
@@ -127,6 +154,12 @@ class ReportWriter {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   bool holds_no_nul_ = false;
+  // For a report encoded as UTF-8: the line end and its size (0 when not),
+  // the bytes made for the file, and a CR whose next byte is not yet seen.
+  std::array<char, 2> utf8_line_end_{};
+  std::size_t utf8_line_end_size_ = 0;
+  std::string encoded_;
+  bool held_cr_ = false;
 };
 
 }  // namespace quillmark

@@ -564,6 +564,24 @@ def check_run_without_ra(binary, schema, top):
         fail("no RA", f"exit {json_run.returncode}, document {json.dumps(doc)[:300]}")
 
 
+def check_run_without_environment(binary, schema, sample_board, top):
+    """--no-environment: the environment section is null, the rest whole."""
+    work = os.path.join(top, "work-no-environment")
+    os.makedirs(work)
+    run = subprocess.run([binary, "--json", "--no-environment", "-q", sample_board], cwd=work,
+                         env={"PATH": "/usr/bin:/bin", "SECRET_MARK": "x"},
+                         capture_output=True, timeout=60)
+    doc = load_document("no environment", open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+    if doc is None:
+        return
+    for fault in document_faults(doc, schema):
+        fail("no environment", fault)
+    sections = doc.get("sections") or {}
+    if run.returncode != 0 or "environment_system_settings" not in sections or \
+            sections["environment_system_settings"] is not None or "SECRET_MARK" in json.dumps(doc):
+        fail("no environment", f"exit {run.returncode}, sections {sorted(sections)}")
+
+
 def main():
     binary, schema_path, sample_board, make_maximal = sys.argv[1:5]
     schema = json.load(open(schema_path))
@@ -590,6 +608,7 @@ def main():
                           "Failed To Locate File - Config.Ra")
         check_short_file_run(binary, schema, sample_board, top)
         check_run_without_ra(binary, schema, top)
+        check_run_without_environment(binary, schema, sample_board, top)
         check_keep_going_run(binary, schema, sample_board, top, "EVENTS.RA", 5, ["events"])
         check_keep_going_run(binary, schema, sample_board, top, "MESSAGES.RA", 7,
                              ["messages_message_areas", "messages_default_combined_settings"])
