@@ -93,7 +93,7 @@ int Program(Host& host, int argc, char** argv) {
   // A break that finds the report stuck on its reader may end the process
   // without the run: the words the run would have written.
   SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
-  CommandLine run_command = command;
+  CommandLine& run_command = command;
   // Reproducible reports: a malformed moment ends the run before anything
   // is written, as the convention asks.
   if (const std::optional<std::string_view> epoch =

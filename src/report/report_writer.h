@@ -24,11 +24,12 @@ namespace quillmark {
 // 64 bytes: those go in sixteen- or eight-byte moves, the last one ending
 // where the text ends (overlapping the one before), which costs less than
 // a call.
+char* CopyLongText(char* out, std::string_view text);
 inline char* CopyText(char* out, std::string_view text) {
   const std::size_t size = text.size();
   const char* const in = text.data();
   if (size > 64) {
-    return std::copy(text.begin(), text.end(), out);
+    return CopyLongText(out, text);
   }
   if (size >= 16) {
     for (std::size_t at = 0; at + 16 < size; at += 16) {
