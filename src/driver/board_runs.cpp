@@ -124,6 +124,10 @@ std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& comman
     if (const std::optional<std::string_view> ra = FindEnvironment(host.EnvironmentBlock(), "RA");
         ra && !ra->empty()) {
       result.board = std::string(*ra);
+      // RA may name a board inside an archive; it is one board still.
+      if (ra->find('!') != std::string_view::npos) {
+        host.NamesArchive(SystemPathFrom(*ra));
+      }
       if (probe) {
         names_directory(result, *ra);
       }
@@ -228,7 +232,8 @@ std::string NotRunLine(const BoardResult& result, PathStyle style) {
 // The board as its findings name it, from the run's list of boards: the
 // finding lines begin with its name as named, secrets masked and control
 // bytes escaped; its JSON line has its board_path and board_index as the
-// index has them. RA's board with RA unset is the root directory.
+// index has them (a board that is checked is named by its run as its JSON
+// report would be). RA's board with RA unset is the root directory.
 CheckedBoard CheckedBoardOf(const BoardResult& result, PathStyle style) {
   CheckedBoard board;
   board.line_name = ShownName(MaskSecretsInValue(result.board.value_or("/")), style);
