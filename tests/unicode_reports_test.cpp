@@ -19,6 +19,7 @@
 #include "driver/time_stamp.h"
 #include "memory_host.h"
 #include "platform/host_wrapper.h"
+#include "platform/utf8.h"
 #include "report/report_writer.h"
 
 namespace quillmark {
@@ -111,6 +112,37 @@ TEST(Utf8Report, EveryLineIsTheTextReportsLineThroughCodePage437OverRandomBoards
     ASSERT_EQ(utf8, LinesInUnicode(text, "\n")) << "round " << round;
     EXPECT_EQ(utf8.find('\r'), std::string::npos) << "round " << round;
     EXPECT_EQ(utf8.find("hidden-from-both"), std::string::npos);
+  }
+}
+
+// Whatever bytes a board holds, its page is UTF-8 with no control
+// character but the line end, and every element opened is closed.
+TEST(Page, RandomBoardsGiveWholePagesOfPlainUtf8) {
+  std::mt19937 random(437);
+  for (int round = 0; round < 24; ++round) {
+    board::Board board = RandomBoard(random, round % 2 == 0);
+    BoardInMemory run(board, {"RA=C:\\BOARD", "ODD=\x01<\xFF>&\x7F\xC2\x85"});
+    const std::string page = run.Report(ReportFormat::Html);
+    ASSERT_TRUE(IsValidUtf8(page)) << "round " << round;
+    for (std::size_t at = 0; at < page.size();) {
+      const std::optional<char32_t> point = DecodeUtf8(page, at);
+      ASSERT_TRUE(point && (*point == '\n' || (*point >= 0x20 && *point != 0x7F &&
+                                               (*point < 0x80 || *point >= 0xA0))))
+          << "round " << round << " at " << at;
+    }
+    EXPECT_TRUE(page.ends_with("</nav>\n</body>\n</html>\n")) << "round " << round;
+    for (const std::string_view element : {"section", "table", "tr", "td", "details"}) {
+      const auto count = [&page](const std::string& tag) {
+        std::size_t found = 0;
+        for (std::size_t at = 0; (at = page.find(tag, at)) != std::string::npos; ++at) {
+          ++found;
+        }
+        return found;
+      };
+      EXPECT_EQ(count("<" + std::string(element) + ">") + count("<" + std::string(element) + " "),
+                count("</" + std::string(element) + ">"))
+          << element << ", round " << round;
+    }
   }
 }
 
