@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_bytes.h"
 #include "boards/board_builder.h"
 #include "platform/archive_reader.h"
 #include "program_runner.h"
@@ -190,6 +191,18 @@ TEST_F(ArchiveTest, ABoardNamedInsideAnArchive) {
                 "quillmark: 2 boards: 1 complete, 0 complete with gaps, 1 stopped\n");
   EXPECT_EQ(WithoutRaLine(Report(ReportOf(archive, "two/RA"))), reference_);
   EXPECT_FALSE(fs::exists(Work() / "out" / ReportOf(archive, "one/RA")));
+  // RA names such a board as a board word does.
+  const ProgramResult by_ra = RunProgram(testing::QuillmarkBinary(), {"-q"},
+                                         {"RA=" + archive.string() + "!/one/RA"}, Work(), 60);
+  EXPECT_EQ(by_ra.exit_code, 0) << by_ra.errors;
+  std::string report = ReadFileText(Work() / "RACONFIG.TXT");
+  EXPECT_NE(report.find("RA Environment Variable : " + archive.string() + "!/one/RA\r\n"),
+            std::string::npos);
+  // The environment's listing shows RA too.
+  const std::string listed = " RA=" + archive.string() + "!/one/RA\r\n";
+  ASSERT_NE(report.find(listed), std::string::npos);
+  report.erase(report.find(listed), listed.size());
+  EXPECT_EQ(WithoutRaLine(report), reference_);
   const std::string index = Index();
   EXPECT_NE(index.find(R"("board_path":")" + archive.string() +
                        R"(!/three","board_index":2,"report":null,"status":"not_a_directory")"),
@@ -293,44 +306,14 @@ StoredZip ZipWithStoredConfig(const fs::path& tree, const fs::path& archive) {
   return zip;
 }
 
-// LHA level 0, the stored method, one member: the header's bytes by hand,
-// as no packaged tool writes LHA.
-void AppendLhaMember(std::vector<std::uint8_t>& out, const std::string& name,
-                     const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> header = {'-', 'l', 'h', '0', '-'};
-  const auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) header.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  put32(static_cast<std::uint32_t>(data.size()));
-  put32(static_cast<std::uint32_t>(data.size()));
-  put32(0x5A210000);       // 1 Jan 2025, midnight, as DOS dates go
-  header.push_back(0x20);  // archive attribute
-  header.push_back(0);     // level 0
-  header.push_back(static_cast<std::uint8_t>(name.size()));
-  header.insert(header.end(), name.begin(), name.end());
-  std::uint16_t crc = 0;  // CRC-16 as LHA has it (0xA001, reflected)
-  for (const std::uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  header.push_back(static_cast<std::uint8_t>(crc));
-  header.push_back(static_cast<std::uint8_t>(crc >> 8));
-  std::uint8_t sum = 0;
-  for (const std::uint8_t byte : header) sum = static_cast<std::uint8_t>(sum + byte);
-  out.push_back(static_cast<std::uint8_t>(header.size()));
-  out.push_back(sum);
-  out.insert(out.end(), header.begin(), header.end());
-  out.insert(out.end(), data.begin(), data.end());
-}
-
 // An LHA archive of the board, made by hand: read as the directory is.
 TEST_F(ArchiveTest, AnLhaArchiveOfLevelZeroStoredMembers) {
   const fs::path board = AddBoard("RA");
-  std::vector<std::uint8_t> lha;
+  std::vector<testing::ArchiveFile> files;
   for (const char* file : {"CONFIG.RA", "MESSAGES.RA", "FILES.RA", "PROTOCOL.RA", "EVENTS.RA"}) {
-    AppendLhaMember(lha, std::string("RA\\") + file, ReadFileBytes(board / file));
+    files.emplace_back(std::string("RA\\") + file, ReadFileBytes(board / file));
   }
-  lha.push_back(0);
+  const std::vector<std::uint8_t> lha = testing::LhaArchive(files);
   const fs::path archive = dir_ / "board.lzh";
   WriteBytes(archive, lha);
   const ProgramResult result = Run({"-q", "-o", "lha.txt", archive.string()});

@@ -271,6 +271,13 @@ TEST_F(BoardCheckTest, FindingsGoToTheOutputFile) {
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "quillmark: no-such-directory/found.txt: No such file or directory\n");
   EXPECT_EQ(result.exit_code, 2);
+
+  // Findings that cannot be written are trouble; a clean board writes none.
+  if (fs::exists("/dev/full")) {
+    result = Check({"-o", "/dev/full", damaged});
+    EXPECT_EQ(result.errors, "quillmark: /dev/full: No space left on device\n");
+    EXPECT_EQ(result.exit_code, 2);
+  }
 }
 
 }  // namespace

@@ -443,3 +443,34 @@ TEST(SectionDocuments, LabelledSectionsAreHeldWhole) {
 
 }  // namespace
 }  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+// An entry with more members than it made room for grows the document's room
+// as it goes; the items before it, its group's span and its members stay.
+TEST(SectionDocuments, AnEntryOutgrowingItsRoomKeepsEveryItem) {
+  SectionDocument document;
+  document.Start({" T", "t", Shape::Array, SectionForm::Labelled});
+  document.Field("before", Value::Unsigned(7));
+  constexpr std::size_t kMembers = 5000;  // far past the document's first room
+  EntryWriter entry(document, 1);
+  for (std::size_t at = 0; at < kMembers; ++at) {
+    entry.Field("member", Value::Unsigned(at));
+  }
+  entry.End();
+  document.Field("after", Value::Unsigned(8));
+  const std::span<const Item> items = document.items();
+  ASSERT_EQ(items.size(), 1 + 1 + kMembers + 1 + 1);
+  EXPECT_EQ(items[0].key, "before");
+  EXPECT_EQ(items[1].kind, ItemKind::Group);
+  EXPECT_EQ(items[1].span, kMembers + 2);
+  for (std::size_t at = 0; at < kMembers; ++at) {
+    ASSERT_EQ(items[2 + at].value.number, static_cast<std::int64_t>(at));
+  }
+  EXPECT_EQ(items[2 + kMembers].kind, ItemKind::End);
+  EXPECT_EQ(items.back().key, "after");
+}
+
+}  // namespace
+}  // namespace quillmark

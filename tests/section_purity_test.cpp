@@ -308,6 +308,42 @@ TEST(DamageInData, EachKindOfDamageIsAValueOfItsOwn) {
   EXPECT_EQ(member(events, "forced").damage, Damage::NoWord);
   EXPECT_EQ(member(events, "status").damage, Damage::None);
 
+  // A time that reads as one, and a deleted event's leftover time, are
+  // sound; a default combined member whose area has no name is marked with
+  // its number; each document names the file it was read from.
+  EXPECT_EQ(document.source().name, "EVENTS.RA");
+  EXPECT_EQ(document.source().record_bytes, records.events.record_bytes());
+  board::Board more;
+  more.Event(1).Set(e::EventStatus, 1);
+  more.Event(1).Set(e::EventTime, "23:59");
+  more.Event(2).Set(e::EventTime, "99:99");  // deleted
+  more.MessageArea(1).Set(m::MessageAreaName, "Harbour");
+  more.Config().Set(config_field::DefaultCombinedAreas[0], 0x05);  // areas 1 and 3
+  more.Config().Set(config_field::PagingStartTime, "7:60");
+  const Records more_records(more);
+  BuildEventsSection(document, more_records.events);
+  EXPECT_EQ(AllItems(document)[2].value.damage, Damage::None);  // event 1's time
+  std::size_t times = 0;
+  for (const Item& item : AllItems(document)) {
+    times += item.key == "time" && item.value.damage != Damage::None ? 1 : 0;
+  }
+  EXPECT_EQ(times, 0U);
+  BuildDefaultCombinedSection(document, more_records.config, more_records.messages);
+  EXPECT_EQ(document.source().name, "CONFIG.RA");
+  std::vector<Value> names;
+  for (const Item& item : AllItems(document)) {
+    if (item.key == "name") {
+      names.push_back(item.value);
+    }
+  }
+  ASSERT_EQ(names.size(), 2U);
+  EXPECT_EQ(names[0].damage, Damage::None);
+  EXPECT_EQ(names[1].damage, Damage::NotInUse);
+  EXPECT_EQ(names[1].number, 3);
+  BuildLabelledSection(document, more_records.config.View(), kPagingSection);
+  EXPECT_EQ(member(AllItems(document), "paging_start_time").damage, Damage::NotATime);
+  EXPECT_EQ(member(AllItems(document), "paging_end_time").damage, Damage::None);  // empty
+
   BuildMessageAreasSection(document, records.config, records.messages);
   const std::string text = TextOf(document);
   EXPECT_NE(text.find(" Type Of Mail            : Unknown (9)\r\n"), std::string::npos);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_bytes.h"
 #include "board_run.h"
 #include "boards/board_builder.h"
 #include "driver/command_line.h"
@@ -732,20 +733,64 @@ TEST(WindowsEndToEnd, SafeInSharedPlaces) {
   }
 }
 
-// This build reads no archives: a board word that names one (told by its
-// first bytes, whatever its name) has one stop line that says so.
-TEST(WindowsEndToEnd, AnArchiveGivesOneStopLine) {
+// Archives: a stored ZIP and an LHA file of the board, made by hand, are
+// read as the board's directory is (but for the RA line); a bzip2 stream
+// has one stop line, as this build reads none. A build without libarchive
+// reads no archive and says so.
+TEST(WindowsEndToEnd, ArchivesAreReadOrRefusedInOneLine) {
   testing::BoardRun run;
-  const fs::path archive = run.WorkDir() / "board.dat";
-  board::WriteFileBytes(archive, std::vector<std::uint8_t>{'P', 'K', 3, 4, 20, 0, 0, 0, 0, 0});
+  run.Write(board::SampleBoard());
+  std::vector<testing::ArchiveFile> zip_files;
+  std::vector<testing::ArchiveFile> lha_files;
+  for (const char* file : {"CONFIG.RA", "MESSAGES.RA", "FILES.RA", "PROTOCOL.RA", "EVENTS.RA"}) {
+    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(run.BoardDir() / file);
+    zip_files.emplace_back(std::string("RA/") + file, bytes);
+    lha_files.emplace_back(std::string("RA\\") + file, bytes);
+  }
+  const fs::path zip = run.WorkDir() / "board.zip";
+  const fs::path lha = run.WorkDir() / "board.lzh";
+  const fs::path bzip2 = run.WorkDir() / "board.tbz";
+  board::WriteFileBytes(zip, testing::StoredZipArchive(zip_files));
+  board::WriteFileBytes(lha, testing::LhaArchive(lha_files));
+  board::WriteFileBytes(bzip2, std::vector<std::uint8_t>{'B', 'Z', 'h', '9', '1', 'A', 'Y', '&'});
+  const auto report_without_ra_line = [&](const fs::path& report) {
+    std::string text = WithoutStamps(ReadFileText(report));
+    for (const std::string_view label :
+         {"RA Environment Variable : ", "Processing Completed At "}) {
+      if (const std::size_t at = text.find(label); at != std::string::npos) {
+        text.erase(at, text.find("\r\n", at) - at);
+      }
+    }
+    return text;
+  };
+  const ProgramResult reference = RunProgram(
+      QuillmarkBinary(), {"-q", "-o", "dir.txt", Utf8(run.BoardDir())}, {}, run.WorkDir(), 20);
+  ASSERT_EQ(reference.exit_code, 0) << reference.errors;
+  const std::string expected = report_without_ra_line(run.WorkDir() / "dir.txt");
+#if defined(QUILLMARK_READS_ARCHIVES)
+  for (const fs::path& archive : {zip, lha}) {
+    const ProgramResult result =
+        RunProgram(QuillmarkBinary(), {"-q", "-o", "a.txt", Utf8(archive)}, {}, run.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 0) << Utf8(archive) << "\n" << result.errors;
+    const std::string report = ReadFileText(run.WorkDir() / "a.txt");
+    EXPECT_NE(report.find("RA Environment Variable : " + Utf8(archive) + "!/RA\r\n"),
+              std::string::npos)
+        << Utf8(archive);
+    EXPECT_EQ(report_without_ra_line(run.WorkDir() / "a.txt"), expected) << Utf8(archive);
+  }
+  const ProgramResult refused =
+      RunProgram(QuillmarkBinary(), {"-q", "-o", "-", Utf8(bzip2)}, {}, run.WorkDir(), 20);
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_EQ(refused.errors,
+            "quillmark: " + Utf8(bzip2) +
+                ": bzip2-compressed archives are not read by the Windows program\n");
+#else
   const ProgramResult result =
-      RunProgram(QuillmarkBinary(), {"--output-dir", "out", Utf8(archive)}, {}, run.WorkDir(), 20);
+      RunProgram(QuillmarkBinary(), {"--output-dir", "out", Utf8(zip)}, {}, run.WorkDir(), 20);
   EXPECT_EQ(result.exit_code, 3) << result.output;
-  EXPECT_EQ(result.errors, "quillmark: " + Utf8(archive) +
+  EXPECT_EQ(result.errors, "quillmark: " + Utf8(zip) +
                                ": this program reads no archives (built without libarchive)\n");
-  EXPECT_NE(ReadFileText(run.WorkDir() / "out" / "quillmark-index.jsonl")
-                .find(R"("status":"unreadable")"),
-            std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // its number and whether it is in use, and its access columns.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,28 +14,36 @@
 
 namespace quillmark {
 
-// One access column: a security level and its four flag sets, A to D. The
-// text report lays the columns out in a grid of its own.
+// One access column: a security level and its four flag sets, A to D, in
+// consecutive bytes. The text report lays the columns out in a grid of its
+// own.
 struct AccessColumn {
   std::string_view key;
   WordField level;
   FieldArray<ByteField> flags;
 };
 
-// Starts the area's entry; the caller adds an area in use's fields and ends it.
-inline void BeginAreaEntry(SectionDocument& out, std::string_view number_key,
-                           std::string_view in_use_key, std::size_t number, bool in_use) {
-  out.Group();
-  out.Field(number_key, Value::Unsigned(number));
-  out.Field(in_use_key, Value::Coded(ValueKind::YesNo, in_use ? 1 : 0));
+// Whether each column's four flag sets lie in consecutive bytes, as the
+// columns are read.
+constexpr bool FlagSetsInARow(std::span<const AccessColumn> columns) {
+  return std::ranges::all_of(columns, [](const AccessColumn& column) {
+    return column.flags.stride == 1 && column.flags.count == 4;
+  });
 }
 
-inline void AddAccessColumns(SectionDocument& out, std::span<const AccessColumn> columns,
+// Starts the area's entry, with room for `most_members`; the caller adds an
+// area in use's fields and ends it.
+inline void BeginAreaEntry(EntryWriter& entry, std::string_view number_key,
+                           std::string_view in_use_key, std::size_t number, bool in_use) {
+  entry.Field(number_key, Value::Unsigned(number));
+  entry.Field(in_use_key, Value::Of(ValueKind::YesNo, in_use ? 1 : 0));
+}
+
+inline void AddAccessColumns(EntryWriter& out, std::span<const AccessColumn> columns,
                              RecordView area) {
   for (const AccessColumn& column : columns) {
-    const std::array<std::uint8_t, 4> flags = {area[column.flags[0]], area[column.flags[1]],
-                                               area[column.flags[2]], area[column.flags[3]]};
-    out.Field(column.key, Value::Access(area[column.level], flags));
+    out.Field(column.key,
+              Value::Access(area[column.level], area.FourBytes(column.flags[0].offset)));
   }
 }
 

@@ -20,15 +20,15 @@ void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std
     return;
   }
   const std::size_t number = at + 1;
-  out.Group();
-  out.Field(k::number, Value::Unsigned(number));
+  EntryWriter entry(out, 2);
+  entry.Field(k::number, Value::Unsigned(number));
   Value name = TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName);
   if (name.text.empty()) {
     name.damage = Damage::NotInUse;
     name.number = static_cast<std::int64_t>(number);
   }
-  out.Field(k::name, name);
-  out.End();
+  entry.Field(k::name, name);
+  entry.End();
 }
 
 }  // namespace

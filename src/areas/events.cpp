@@ -15,17 +15,17 @@ namespace k = report_key::events;
 // end has none.
 void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
   const RecordView event = events.Record(at + 1);
-  out.Group();
-  out.Field(k::number, Value::Unsigned(at + 1));
+  EntryWriter entry(out, 7);
+  entry.Field(k::number, Value::Unsigned(at + 1));
   // A deleted event's time is left over and stands for nothing.
   const Value time = TextFieldValue(event, f::EventTime);
-  out.Field(k::time, event[f::EventStatus] == f::kDeletedStatus ? time : Value::TimeOfDay(time));
-  out.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
-  out.Field(k::errorlevel, Value::Unsigned(event[f::EventErrorlevel]));
-  out.Field(k::forced, Value::Coded(ValueKind::YesNo, event[f::EventForced]));
-  out.Field(k::days, Value::Coded(ValueKind::Days, event[f::EventDays]));
-  out.Field(k::trailing_text, TextFieldValue(event, f::EventTrailingText));
-  out.End();
+  entry.Field(k::time, event[f::EventStatus] == f::kDeletedStatus ? time : Value::TimeOfDay(time));
+  entry.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
+  entry.Field(k::errorlevel, Value::Unsigned(event[f::EventErrorlevel]));
+  entry.Field(k::forced, Value::Coded(ValueKind::YesNo, event[f::EventForced]));
+  entry.Field(k::days, Value::Coded(ValueKind::Days, event[f::EventDays]));
+  entry.Field(k::trailing_text, TextFieldValue(event, f::EventTrailingText));
+  entry.End();
 }
 
 }  // namespace

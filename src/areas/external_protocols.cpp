@@ -8,31 +8,32 @@ namespace quillmark {
 namespace {
 
 namespace f = protocol_field;
+namespace k = report_key::files_external_protocols;
 
 constexpr Row kProtocolRows[] = {
-    {"name", " Name                  : ", Text(f::ProtocolName)},
-    {"key", " Key                   : ", Coded(ValueKind::Character, f::ProtocolKey)},
-    {"extended_control_file", " Extended Control File : ", YesNo(f::ExtendedControlFile)},
-    {"batch_available", " Batch Available       : ", YesNo(f::BatchAvailable)},
-    {"status", " Status                : ", Coded(ValueKind::ProtocolStatus, f::ProtocolStatus)},
-    {"log_file_name", " Log File Name         : ", Text(f::ProtocolLogFileName)},
-    {"control_file_name", " Control File Name     : ", Text(f::ProtocolControlFileName)},
-    {"download_command_line", " Download Command Line : ", Text(f::DownloadCommandLine)},
-    {"upload_command_line", " Upload Command Line   : ", Text(f::UploadCommandLine)},
-    {"download_ctl_string", " Download Ctl String   : ", Text(f::DownloadCtlString)},
-    {"upload_ctl_string", " Upload Ctl String     : ", Text(f::UploadCtlString)},
-    {"download_log_keyword", " Download log Keyword  : ", Text(f::DownloadLogKeyword)},
-    {"upload_log_keyword", " Upload Log Keyword    : ", Text(f::UploadLogKeyword)},
-    {"log_name_word", " Log : Name Word #     : ", Number(f::LogNameWordNumber)},
-    {"log_desc_word", " Log : Desc Word #     : ", Number(f::LogDescWordNumber)},
+    {k::name, " Name                  : ", Text(f::ProtocolName)},
+    {k::key, " Key                   : ", Coded(ValueKind::Character, f::ProtocolKey)},
+    {k::extended_control_file, " Extended Control File : ", YesNo(f::ExtendedControlFile)},
+    {k::batch_available, " Batch Available       : ", YesNo(f::BatchAvailable)},
+    {k::status, " Status                : ", Coded(ValueKind::ProtocolStatus, f::ProtocolStatus)},
+    {k::log_file_name, " Log File Name         : ", Text(f::ProtocolLogFileName)},
+    {k::control_file_name, " Control File Name     : ", Text(f::ProtocolControlFileName)},
+    {k::download_command_line, " Download Command Line : ", Text(f::DownloadCommandLine)},
+    {k::upload_command_line, " Upload Command Line   : ", Text(f::UploadCommandLine)},
+    {k::download_ctl_string, " Download Ctl String   : ", Text(f::DownloadCtlString)},
+    {k::upload_ctl_string, " Upload Ctl String     : ", Text(f::UploadCtlString)},
+    {k::download_log_keyword, " Download log Keyword  : ", Text(f::DownloadLogKeyword)},
+    {k::upload_log_keyword, " Upload Log Keyword    : ", Text(f::UploadLogKeyword)},
+    {k::log_name_word, " Log : Name Word #     : ", Number(f::LogNameWordNumber)},
+    {k::log_desc_word, " Log : Desc Word #     : ", Number(f::LogDescWordNumber)},
 };
 
 // Protocol `at + 1`'s entry; every entry is listed, empty or not.
 void AddProtocol(const RecordTable& protocols, std::size_t at, SectionDocument& out) {
-  out.Group();
-  out.Field(report_key::files_external_protocols::number, Value::Unsigned(at + 1));
-  AddRows(out, protocols.Record(at + 1), kProtocolRows);
-  out.End();
+  EntryWriter entry(out, 1 + std::size(kProtocolRows));
+  entry.Field(k::number, Value::Unsigned(at + 1));
+  AddRows(entry, protocols.Record(at + 1), kProtocolRows);
+  entry.End();
 }
 
 }  // namespace

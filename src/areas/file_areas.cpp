@@ -12,26 +12,28 @@ namespace f = file_area_field;
 namespace k = report_key::files_file_areas;
 
 constexpr Row kAreaRows[] = {
-    {"name", " File Area Name : ", Text(f::FileAreaName)},
-    {"file_path", " File Path      : ", Text(f::FileAreaPath)},
+    {k::name, " File Area Name : ", Text(f::FileAreaName)},
+    {k::file_path, " File Path      : ", Text(f::FileAreaPath)},
 };
 
 constexpr AccessColumn kAccessColumns[] = {
     {k::security, f::FileAreaSecurity, f::FileAreaFlags},
     {k::private_files_security, f::PrivateFilesSecurity, f::PrivateFilesFlags},
 };
+static_assert(FlagSetsInARow(kAccessColumns));
 
 // Area `at + 1`'s entry.
 void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument& out) {
   const std::size_t number = at + 1;
   const RecordView area = file_areas.Record(number);
   const bool in_use = !area[f::FileAreaName].empty();
-  BeginAreaEntry(out, k::number, k::in_use, number, in_use);
+  EntryWriter entry(out, 2 + std::size(kAreaRows) + std::size(kAccessColumns));
+  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
   if (in_use) {
-    AddRows(out, area, kAreaRows);
-    AddAccessColumns(out, kAccessColumns, area);
+    AddRows(entry, area, kAreaRows);
+    AddAccessColumns(entry, kAccessColumns, area);
   }
-  out.End();
+  entry.End();
 }
 
 }  // namespace

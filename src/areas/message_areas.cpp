@@ -21,21 +21,21 @@ std::uint8_t UserNamesCode(std::uint8_t attributes) {
 }
 
 constexpr Row kAreaHeadRows[] = {
-    {"name", " Message Area Name       : ", Text(f::MessageAreaName)},
-    {"type_of_mail", " Type Of Mail            : ", Coded(ValueKind::MailType, f::MailType)},
-    {"messages_status",
+    {k::name, " Message Area Name       : ", Text(f::MessageAreaName)},
+    {k::type_of_mail, " Type Of Mail            : ", Coded(ValueKind::MailType, f::MailType)},
+    {k::messages_status,
      " Messages Status         : ", Coded(ValueKind::MessageStatus, f::MessageStatus)},
 };
 
 constexpr Row kAreaOptionRows[] = {
-    {"days_to_keep_old_msgs", " Days To Keep Old Msgs   : ", Number(f::DaysToKeepOld)},
-    {"days_to_keep_received_msgs", " Days To Keep Rcv'd Msgs : ", Number(f::DaysToKeepReceived)},
-    {"maximum_number_of_msgs", " Maximum Number Of Msgs  : ", Number(f::MaximumMessages)},
-    {"append_echomail_info", " Append Echomail Info    : ",
+    {k::days_to_keep_old_msgs, " Days To Keep Old Msgs   : ", Number(f::DaysToKeepOld)},
+    {k::days_to_keep_received_msgs, " Days To Keep Rcv'd Msgs : ", Number(f::DaysToKeepReceived)},
+    {k::maximum_number_of_msgs, " Maximum Number Of Msgs  : ", Number(f::MaximumMessages)},
+    {k::append_echomail_info, " Append Echomail Info    : ",
      Bit(f::MessageAreaAttributes, f::attribute::AppendEchomailInfo)},
-    {"allow_combined_access", " Allow Combined Access   : ",
+    {k::allow_combined_access, " Allow Combined Access   : ",
      Bit(f::MessageAreaAttributes, f::attribute::AllowCombinedAccess)},
-    {"allow_file_attaches",
+    {k::allow_file_attaches,
      "+Allow File Attaches     : ", Bit(f::MessageAreaAttributes, f::attribute::AllowFileAttaches)},
 };
 
@@ -44,6 +44,7 @@ constexpr AccessColumn kAccessColumns[] = {
     {k::write_security, f::AreaWriteSecurity, f::AreaWriteFlags},
     {k::sysop_security, f::AreaSysopSecurity, f::AreaSysopFlags},
 };
+static_assert(FlagSetsInARow(kAccessColumns));
 
 // An index outside the ten-entry address table is shown as a value, so that
 // no address is ever read from beyond the table.
@@ -54,7 +55,7 @@ Value AkaAddress(const ConfigRecord& config, std::uint8_t index) {
   return Value::Unknown(index);
 }
 
-void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView area) {
+void AddAreaInUse(EntryWriter& out, const ConfigRecord& config, RecordView area) {
   AddRows(out, area, kAreaHeadRows);
   out.Field(k::user_names, " User Names              : ",
             Value::Coded(ValueKind::UserNames, UserNamesCode(area[f::MessageAreaAttributes])));
@@ -67,17 +68,23 @@ void AddAreaInUse(SectionDocument& out, const ConfigRecord& config, RecordView a
   AddAccessColumns(out, kAccessColumns, area);
 }
 
+// Number, in use, the rows, user names, AKA address and index, origin line
+// and the access columns.
+constexpr std::size_t kMostMembers =
+    2 + std::size(kAreaHeadRows) + 1 + std::size(kAreaOptionRows) + 3 + std::size(kAccessColumns);
+
 // Area `at + 1`'s entry.
 void AddMessageArea(const ConfigRecord& config, const RecordTable& message_areas, std::size_t at,
                     SectionDocument& out) {
   const std::size_t number = at + 1;
   const RecordView area = message_areas.Record(number);
   const bool in_use = !area[f::MessageAreaName].empty();
-  BeginAreaEntry(out, k::number, k::in_use, number, in_use);
+  EntryWriter entry(out, kMostMembers);
+  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
   if (in_use) {
-    AddAreaInUse(out, config, area);
+    AddAreaInUse(entry, config, area);
   }
-  out.End();
+  entry.End();
 }
 
 }  // namespace

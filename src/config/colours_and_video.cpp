@@ -1,41 +1,55 @@
 // The Other screens for the board's local screen: colours and video modes.
 #include "config/config_sections.h"
+#include "report/report_keys.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = config_field;
+namespace other_colours = report_key::other_colours;
+namespace other_video = report_key::other_video;
 
 // The highlight foreground comes first here although the record stores the
 // background first.
 constexpr Row kColoursRows[] = {
-    {"foreground", " Foreground                      : ", Colour(f::NormalForeground)},
-    {"background", " Background                      : ", Colour(f::NormalBackground)},
-    {"stat_line_foreground", " Stat Line Foreground            : ", Colour(f::StatLineForeground)},
-    {"stat_line_background", " Stat Line Background            : ", Colour(f::StatLineBackground)},
-    {"hilite_foreground", " Hilite Foreground               : ", Colour(f::HiliteForeground)},
-    {"hilite_background", " Hilite Background               : ", Colour(f::HiliteBackground)},
-    {"window_foreground", " Window Foreground               : ", Colour(f::WindowForeground)},
-    {"window_background", " Window Background               : ", Colour(f::WindowBackground)},
-    {"window_border_fore", " Window Border Fore              : ", Colour(f::WindowBorderFore)},
-    {"window_border_back", " Window Border Back              : ", Colour(f::WindowBorderBack)},
-    {"hilite_prompt_fore", " Hilite Prompt Fore              : ", Colour(f::HilitePromptFore)},
-    {"hilite_prompt_back", " Hilite Prompt Back              : ", Colour(f::HilitePromptBack)},
-    {"cr_prompt_fore", " CR Prompt Fore                  : ", Colour(f::CrPromptFore)},
-    {"cr_prompt_back", " CR Prompt Back                  : ", Colour(f::CrPromptBack)},
+    {other_colours::foreground, " Foreground                      : ", Colour(f::NormalForeground)},
+    {other_colours::background, " Background                      : ", Colour(f::NormalBackground)},
+    {other_colours::stat_line_foreground,
+     " Stat Line Foreground            : ", Colour(f::StatLineForeground)},
+    {other_colours::stat_line_background,
+     " Stat Line Background            : ", Colour(f::StatLineBackground)},
+    {other_colours::hilite_foreground,
+     " Hilite Foreground               : ", Colour(f::HiliteForeground)},
+    {other_colours::hilite_background,
+     " Hilite Background               : ", Colour(f::HiliteBackground)},
+    {other_colours::window_foreground,
+     " Window Foreground               : ", Colour(f::WindowForeground)},
+    {other_colours::window_background,
+     " Window Background               : ", Colour(f::WindowBackground)},
+    {other_colours::window_border_fore,
+     " Window Border Fore              : ", Colour(f::WindowBorderFore)},
+    {other_colours::window_border_back,
+     " Window Border Back              : ", Colour(f::WindowBorderBack)},
+    {other_colours::hilite_prompt_fore,
+     " Hilite Prompt Fore              : ", Colour(f::HilitePromptFore)},
+    {other_colours::hilite_prompt_back,
+     " Hilite Prompt Back              : ", Colour(f::HilitePromptBack)},
+    {other_colours::cr_prompt_fore, " CR Prompt Fore                  : ", Colour(f::CrPromptFore)},
+    {other_colours::cr_prompt_back, " CR Prompt Back                  : ", Colour(f::CrPromptBack)},
 };
 
 constexpr Row kVideoRows[] = {
-    {"monochrome_mode", " MonoChrome Mode                 : ", YesNo(f::MonochromeMode)},
-    {"direct_write_mode", " Direct Write Mode               : ", YesNo(f::DirectWriteMode)},
-    {"snow_check", " Snow Check                      : ", YesNo(f::SnowCheck)},
+    {other_video::monochrome_mode, " MonoChrome Mode                 : ", YesNo(f::MonochromeMode)},
+    {other_video::direct_write_mode,
+     " Direct Write Mode               : ", YesNo(f::DirectWriteMode)},
+    {other_video::snow_check, " Snow Check                      : ", YesNo(f::SnowCheck)},
 };
 
 }  // namespace
 
 constexpr LabelledSection kColoursSection{
-    " \xFE - Other/Colours", {" OTHER / COLOURS", "other_colours"}, kColoursRows};
+    " \xFE - Other/Colours", {other_colours::kTitle, other_colours::kSection}, kColoursRows};
 constexpr LabelledSection kVideoSection{
-    " \xFE - Other/Video", {" OTHER / VIDEO", "other_video"}, kVideoRows};
+    " \xFE - Other/Video", {other_video::kTitle, other_video::kSection}, kVideoRows};
 
 }  // namespace quillmark

@@ -1,83 +1,96 @@
 // The modem screens: set-up, initialisation, exit errorlevels and the speed
 // and time restrictions.
 #include "config/config_sections.h"
+#include "report/report_keys.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = config_field;
+namespace modem_errorlevels = report_key::modem_errorlevels;
+namespace modem_initialisation = report_key::modem_initialisation;
+namespace modem_restrictions = report_key::modem_restrictions;
+namespace modem_setup = report_key::modem_setup;
 
 // One line per connect speed, in rising order, also for empty entries.
 constexpr Row kModemSetupRows[] = {
-    {"comport", " Comport              : ", Number(f::ComPort)},
-    {"maximum_baud", " Maximum Baud         : ", Number(f::MaximumBaud)},
-    {"init_response", " Init Response        : ", Text(f::InitResponse)},
-    {"busy_response", " Busy Response        : ", Text(f::BusyResponse)},
-    {"ring_string", " Ring String          : ", Text(f::RingString)},
-    {"error_free_connect", " Error Free Connect   : ", Text(f::ErrorFreeConnect)},
-    {"connect_300", " Connect 300          : ", Text(f::ConnectStrings[0])},
-    {"connect_1200", " Connect 1200         : ", Text(f::ConnectStrings[1])},
-    {"connect_2400", " Connect 2400         : ", Text(f::ConnectStrings[2])},
-    {"connect_4800", " Connect 4800         : ", Text(f::ConnectStrings[3])},
-    {"connect_9600", " Connect 9600         : ", Text(f::ConnectStrings[4])},
-    {"connect_19k", " Connect 19k          : ", Text(f::ConnectStrings[5])},
-    {"connect_38k", " Connect 38k          : ", Text(f::ConnectStrings[6])},
-    {"automatic_answer", " Automatic Answer     : ", YesNo(f::AutomaticAnswer)},
-    {"modem_delay", " Modem Delay          : ", Number(f::ModemDelay)},
-    {"outbound_buffer_size", " Outbound Buffer Size : ", Number(f::OutboundBufferSize)},
-    {"send_break_to_clear", " Send Break To Clear  : ", YesNo(f::SendBreakToClear)},
+    {modem_setup::comport, " Comport              : ", Number(f::ComPort)},
+    {modem_setup::maximum_baud, " Maximum Baud         : ", Number(f::MaximumBaud)},
+    {modem_setup::init_response, " Init Response        : ", Text(f::InitResponse)},
+    {modem_setup::busy_response, " Busy Response        : ", Text(f::BusyResponse)},
+    {modem_setup::ring_string, " Ring String          : ", Text(f::RingString)},
+    {modem_setup::error_free_connect, " Error Free Connect   : ", Text(f::ErrorFreeConnect)},
+    {modem_setup::connect_300, " Connect 300          : ", Text(f::ConnectStrings[0])},
+    {modem_setup::connect_1200, " Connect 1200         : ", Text(f::ConnectStrings[1])},
+    {modem_setup::connect_2400, " Connect 2400         : ", Text(f::ConnectStrings[2])},
+    {modem_setup::connect_4800, " Connect 4800         : ", Text(f::ConnectStrings[3])},
+    {modem_setup::connect_9600, " Connect 9600         : ", Text(f::ConnectStrings[4])},
+    {modem_setup::connect_19k, " Connect 19k          : ", Text(f::ConnectStrings[5])},
+    {modem_setup::connect_38k, " Connect 38k          : ", Text(f::ConnectStrings[6])},
+    {modem_setup::automatic_answer, " Automatic Answer     : ", YesNo(f::AutomaticAnswer)},
+    {modem_setup::modem_delay, " Modem Delay          : ", Number(f::ModemDelay)},
+    {modem_setup::outbound_buffer_size, " Outbound Buffer Size : ", Number(f::OutboundBufferSize)},
+    {modem_setup::send_break_to_clear, " Send Break To Clear  : ", YesNo(f::SendBreakToClear)},
 };
 static_assert(f::ConnectStrings.count == 7);
 
 constexpr Row kModemInitialisationRows[] = {
-    {"initialisation_tries", " Initialisation Tries : ", Number(f::InitialisationTries)},
+    {modem_initialisation::initialisation_tries,
+     " Initialisation Tries : ", Number(f::InitialisationTries)},
     // Unlike its neighbours, this label has no space before its colon.
-    {"initialisation_string", " Initialisation String: ", Text(f::InitialisationString)},
-    {"busy_string", " Busy String          : ", Text(f::BusyString)},
-    {"answer_string", " Answer String        : ", Text(f::AnswerString)},
+    {modem_initialisation::initialisation_string,
+     " Initialisation String: ", Text(f::InitialisationString)},
+    {modem_initialisation::busy_string, " Busy String          : ", Text(f::BusyString)},
+    {modem_initialisation::answer_string, " Answer String        : ", Text(f::AnswerString)},
 };
 
 // Entry 0 is the local logon, then one entry per speed.
 constexpr Row kModemErrorLevelsRows[] = {
-    {"local_exit", " Local   Exit         : ", Number(f::ExitErrorLevels[0])},
-    {"exit_300bps", " 300bps  Exit         : ", Number(f::ExitErrorLevels[1])},
-    {"exit_1200bps", " 1200bps Exit         : ", Number(f::ExitErrorLevels[2])},
-    {"exit_2400bps", " 2400bps Exit         : ", Number(f::ExitErrorLevels[3])},
-    {"exit_4800bps", " 4800bps Exit         : ", Number(f::ExitErrorLevels[4])},
-    {"exit_9600bps", " 9600bps Exit         : ", Number(f::ExitErrorLevels[5])},
-    {"exit_19kbps", " 19kbps  Exit         : ", Number(f::ExitErrorLevels[6])},
-    {"exit_38kbps", " 38kbps  Exit         : ", Number(f::ExitErrorLevels[7])},
+    {modem_errorlevels::local_exit, " Local   Exit         : ", Number(f::ExitErrorLevels[0])},
+    {modem_errorlevels::exit_300bps, " 300bps  Exit         : ", Number(f::ExitErrorLevels[1])},
+    {modem_errorlevels::exit_1200bps, " 1200bps Exit         : ", Number(f::ExitErrorLevels[2])},
+    {modem_errorlevels::exit_2400bps, " 2400bps Exit         : ", Number(f::ExitErrorLevels[3])},
+    {modem_errorlevels::exit_4800bps, " 4800bps Exit         : ", Number(f::ExitErrorLevels[4])},
+    {modem_errorlevels::exit_9600bps, " 9600bps Exit         : ", Number(f::ExitErrorLevels[5])},
+    {modem_errorlevels::exit_19kbps, " 19kbps  Exit         : ", Number(f::ExitErrorLevels[6])},
+    {modem_errorlevels::exit_38kbps, " 38kbps  Exit         : ", Number(f::ExitErrorLevels[7])},
 };
 static_assert(f::ExitErrorLevels.count == 8);
 
 // Times of day are stored as text and printed as stored; one that reads as
 // no time of day is marked as damage.
 constexpr Row kModemRestrictionsRows[] = {
-    {"minimum_baud_to_log_on", " Minimum Baud To Log-On          : ", Number(f::MinimumLogonBaud)},
-    {"minimum_baud_for_ansi_graphics",
+    {modem_restrictions::minimum_baud_to_log_on,
+     " Minimum Baud To Log-On          : ", Number(f::MinimumLogonBaud)},
+    {modem_restrictions::minimum_baud_for_ansi_graphics,
      " Minimum Baud For ANSI Graphics  : ", Number(f::MinimumGraphicsBaud)},
-    {"minimum_baud_for_file_transfers",
+    {modem_restrictions::minimum_baud_for_file_transfers,
      " Minimum Baud For File Transfers : ", Number(f::MinimumTransferBaud)},
-    {"no_300_baud_start_time",
+    {modem_restrictions::no_300_baud_start_time,
      " No 300 Baud Start Time          : ", TimeOfDay(f::No300BaudStartTime)},
-    {"no_300_baud_end_time", " No 300 Baud End Time            : ", TimeOfDay(f::No300BaudEndTime)},
-    {"download_start_time", " Download Start Time             : ", TimeOfDay(f::DownloadStartTime)},
-    {"download_end_time", " Download End Time               : ", TimeOfDay(f::DownloadEndTime)},
+    {modem_restrictions::no_300_baud_end_time,
+     " No 300 Baud End Time            : ", TimeOfDay(f::No300BaudEndTime)},
+    {modem_restrictions::download_start_time,
+     " Download Start Time             : ", TimeOfDay(f::DownloadStartTime)},
+    {modem_restrictions::download_end_time,
+     " Download End Time               : ", TimeOfDay(f::DownloadEndTime)},
 };
 
 }  // namespace
 
 constexpr LabelledSection kModemSetupSection{
-    " \xFE - Modem/Setup", {" MODEM / SETUP", "modem_setup"}, kModemSetupRows};
+    " \xFE - Modem/Setup", {modem_setup::kTitle, modem_setup::kSection}, kModemSetupRows};
 constexpr LabelledSection kModemInitialisationSection{
     " \xFE - Modem/Initialisation",
-    {" MODEM / INITIALISATION", "modem_initialisation"},
+    {modem_initialisation::kTitle, modem_initialisation::kSection},
     kModemInitialisationRows};
-constexpr LabelledSection kModemErrorLevelsSection{" \xFE - Modem/ErrorLevels",
-                                                   {" MODEM / ERRORLEVELS", "modem_errorlevels"},
-                                                   kModemErrorLevelsRows};
-constexpr LabelledSection kModemRestrictionsSection{" \xFE - Modem/Restrictions",
-                                                    {" MODEM / RESTRICTIONS", "modem_restrictions"},
-                                                    kModemRestrictionsRows};
+constexpr LabelledSection kModemErrorLevelsSection{
+    " \xFE - Modem/ErrorLevels",
+    {modem_errorlevels::kTitle, modem_errorlevels::kSection},
+    kModemErrorLevelsRows};
+constexpr LabelledSection kModemRestrictionsSection{
+    " \xFE - Modem/Restrictions",
+    {modem_restrictions::kTitle, modem_restrictions::kSection},
+    kModemRestrictionsRows};
 
 }  // namespace quillmark

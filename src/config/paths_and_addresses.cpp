@@ -3,30 +3,37 @@
 
 #include "config/config_sections.h"
 #include "config/network_address.h"
+#include "report/report_keys.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = config_field;
+namespace other_addresses = report_key::other_addresses;
+namespace other_paths = report_key::other_paths;
 
 // Printed as configured: the run finds its own files through RA instead.
 constexpr Row kPathsRows[] = {
-    {"system_directory", " System Directory               : ", Text(f::SystemDirectory)},
-    {"menus_directory", " Menus Directory                : ", Text(f::MenusDirectory)},
-    {"text_files_directory", " Text Files Directory           : ", Text(f::TextFilesDirectory)},
-    {"message_base_directory", " Message Base Directory         : ", Text(f::MessageBaseDirectory)},
-    {"local_file_attach_path", " Local File Attach Path         : ", Text(f::LocalFileAttachPath)},
-    {"nodelist_directory", " Nodelist Directory             : ", Text(f::NodelistDirectory)},
-    {"file_list_path", " File List Path                 : ", Text(f::FileListPath)},
+    {other_paths::system_directory, " System Directory               : ", Text(f::SystemDirectory)},
+    {other_paths::menus_directory, " Menus Directory                : ", Text(f::MenusDirectory)},
+    {other_paths::text_files_directory,
+     " Text Files Directory           : ", Text(f::TextFilesDirectory)},
+    {other_paths::message_base_directory,
+     " Message Base Directory         : ", Text(f::MessageBaseDirectory)},
+    {other_paths::local_file_attach_path,
+     " Local File Attach Path         : ", Text(f::LocalFileAttachPath)},
+    {other_paths::nodelist_directory,
+     " Nodelist Directory             : ", Text(f::NodelistDirectory)},
+    {other_paths::file_list_path, " File List Path                 : ", Text(f::FileListPath)},
 };
 
 }  // namespace
 
 constexpr SectionFrame kAddressesSection{
     " \xFE - Other/Addresses",
-    {" OTHER / ADDRESSES", "other_addresses", Shape::Array, SectionForm::Addresses}};
+    {other_addresses::kTitle, other_addresses::kSection, Shape::Array, SectionForm::Addresses}};
 constexpr LabelledSection kPathsSection{
-    " \xFE - Other/Paths", {" OTHER / PATHS", "other_paths"}, kPathsRows};
+    " \xFE - Other/Paths", {other_paths::kTitle, other_paths::kSection}, kPathsRows};
 
 // The ten addresses, numbered 0 to 9 as the address menu numbers them,
 // empty ones included.
@@ -35,8 +42,8 @@ void BuildAddressesSection(SectionDocument& out, const ConfigRecord& config) {
   out.SetSource(config.Source());
   for (std::size_t k = 0; k < f::AddressCount; ++k) {
     out.Group();
-    out.Field("number", Value::Unsigned(k));
-    out.Field("address", Value::Address(AddressTableEntry(config, k)));
+    out.Field(other_addresses::number, Value::Unsigned(k));
+    out.Field(other_addresses::address, Value::Address(AddressTableEntry(config, k)));
     out.End();
   }
 }

@@ -3,53 +3,65 @@
 #include <cstddef>
 
 #include "config/config_sections.h"
+#include "report/report_keys.h"
 
 namespace quillmark {
 namespace {
 
 namespace f = config_field;
+namespace other_alt_function_keys = report_key::other_alt_function_keys;
+namespace other_system = report_key::other_system;
+namespace other_system_messages = report_key::other_system_messages;
 
 // Narrower labels than the other Other sections: 28 characters. The bracket
 // characters go out as the raw stored byte, untranslated.
 constexpr Row kSystemMessagesRows[] = {
-    {"system_name", " System Name              : ", Text(f::SystemName)},
-    {"sysops_name", " Sysops Name              : ", Text(f::SysopName)},
-    {"system_location", " System Location          : ", Text(f::SystemLocation)},
-    {"loading_message", " Loading Message          : ", Text(f::LoadingMessage)},
-    {"list_prompt", " List Prompt              : ", Text(f::ListPrompt)},
-    {"logon_prompt", " Logon Prompt             : ", Text(f::LogonPrompt)},
-    {"location_prompt", " Location Prompt          : ", Text(f::LocationPrompt)},
-    {"page_prompt", " Page Prompt              : ", Text(f::PagePrompt)},
-    {"user_search_msg", " User Search Msg          : ", Text(f::UserSearchMsg)},
-    {"cr_prompt", " CR Prompt                : ", Text(f::CrPrompt)},
-    {"continue_prompt", " Continue Prompt          : ", Text(f::ContinuePrompt)},
-    {"left_bracket", " Left Bracket             : ", Coded(ValueKind::Character, f::LeftBracket)},
-    {"right_bracket", " Right Bracket            : ", Coded(ValueKind::Character, f::RightBracket)},
+    {other_system_messages::system_name, " System Name              : ", Text(f::SystemName)},
+    {other_system_messages::sysops_name, " Sysops Name              : ", Text(f::SysopName)},
+    {other_system_messages::system_location,
+     " System Location          : ", Text(f::SystemLocation)},
+    {other_system_messages::loading_message,
+     " Loading Message          : ", Text(f::LoadingMessage)},
+    {other_system_messages::list_prompt, " List Prompt              : ", Text(f::ListPrompt)},
+    {other_system_messages::logon_prompt, " Logon Prompt             : ", Text(f::LogonPrompt)},
+    {other_system_messages::location_prompt,
+     " Location Prompt          : ", Text(f::LocationPrompt)},
+    {other_system_messages::page_prompt, " Page Prompt              : ", Text(f::PagePrompt)},
+    {other_system_messages::user_search_msg,
+     " User Search Msg          : ", Text(f::UserSearchMsg)},
+    {other_system_messages::cr_prompt, " CR Prompt                : ", Text(f::CrPrompt)},
+    {other_system_messages::continue_prompt,
+     " Continue Prompt          : ", Text(f::ContinuePrompt)},
+    {other_system_messages::left_bracket,
+     " Left Bracket             : ", Coded(ValueKind::Character, f::LeftBracket)},
+    {other_system_messages::right_bracket,
+     " Right Bracket            : ", Coded(ValueKind::Character, f::RightBracket)},
 };
 
 constexpr Row kSystemRows[] = {
-    {"allow_fast_logons", " Allow Fast Logons                    : ", YesNo(f::AllowFastLogons)},
-    {"check_for_multi_logon",
+    {other_system::allow_fast_logons,
+     " Allow Fast Logons                    : ", YesNo(f::AllowFastLogons)},
+    {other_system::check_for_multi_logon,
      " Check For Multi-logon                : ", YesNo(f::CheckMultiLogon)},
-    {"allow_sysop_remotely",
+    {other_system::allow_sysop_remotely,
      " Allow Sysop Remotely                 : ", YesNo(f::AllowSysopRemote)},
-    {"exclude_sysop_from_list",
+    {other_system::exclude_sysop_from_list,
      " Exclude Sysop From List              : ", YesNo(f::ExcludeSysopFromList)},
-    {"shells_from_text_files",
+    {other_system::shells_from_text_files,
      " Shells From Text Files               : ", YesNo(f::ShellsFromTextFiles)},
-    {"system_log_file_name",
+    {other_system::system_log_file_name,
      " System Log File Name                 : ", Text(f::SystemLogFileName)},
-    {"log_style",
+    {other_system::log_style,
      " Log Style                            : ", Coded(ValueKind::LogStyle, f::LogStyle)},
-    {"multi_line", " Multi-line                           : ", YesNo(f::MultiLine)},
-    {"multitasker", " Environment                          : ",
+    {other_system::multi_line, " Multi-line                           : ", YesNo(f::MultiLine)},
+    {other_system::multitasker, " Environment                          : ",
      Coded(ValueKind::Multitasker, f::MultitaskerEnvironment)},
-    {"screen_blanker_secs",
+    {other_system::screen_blanker_secs,
      " Screen Blanker (secs)                : ", Number(f::ScreenBlankerSecs)},
-    {"after_system_messages",
+    {other_system::after_system_messages,
      " After System Messages                : ", Number(f::AfterSystemMessages)},
     // Any byte but 0 means yes here.
-    {"interactive_emsi",
+    {other_system::interactive_emsi,
      " Interactive EMSI                     : ", Coded(ValueKind::NonZeroYes, f::InteractiveEmsi)},
 };
 
@@ -57,14 +69,14 @@ constexpr Row kSystemRows[] = {
 
 constexpr LabelledSection kSystemMessagesSection{
     " \xFE - Other/Messages",
-    {" OTHER / SYSTEM MESSAGES", "other_system_messages"},
+    {other_system_messages::kTitle, other_system_messages::kSection},
     kSystemMessagesRows};
 constexpr SectionFrame kAltFunctionKeysSection{
     " \xFE - Other/ALT Fkeys",
-    {" OTHER / ALT FUNCTION KEYS", "other_alt_function_keys", Shape::Array,
+    {other_alt_function_keys::kTitle, other_alt_function_keys::kSection, Shape::Array,
      SectionForm::AltFunctionKeys}};
 constexpr LabelledSection kSystemSection{
-    " \xFE - Other/System", {" OTHER / SYSTEM", "other_system"}, kSystemRows};
+    " \xFE - Other/System", {other_system::kTitle, other_system::kSection}, kSystemRows};
 
 // The ten keys' texts, numbered 1 to 10, empty ones included.
 void BuildAltFunctionKeysSection(SectionDocument& out, const ConfigRecord& config) {
@@ -72,8 +84,8 @@ void BuildAltFunctionKeysSection(SectionDocument& out, const ConfigRecord& confi
   out.SetSource(config.Source());
   for (std::size_t k = 0; k < f::AltFunctionKeys.count; ++k) {
     out.Group();
-    out.Field("number", Value::Unsigned(k + 1));
-    out.Field("text", TextFieldValue(config.View(), f::AltFunctionKeys[k]));
+    out.Field(other_alt_function_keys::number, Value::Unsigned(k + 1));
+    out.Field(other_alt_function_keys::text, TextFieldValue(config.View(), f::AltFunctionKeys[k]));
     out.End();
   }
 }

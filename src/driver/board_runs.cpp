@@ -106,6 +106,7 @@ constexpr std::string_view kNoBoardReason = "no CONFIG.RA at or below it";
 // break ended the search is `broken`.
 std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& command, bool& broken) {
   std::vector<BoardResult> plan;
+  plan.reserve(command.boards.size());
   const bool probe = !command.output_dir.empty() || command.recursive || command.check;
   const auto names_directory = [&](BoardResult& result, std::string_view value) {
     std::string reason;
@@ -123,6 +124,10 @@ std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& comman
     if (const std::optional<std::string_view> ra = FindEnvironment(host.EnvironmentBlock(), "RA");
         ra && !ra->empty()) {
       result.board = std::string(*ra);
+      // RA may name a board inside an archive; it is one board still.
+      if (ra->find('!') != std::string_view::npos) {
+        host.NamesArchive(SystemPathFrom(*ra));
+      }
       if (probe) {
         names_directory(result, *ra);
       }
@@ -183,16 +188,25 @@ void WriteIndex(Host& host, const CommandLine& command, const std::vector<BoardR
   std::string reason;
   host.MakeDirectories(command.output_dir, reason);
   const std::string path = BelowOutputDirectory(host, command, kIndexName);
-  std::string lines;
-  for (const BoardResult& result : results) {
-    lines += IndexLine(result, results);
-  }
   OpenResult<OutputFile> index = host.CreateOutput(path);
   int error = index.error;
   std::string why = index.reason;
   if (index.file != nullptr) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(lines.data());
-    error = index.file->Write({bytes, lines.size()});
+    // Written in blocks as the lines are made: an archive's index is never
+    // held whole.
+    constexpr std::size_t kIndexBlock = std::size_t{16} * 1024;
+    std::string lines;
+    const auto write = [&] {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(lines.data());
+      error = index.file->Write({bytes, lines.size()});
+      lines.clear();
+    };
+    for (std::size_t at = 0; at < results.size() && error == io_error::None; ++at) {
+      lines += IndexLine(results[at], results);
+      if (lines.size() >= kIndexBlock || at + 1 == results.size()) {
+        write();
+      }
+    }
     const int closed = error == io_error::None ? index.file->Close() : io_error::None;
     error = error != io_error::None ? error : closed;
     why = index.file->LastErrorText();
@@ -218,7 +232,8 @@ std::string NotRunLine(const BoardResult& result, PathStyle style) {
 // The board as its findings name it, from the run's list of boards: the
 // finding lines begin with its name as named, secrets masked and control
 // bytes escaped; its JSON line has its board_path and board_index as the
-// index has them. RA's board with RA unset is the root directory.
+// index has them (a board that is checked is named by its run as its JSON
+// report would be). RA's board with RA unset is the root directory.
 CheckedBoard CheckedBoardOf(const BoardResult& result, PathStyle style) {
   CheckedBoard board;
   board.line_name = ShownName(MaskSecretsInValue(result.board.value_or("/")), style);

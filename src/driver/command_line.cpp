@@ -51,7 +51,8 @@ constexpr std::string_view kUsage =
     "exit status 0 when every board is clean, 1 when some board has a finding,\n"
     "2 when some board could not be checked at all or the findings could not be\n"
     "written (the highest of 1 and 2 wins), 64 for a usage error, 255 after\n"
-    "Ctrl-C. -q writes no findings: the exit status alone.\n";
+    "Ctrl-C, 141 when the reader of standard output leaves. -q writes no\n"
+    "findings: the exit status alone.\n";
 
 constexpr std::string_view kWindowsUsage =
     "Usage: quillmark [OPTION]... [BOARD]...\n"
@@ -74,6 +75,9 @@ constexpr std::string_view kWindowsUsage =
     "                        CONFIG.RA is a board (needs --output-dir or -o -)\n"
     "      --keep-going      a missing or unreadable MESSAGES.RA, FILES.RA,\n"
     "                        PROTOCOL.RA or EVENTS.RA costs only its sections\n"
+    "      --check           write no report: list every damaged value of each\n"
+    "                        board, one finding a line (with --json, one JSON line\n"
+    "                        a board), to standard output or the -o FILE\n"
     "  -q, --quiet           nothing on the screen; a stop still has its line on\n"
     "                        standard error\n"
     "  -h, --help, /?, /h    show this help and exit\n"
@@ -84,7 +88,17 @@ constexpr std::string_view kWindowsUsage =
     "Several boards need --output-dir DIR or -o -; each is reported in turn, and\n"
     "a stop of one does not stop the next. Exit status: 0 when every report is\n"
     "complete, 64 for a usage error, otherwise the code of the first board that\n"
-    "stopped; see quillmark.txt for the codes.\n";
+    "stopped; see quillmark.txt for the codes.\n"
+    "\n"
+    "  quillmark --check C:\\RA\n"
+    "  C:\\RA: MESSAGES.RA: area 12: type_of_mail: no word for byte 9\n"
+    "\n"
+    "With --check (which implies --keep-going and takes -r and several boards):\n"
+    "exit status 0 when every board is clean, 1 when some board has a finding,\n"
+    "2 when some board could not be checked at all or the findings could not be\n"
+    "written (the highest of 1 and 2 wins), 64 for a usage error, 255 after\n"
+    "Ctrl-C, 141 when the reader of standard output leaves. -q writes no\n"
+    "findings: the exit status alone.\n";
 
 // "/HELP" and "/help" alike: Windows' switches ignore case.
 bool SameIgnoringCase(std::string_view word, std::string_view lower) {

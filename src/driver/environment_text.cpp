@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -127,9 +128,34 @@ std::string MaskUrls(std::string_view value) {
   return out;
 }
 
+// For each byte, the token prefixes that start with it, prefix i as bit i.
+template <std::size_t Count>
+constexpr std::array<std::uint32_t, 256> ByFirstByte(
+    const std::array<std::string_view, Count>& texts) {
+  static_assert(Count <= 32);
+  std::array<std::uint32_t, 256> by_first_byte{};
+  std::uint32_t bit = 1;
+  for (const std::string_view text : texts) {
+    by_first_byte[static_cast<unsigned char>(text[0])] |= bit;
+    bit <<= 1;
+  }
+  return by_first_byte;
+}
+constexpr std::array<std::uint32_t, 256> kTokenPrefixesByFirstByte = ByFirstByte(kTokenPrefixes);
+
 bool StartsLikeAToken(std::string_view word) {
-  return std::ranges::any_of(kTokenPrefixes,
-                             [word](std::string_view prefix) { return word.starts_with(prefix); });
+  if (word.empty()) {
+    return false;
+  }
+  // Only the prefixes that start with the word's first byte: most words of a
+  // path start like none.
+  for (std::uint32_t prefixes = kTokenPrefixesByFirstByte[static_cast<unsigned char>(word[0])];
+       prefixes != 0; prefixes &= prefixes - 1) {
+    if (word.starts_with(kTokenPrefixes[std::countr_zero(prefixes)])) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // `word` with each of its parts between ":", "/" and "@" that starts like a
@@ -363,18 +389,38 @@ bool MayHoldSecret(std::string_view value) { return ValueNeedsLook(value, 0); }
 
 }  // namespace
 
+// For each capital letter, the secret name parts that start with it, part
+// i as bit i.
+constexpr std::array<std::uint32_t, 256> kSecretPartsByFirstLetter = ByFirstByte(kSecretNameParts);
+
 bool NameLooksSecret(std::string_view name, bool is_variable_name) {
   if (std::ranges::none_of(name, [](char c) { return (ClassOf(c) & kSecretLetter) != 0; })) {
     return false;
   }
-  const std::string upper = AsciiUpper(name);
+  // Most names are short: their capitals are made in place.
+  std::array<char, 64> short_upper;
+  std::string long_upper;
+  std::string_view upper;
+  if (name.size() <= short_upper.size()) {
+    std::ranges::transform(name, short_upper.begin(), [](char c) { return AsciiUpper(c); });
+    upper = std::string_view(short_upper.data(), name.size());
+  } else {
+    long_upper = AsciiUpper(name);
+    upper = long_upper;
+  }
   if (is_variable_name && (upper == "PWD" || upper == "OLDPWD")) {
     return false;
   }
-  return std::ranges::any_of(
-             kSecretNameParts,
-             [&upper](std::string_view part) { return upper.find(part) != std::string::npos; }) ||
-         HasSecretWord(upper) || upper.ends_with("PW") || upper.ends_with("PWD");
+  // At each letter, only the parts that start with it are looked for.
+  for (std::size_t at = 0; at < upper.size(); ++at) {
+    for (std::uint32_t parts = kSecretPartsByFirstLetter[static_cast<unsigned char>(upper[at])];
+         parts != 0; parts &= parts - 1) {
+      if (upper.substr(at).starts_with(kSecretNameParts[std::countr_zero(parts)])) {
+        return true;
+      }
+    }
+  }
+  return HasSecretWord(upper) || upper.ends_with("PW") || upper.ends_with("PWD");
 }
 
 std::string MaskSecretsInValue(std::string_view value) {

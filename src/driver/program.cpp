@@ -64,10 +64,16 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
   return quiet ? EarlyScreen::Nowhere : report_on_output ? EarlyScreen::Error : EarlyScreen::Output;
 }
 
-int Program(Host& host, int argc, char** argv) {
+// The command line, read from the process's words, which are not kept:
+// an archive's words are held once, by the command line.
+CommandLine ProgramCommandLine(int argc, char** argv) {
   const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
   const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
-  const CommandLine command = ParseCommandLine(arguments);
+  return ParseCommandLine(arguments);
+}
+
+int Program(Host& host, int argc, char** argv) {
+  CommandLine command = ProgramCommandLine(argc, argv);
   switch (command.action) {
     case CommandAction::Help:
       return host.WriteStandardOutput(UsageText()) == 0 ? 0 : 1;
@@ -87,7 +93,7 @@ int Program(Host& host, int argc, char** argv) {
   // A break that finds the report stuck on its reader may end the process
   // without the run: the words the run would have written.
   SetStuckBreakWords(command.quiet ? "quillmark: interrupted\n" : "^C\nquillmark: interrupted\n");
-  CommandLine run_command = command;
+  CommandLine& run_command = command;
   // Reproducible reports: a malformed moment ends the run before anything
   // is written, as the convention asks.
   if (const std::optional<std::string_view> epoch =

@@ -1,5 +1,6 @@
 #include "driver/run_report.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -420,17 +421,21 @@ RunOutcome RunReport(Host& host, Console& console, const ReportOptions& options)
       options.findings != nullptr ? *options.findings : no_findings,
       options.format == ReportFormat::Json ? FindingsForm::JsonLines : FindingsForm::Lines,
       options.check ? options.checked_board : CheckedBoard{});
-  HtmlRenderer html(run.report());
+  // Made only for a page: its table of the labels met is large.
+  std::unique_ptr<HtmlRenderer> html;
   if (options.check) {
     run.UseRenderer(findings);
   } else if (options.format == ReportFormat::Json) {
     run.UseRenderer(json);
   } else if (options.format == ReportFormat::Html) {
-    run.UseRenderer(html);
+    html = std::make_unique<HtmlRenderer>(run.report());
+    run.UseRenderer(*html);
   }
   KeepGoing keep_going{options.keep_going || options.check, options.check};
   try {
-    if (options.format == ReportFormat::Json) {
+    if (options.check) {
+      findings.Identify(BoardPath(host, options), options.board_index);
+    } else if (options.format == ReportFormat::Json) {
       json.Identify(BoardPath(host, options), options.board_index);
     }
     RunSteps(run, options, keep_going);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 #include "platform/utf8.h"
 
@@ -121,6 +122,19 @@ static_assert(PrintableAsciiIsItself());
 
 bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
 
+// Whether each of the eight bytes is printable ASCII: none below 0x20
+// and none above 0x7E.
+constexpr bool AllPrintableAscii(std::uint64_t eight) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const std::uint64_t below_space = (eight - kOnes * 0x20) & ~eight & kHighBits;
+  const std::uint64_t above_tilde = ((eight + kOnes * (0x7F - 0x7E)) | eight) & kHighBits;
+  return (below_space | above_tilde) == 0;
+}
+static_assert(AllPrintableAscii(0x7E7E202061614141) && !AllPrintableAscii(0x7F41414141414141) &&
+              !AllPrintableAscii(0x414141414141411F) && !AllPrintableAscii(0x41414141FE414141) &&
+              !AllPrintableAscii(0x4141414141414100));
+
 }  // namespace
 
 void AppendCp437ByteAsUtf8(std::string& out, char byte) {
@@ -135,19 +149,37 @@ char* PutCp437ByteAsUtf8(char* out, std::uint8_t byte) {
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  // Runs of printable ASCII, most of any text, go across in one append.
-  std::size_t at = 0;
-  while (at < cp437.size()) {
-    std::size_t plain = at;
-    while (plain < cp437.size() && IsPrintableAscii(cp437[plain])) {
-      ++plain;
+  // Converted a piece at a time into a buffer of its own, then appended
+  // whole.
+  constexpr std::size_t kPiece = 256;
+  std::array<char, kPiece * std::tuple_size_v<decltype(EncodedGlyph::bytes)>> buffer;
+  for (std::size_t at = 0; at < cp437.size(); at += kPiece) {
+    const std::string_view piece = cp437.substr(at, kPiece);
+    char* put = buffer.data();
+    const auto put_byte = [&put](char byte) {
+      if (IsPrintableAscii(byte)) {
+        *put++ = byte;
+      } else {
+        put = PutCp437ByteAsUtf8(put, static_cast<std::uint8_t>(byte));
+      }
+    };
+    std::size_t in = 0;
+    // Eight bytes at a time while they are all printable ASCII.
+    while (in + 8 <= piece.size()) {
+      std::uint64_t eight;
+      std::memcpy(&eight, piece.data() + in, 8);
+      if (AllPrintableAscii(eight)) {
+        std::memcpy(put, &eight, 8);
+        put += 8;
+        in += 8;
+      } else {
+        put_byte(piece[in++]);
+      }
     }
-    out.append(cp437.data() + at, plain - at);
-    if (plain == cp437.size()) {
-      break;
+    for (; in < piece.size(); ++in) {
+      put_byte(piece[in]);
     }
-    AppendCp437ByteAsUtf8(out, cp437[plain]);
-    at = plain + 1;
+    out.append(buffer.data(), static_cast<std::size_t>(put - buffer.data()));
   }
 }
 

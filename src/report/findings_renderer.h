@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "report/renderer.h"
 
@@ -40,6 +41,11 @@ class FindingsRenderer final : public ReportRenderer {
 
   // How many findings the board has so far.
   std::size_t count() const { return count_; }
+  // The board's JSON line names it as the JSON report does.
+  void Identify(std::optional<std::string> board_path, std::size_t board_index) {
+    board_.board_path = std::move(board_path);
+    board_.board_index = board_index;
+  }
 
   void Start(const HostDate& /*date*/, const HostTime& /*time*/,
              std::string_view /*board*/) override {}

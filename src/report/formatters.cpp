@@ -107,19 +107,6 @@ const Choice* ChoiceOf(ValueKind kind, std::uint8_t code) {
   }
 }
 
-// Every byte's "X"/"-" pattern, computed once: a table costs less than a
-// loop over the bits for each of the thousands of flag sets of a full board.
-constexpr std::array<std::array<char, 8>, 256> MakeBitPatterns() {
-  std::array<std::array<char, 8>, 256> patterns{};
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    for (unsigned bit = 0; bit < 8; ++bit) {
-      patterns[byte][bit] = (byte >> bit & 1) != 0 ? 'X' : '-';
-    }
-  }
-  return patterns;
-}
-constexpr std::array<std::array<char, 8>, 256> kBitPatterns = MakeBitPatterns();
-
 }  // namespace
 
 ShortText UnknownValueText(std::uint8_t value) {
@@ -128,9 +115,6 @@ ShortText UnknownValueText(std::uint8_t value) {
   text.Append(")");
   return text;
 }
-
-std::string_view FlagsText(std::uint8_t flags) { return {kBitPatterns[flags].data(), 8}; }
-std::string_view DaysText(std::uint8_t days) { return {kBitPatterns[days].data(), 7}; }
 
 std::optional<std::string_view> ChoiceWord(ValueKind kind, std::uint8_t code) {
   const Choice* const choice = ChoiceOf(kind, kind == ValueKind::Colour ? code & 0x7Fu : code);
@@ -145,8 +129,6 @@ std::string_view ChoiceText(ValueKind kind, std::uint8_t code) {
   return choice != nullptr ? choice->shown : std::string_view();
 }
 
-std::string_view AlignedColourName(std::uint8_t colour) {
-  return kColours[colour & 0x0Fu].shown;
-}
+std::string_view AlignedColourName(std::uint8_t colour) { return kColours[colour & 0x0Fu].shown; }
 
 }  // namespace quillmark

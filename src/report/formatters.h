@@ -42,10 +42,23 @@ class ShortText {
 // meaning, N the byte in unsigned decimal.
 ShortText UnknownValueText(std::uint8_t value);
 
+// Every byte's "X"/"-" pattern, computed once: a table costs less than a
+// loop over the bits for each of the thousands of flag sets of a full board.
+constexpr std::array<std::array<char, 8>, 256> MakeBitPatterns() {
+  std::array<std::array<char, 8>, 256> patterns{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      patterns[byte][bit] = (byte >> bit & 1) != 0 ? 'X' : '-';
+    }
+  }
+  return patterns;
+}
+inline constexpr std::array<std::array<char, 8>, 256> kBitPatterns = MakeBitPatterns();
+
 // "X" or "-" for each of eight flags, bit 0 first.
-std::string_view FlagsText(std::uint8_t flags);
+constexpr std::string_view FlagsText(std::uint8_t flags) { return {kBitPatterns[flags].data(), 8}; }
 // The same for the seven days, Sunday first.
-std::string_view DaysText(std::uint8_t days);
+constexpr std::string_view DaysText(std::uint8_t days) { return {kBitPatterns[days].data(), 7}; }
 
 // The word that a choice's stored byte stands for ("Local", "Ask",
 // "Light Cyan"), or nothing when the byte stands for none of the choices.

@@ -1,5 +1,6 @@
 #include "report/html_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -376,7 +377,11 @@ void HtmlRenderer::Stamp(std::string_view label, const HostDate& date, const Hos
   report_.Text("<p class=\"stamp\">");
   Cp437(Trimmed(label));
   report_.Text(" <time datetime=\"");
-  report_.Text(std::string_view(iso.data(), size > 0 ? static_cast<std::size_t>(size) : 0));
+  // snprintf gives the length it would have written; the stamp is cut to
+  // the room there is.
+  const std::size_t written =
+      size > 0 ? std::min(static_cast<std::size_t>(size), iso.size() - 1) : 0;
+  report_.Text(std::string_view(iso.data(), written));
   report_.Text("\">");
   Cp437(Trimmed(StampTimeText(time)));
   report_.Text(" on ");

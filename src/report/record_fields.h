@@ -50,17 +50,30 @@ class RecordView {
 
   std::uint8_t operator[](ByteField field) const { return ByteAt(field.offset); }
   std::uint16_t operator[](WordField field) const {
+    if (field.offset + 2 <= bytes_.size()) [[likely]] {
+      const std::uint8_t* const at = bytes_.data() + field.offset;
+      return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+    }
     return static_cast<std::uint16_t>(ByteAt(field.offset) | ByteAt(field.offset + 1) << 8);
+  }
+  // Four bytes in a row from `offset`, the first in the lowest eight bits.
+  std::uint32_t FourBytes(std::size_t offset) const {
+    if (offset + 4 <= bytes_.size()) [[likely]] {
+      const std::uint8_t* const at = bytes_.data() + offset;
+      return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+             std::uint32_t{at[3]} << 24;
+    }
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      value |= static_cast<std::uint32_t>(ByteAt(offset + i)) << (8 * i);
+    }
+    return value;
   }
   std::int16_t operator[](IntegerField field) const {
     return static_cast<std::int16_t>((*this)[WordField{field.offset}]);
   }
   std::int32_t operator[](LongIntField field) const {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-      value |= static_cast<std::uint32_t>(ByteAt(field.offset + i)) << (8 * i);
-    }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(FourBytes(field.offset));
   }
   // The stored text: `length` characters, never more than the field holds
   // (a length byte above the capacity shows the whole capacity).
@@ -83,8 +96,7 @@ class RecordView {
     if (length > available) {
       length = available;
     }
-    return {{reinterpret_cast<const char*>(bytes_.data() + field.offset + 1), length},
-            length_byte};
+    return {{reinterpret_cast<const char*>(bytes_.data() + field.offset + 1), length}, length_byte};
   }
 
  private:

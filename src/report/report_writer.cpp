@@ -9,6 +9,10 @@
 
 namespace quillmark {
 
+char* CopyLongText(char* out, std::string_view text) {
+  return std::copy(text.begin(), text.end(), out);
+}
+
 void ReportWriter::StopOnError(int error, unsigned operation, std::string reason) {
   if (error == io_error::Interrupted) {
     throw RunStop{.kind = StopKind::Interrupted, .exit_code = 0};

@@ -21,18 +21,23 @@
 namespace quillmark {
 
 // Copies `text` to `out`. Most report texts are labels and values of up to
-// 32 bytes: those go in eight-byte moves, the last one ending where the
-// text ends (overlapping the one before), which costs less than a call.
+// 64 bytes: those go in sixteen- or eight-byte moves, the last one ending
+// where the text ends (overlapping the one before), which costs less than
+// a call.
+char* CopyLongText(char* out, std::string_view text);
 inline char* CopyText(char* out, std::string_view text) {
   const std::size_t size = text.size();
   const char* const in = text.data();
-  if (size > 32) {
-    return std::copy(text.begin(), text.end(), out);
+  if (size > 64) {
+    return CopyLongText(out, text);
   }
-  if (size >= 8) {
-    for (std::size_t at = 0; at + 8 < size; at += 8) {
-      std::memcpy(out + at, in + at, 8);
+  if (size >= 16) {
+    for (std::size_t at = 0; at + 16 < size; at += 16) {
+      std::memcpy(out + at, in + at, 16);
     }
+    std::memcpy(out + size - 16, in + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(out, in, 8);
     std::memcpy(out + size - 8, in + size - 8, 8);
   } else if (size >= 4) {
     std::memcpy(out, in, 4);

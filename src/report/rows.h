@@ -149,6 +149,7 @@ inline Value TextFieldValue(RecordView record, StringField field) {
 // The rows' fields as read from `record`, each a field of the document; a
 // blank row starts a new paragraph.
 void AddRows(SectionDocument& out, RecordView record, std::span<const Row> rows);
+void AddRows(EntryWriter& out, RecordView record, std::span<const Row> rows);
 // The whole section: its heading and its rows.
 void BuildLabelledSection(SectionDocument& out, RecordView record, const LabelledSection& section);
 

@@ -183,6 +183,16 @@ class SectionDocument {
     entries_at_ = kWholeSection;
     entries_ = entries;
   }
+  // Room for `count` more items, made in place by a section that knows how
+  // many it adds at most, then Added with how many it made: the room is
+  // looked at once for all of them.
+  Item* RoomFor(std::size_t count) {
+    if (capacity_ - size_ < count) {
+      MoveTo(std::max(capacity_ * 2, size_ + count));
+    }
+    return items_ + size_;
+  }
+  void Added(std::size_t count) { size_ += count; }
   void End() {
     const std::size_t start = open_.back();
     open_.pop_back();
@@ -230,6 +240,8 @@ class SectionDocument {
   }
 
  private:
+  friend class EntryWriter;
+
   // Items are kept in storage of the document's own, not a vector: the
   // room for the next item is made before it is built (out of line, and
   // seldom), so that an item's value is written straight into its place.
@@ -288,6 +300,66 @@ class SectionDocument {
   ListEntries entries_;
   std::size_t entries_at_ = kNoList;
   SourceFile source_;
+};
+
+// An entry of a list made in one go: its group, its members and its end,
+// in room made once for as many members as the entry has at most (more
+// still fit, made room for as they come). Nothing else is added to the
+// document until the entry ends.
+class EntryWriter {
+ public:
+  EntryWriter(SectionDocument& out, std::size_t most_members) : out_(out), group_(out.size_) {
+    out.RoomFor(most_members + 2);
+    made_ = out.items_ + group_;
+    room_end_ = out.items_ + out.capacity_;
+    new (Next()) Item(ItemKind::Group, std::string_view{}, std::string_view{});
+  }
+  EntryWriter(const EntryWriter&) = delete;
+  EntryWriter& operator=(const EntryWriter&) = delete;
+
+  void Field(std::string_view key, std::string_view label, const Value& value,
+             bool starts_paragraph = false) {
+    new (Next()) Item(key, label, value, starts_paragraph);
+  }
+  void Field(std::string_view key, const Value& value) { Field(key, {}, value); }
+  // Room for `count` more members made in place, then Added with how many
+  // were made.
+  Item* RoomFor(std::size_t count) {
+    if (static_cast<std::size_t>(room_end_ - made_) < count) {
+      Grow(count);
+    }
+    return made_;
+  }
+  void Added(std::size_t count) { made_ += count; }
+  void End() {
+    new (Next()) Item(ItemKind::End, std::string_view{}, std::string_view{});
+    Item* const group = out_.items_ + group_;
+    const auto span = static_cast<std::size_t>(made_ - group);
+    group->span = static_cast<std::uint32_t>(span);
+    out_.size_ = group_ + span;
+  }
+
+ private:
+  Item* Next() {
+    if (made_ == room_end_) [[unlikely]] {
+      Grow(1);
+    }
+    return made_++;
+  }
+  // The document's room grows with what is made so far in it.
+  [[gnu::noinline]] void Grow(std::size_t more) {
+    const auto made = static_cast<std::size_t>(made_ - out_.items_);
+    out_.size_ = made;
+    out_.RoomFor(more);
+    out_.size_ = group_;
+    made_ = out_.items_ + made;
+    room_end_ = out_.items_ + out_.capacity_;
+  }
+
+  SectionDocument& out_;
+  std::size_t group_;
+  Item* made_ = nullptr;
+  Item* room_end_ = nullptr;
 };
 
 }  // namespace quillmark

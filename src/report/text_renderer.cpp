@@ -129,75 +129,134 @@ constexpr std::array<AreaLine, 2> kMessageAreaLines = {
 constexpr std::array<AreaLine, 2> kFileAreaLines = {
     MakeAreaLine(" * File Area ", " *  - [ Unused ]"), MakeAreaLine(" * File Area ", " * ")};
 
-// " * Message Area   7 * ": the number right-aligned in three columns.
-void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t number) {
+// "00" to "99".
+constexpr std::array<std::array<char, 2>, 100> MakeTwoDigits() {
+  std::array<std::array<char, 2>, 100> digits{};
+  char tens = '0';
+  char ones = '0';
+  for (std::array<char, 2>& pair : digits) {
+    pair = {tens, ones};
+    if (++ones > '9') {
+      ones = '0';
+      ++tens;
+    }
+  }
+  return digits;
+}
+constexpr std::array<std::array<char, 2>, 100> kTwoDigits = MakeTwoDigits();
+
+// A number of four digits or more widens the line.
+[[gnu::noinline]] void WriteWideAreaLine(ReportWriter& report, const AreaLine& line,
+                                         std::uint64_t number) {
   constexpr std::size_t kWidth = 3;
-  if (number >= 1000) {
-    const std::string_view text(line.text.data(), line.size - 2);
-    report.Text(text.substr(0, line.number_at));
-    report.Unsigned(number, kWidth);
-    report.Text(text.substr(line.number_at + kWidth));
-    report.Text("\r\n");
+  const std::string_view text(line.text.data(), line.size - 2);
+  report.Text(text.substr(0, line.number_at));
+  report.Unsigned(number, kWidth);
+  report.Text(text.substr(line.number_at + kWidth));
+  report.Text("\r\n");
+}
+
+// " * Message Area   7 * ": the number right-aligned in three columns.
+inline void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t number) {
+  if (number >= 1000) [[unlikely]] {
+    WriteWideAreaLine(report, line, number);
     return;
   }
   char* const start = report.Reserve(AreaLine::kRoom);
   std::memcpy(start, line.text.data(), AreaLine::kRoom);
   char* const digits = start + line.number_at;
-  digits[0] = number >= 100 ? static_cast<char>('0' + number / 100) : ' ';
-  digits[1] = number >= 10 ? static_cast<char>('0' + number / 10 % 10) : ' ';
-  digits[2] = static_cast<char>('0' + number % 10);
+  const auto below_1000 = static_cast<std::uint32_t>(number);
+  const std::uint32_t hundreds = below_1000 / 100;
+  const std::array<char, 2>& tens_and_ones = kTwoDigits[below_1000 - hundreds * 100];
+  digits[0] = below_1000 >= 100 ? static_cast<char>('0' + hundreds) : ' ';
+  digits[1] = below_1000 >= 10 ? tens_and_ones[0] : ' ';
+  digits[2] = tens_and_ones[1];
   report.Commit(line.size);
 }
 
-// The levels side by side on one line, then one line per flag letter
-// across the columns.
-void WriteAccessColumns(ReportWriter& report, EntryMembers& area,
-                        std::span<const AccessColumnForm> forms) {
-  constexpr std::size_t kMostColumns = 3;
-  constexpr std::size_t kLevelWidth = 5;
-  const std::size_t count = std::min(forms.size(), kMostColumns);
-  std::array<const Value*, kMostColumns> columns{};
-  for (std::size_t c = 0; c < count; ++c) {
-    columns[c] = &area[forms[c].key];
-  }
+// An area block's access columns laid out once: the levels side by side on
+// one line, then one line per flag letter across the columns. Only the
+// levels' digits and the flags differ from area to area, so a block is the
+// layout copied whole with those bytes put in.
+struct AccessGrid {
+  static constexpr std::size_t kMostColumns = 3;
+  static constexpr std::size_t kRoom = 512;
+  std::array<char, kRoom> text{};
+  std::size_t size = 0;
+  std::size_t count = 0;
+  // A flag line's length, its CR LF included.
+  std::size_t flag_line = 0;
+  // Just after each column's level, right-aligned in five columns.
+  std::array<std::size_t, kMostColumns> level_end{};
+  // Where each column's flags of set A go; set k's are k flag lines on.
+  std::array<std::size_t, kMostColumns> flags_at{};
+};
 
-  for (std::size_t c = 0; c < count; ++c) {
-    report.Text(forms[c].label);
-    report.Unsigned(columns[c]->AccessLevel(), kLevelWidth);
-  }
-  report.Text("\r\n");
-  // The four flag lines differ only in the letter and the flags: the first
-  // is laid out, the other three are copies with those bytes put in.
+template <std::size_t Count>
+constexpr AccessGrid MakeAccessGrid(const std::array<AccessColumnForm, Count>& forms) {
+  static_assert(Count <= AccessGrid::kMostColumns);
+  constexpr std::size_t kLevelWidth = 5;
   constexpr std::string_view kFlag = " Flag : ";
-  constexpr std::size_t kFlagsWidth = 8;
-  constexpr std::size_t kLongestIndent = 25;
-  constexpr std::size_t kLongestLine =
-      kMostColumns * (kLongestIndent + 1 + kFlag.size() + kFlagsWidth) + 2;
-  char* const start = report.Reserve(4 * kLongestLine);
-  std::array<std::size_t, kMostColumns> letter_at{};
-  char* at = start;
-  for (std::size_t c = 0; c < count; ++c) {
-    const std::string_view indent = forms[c].flag_indent.substr(0, kLongestIndent);
-    at = std::copy(indent.begin(), indent.end(), at);
-    letter_at[c] = static_cast<std::size_t>(at - start);
-    *at++ = 'A';
-    at = std::copy(kFlag.begin(), kFlag.end(), at);
-    std::memcpy(at, FlagsText(columns[c]->AccessFlags(0)).data(), kFlagsWidth);
-    at += kFlagsWidth;
+  constexpr std::string_view kFlagsSpace = "        ";
+  AccessGrid grid;
+  grid.count = Count;
+  std::size_t at = 0;
+  const auto put = [&](std::string_view text) {
+    for (const char c : text) {
+      grid.text[at++] = c;
+    }
+  };
+  for (std::size_t c = 0; c < Count; ++c) {
+    put(forms[c].label);
+    put(kFlagsSpace.substr(0, kLevelWidth));
+    grid.level_end[c] = at;
   }
-  *at++ = '\r';
-  *at++ = '\n';
-  const auto line = static_cast<std::size_t>(at - start);
-  for (std::size_t set = 1; set < 4; ++set) {
-    char* const copy = start + set * line;
-    std::memcpy(copy, start, line);
-    for (std::size_t c = 0; c < count; ++c) {
-      copy[letter_at[c]] = static_cast<char>('A' + set);
-      std::memcpy(copy + letter_at[c] + 1 + kFlag.size(),
-                  FlagsText(columns[c]->AccessFlags(set)).data(), kFlagsWidth);
+  put("\r\n");
+  const std::size_t first_flags = at;
+  for (std::size_t set = 0; set < 4; ++set) {
+    const std::size_t line = at;
+    for (std::size_t c = 0; c < Count; ++c) {
+      put(forms[c].flag_indent);
+      grid.text[at++] = static_cast<char>('A' + set);
+      put(kFlag);
+      if (set == 0) {
+        grid.flags_at[c] = at;
+      }
+      put(kFlagsSpace);
+    }
+    put("\r\n");
+    grid.flag_line = at - line;
+  }
+  grid.size = at;
+  if (grid.size != first_flags + 4 * grid.flag_line) {
+    throw "flag lines of unequal length";
+  }
+  return grid;
+}
+
+constexpr AccessGrid kMessageAreaGrid = MakeAccessGrid(kMessageAreaColumns);
+constexpr AccessGrid kFileAreaGrid = MakeAccessGrid(kFileAreaColumns);
+
+// The access columns of `forms`, each found by its key among the area's
+// access members.
+template <const AccessGrid& Grid, const auto& Forms>
+void WriteAccessColumns(ReportWriter& report, EntryMembers& area) {
+  char* const out = report.Reserve(Grid.size);
+  std::memcpy(out, Grid.text.data(), Grid.size);
+  for (std::size_t c = 0; c < Grid.count; ++c) {
+    const Value& column = area[Forms[c].key];
+    char* digit = out + Grid.level_end[c];
+    unsigned level = column.AccessLevel();
+    do {
+      *--digit = static_cast<char>('0' + level % 10);
+      level /= 10;
+    } while (level != 0);
+    for (std::size_t set = 0; set < 4; ++set) {
+      std::memcpy(out + Grid.flags_at[c] + set * Grid.flag_line,
+                  FlagsText(column.AccessFlags(set)).data(), 8);
     }
   }
-  report.Commit(4 * line);
+  report.Commit(Grid.size);
 }
 
 }  // namespace
@@ -314,6 +373,28 @@ void TextRenderer::Complete(const HostDate& date, const HostTime& time, int /*ex
   report_.Close();
 }
 
+// The number's digits are copied in one fixed move: what follows them is
+// written over.
+void TextRenderer::LabelNumberLine(std::string_view label, const DecimalText& number) {
+  const std::size_t digits = number.view().size();
+  char* const line = report_.Reserve(label.size() + DecimalText::kReadable + 2);
+  char* const end = CopyText(line, label);
+  std::memcpy(end, number.data(), DecimalText::kReadable);
+  end[digits] = '\r';
+  end[digits + 1] = '\n';
+  report_.Commit(label.size() + digits + 2);
+}
+
+[[gnu::always_inline]] inline void TextRenderer::LabelLine(std::string_view label,
+                                                           std::string_view text) {
+  const std::size_t size = label.size() + text.size() + 2;
+  char* const line = report_.Reserve(size);
+  char* const end = CopyText(CopyText(line, label), text);
+  end[0] = '\r';
+  end[1] = '\n';
+  report_.Commit(size);
+}
+
 void TextRenderer::Labelled(const Item& field) {
   // A field without a label has no line of its own (a message area's AKA
   // index).
@@ -323,12 +404,35 @@ void TextRenderer::Labelled(const Item& field) {
   if (field.starts_paragraph) {
     EmptyLine();
   }
-  report_.Text(field.label);
-  if (field.value.kind == ValueKind::Access) {
-    AccessLines(field);
-    return;
+  // Most values are one piece of text, laid out with the label in one move.
+  const Value& value = field.value;
+  switch (value.kind) {
+    case ValueKind::Text:
+      LabelLine(field.label, value.text);
+      return;
+    case ValueKind::Unsigned:
+      LabelNumberLine(field.label, DecimalText(static_cast<std::uint64_t>(value.number)));
+      return;
+    case ValueKind::Signed:
+      LabelNumberLine(field.label, DecimalText::Signed(value.number));
+      return;
+    case ValueKind::Access:
+      report_.Text(field.label);
+      AccessLines(field);
+      return;
+    default:
+      break;
   }
-  WriteValueText(report_, field.value);
+  if (value.damage != Damage::NoWord) {
+    if (const std::string_view fixed =
+            ChoiceText(value.kind, static_cast<std::uint8_t>(value.number));
+        !fixed.empty()) {
+      LabelLine(field.label, fixed);
+      return;
+    }
+  }
+  report_.Text(field.label);
+  WriteValueText(report_, value);
   EndLine();
 }
 
@@ -352,9 +456,18 @@ void TextRenderer::AccessLines(const Item& field) {
   }
 }
 
+// A stored text, most of the lines, without a call.
+[[gnu::always_inline]] inline void TextRenderer::LabelledLine(const Item& field) {
+  if (field.value.kind == ValueKind::Text && !field.starts_paragraph && !field.label.empty()) {
+    LabelLine(field.label, field.value.text);
+  } else {
+    Labelled(field);
+  }
+}
+
 void TextRenderer::LabelledLines(Items fields) {
   for (const Item& field : fields) {
-    Labelled(field);
+    LabelledLine(field);
   }
 }
 
@@ -397,8 +510,10 @@ void TextRenderer::SectionBody(SectionDocument& section) {
 void TextRenderer::Entries(Items entries, SectionForm form) {
   switch (form) {
     case SectionForm::MessageAreas:
+      AreaBlocks<SectionForm::MessageAreas>(entries);
+      return;
     case SectionForm::FileAreas:
-      AreaBlocks(entries, form);
+      AreaBlocks<SectionForm::FileAreas>(entries);
       return;
     case SectionForm::DefaultCombined:
       DefaultCombined(entries);
@@ -421,18 +536,36 @@ void TextRenderer::Entries(Items entries, SectionForm form) {
   }
 }
 
+namespace {
+
+// What the message-area and the file-area blocks differ in.
+template <SectionForm Form>
+struct AreaBlockForm;
+template <>
+struct AreaBlockForm<SectionForm::MessageAreas> {
+  static constexpr const auto& kLines = kMessageAreaLines;
+  static constexpr const auto& kNumber = messages::number;
+  static constexpr const auto& kInUse = messages::in_use;
+};
+template <>
+struct AreaBlockForm<SectionForm::FileAreas> {
+  static constexpr const auto& kLines = kFileAreaLines;
+  static constexpr const auto& kNumber = files::number;
+  static constexpr const auto& kInUse = files::in_use;
+};
+
+}  // namespace
+
 // " * Message Area   7 * ", then " - [ Unused ]" for an area not in use, or
 // the area's lines: its labelled fields, then its access columns.
-void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
-  const bool message_areas = form == SectionForm::MessageAreas;
-  const auto& lines = message_areas ? kMessageAreaLines : kFileAreaLines;
-  const std::string_view number_key = message_areas ? messages::number : files::number;
-  const std::string_view in_use_key = message_areas ? messages::in_use : files::in_use;
+template <SectionForm Form>
+void TextRenderer::AreaBlocks(Items entries) {
+  using Block = AreaBlockForm<Form>;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
     EntryMembers members(area);
-    const std::uint64_t number = members.Number(number_key);
-    const bool in_use = members[in_use_key].number != 0;
-    WriteAreaLine(report_, lines[in_use ? 1 : 0], number);
+    const std::uint64_t number = members.Number(Block::kNumber);
+    const bool in_use = members[Block::kInUse].number != 0;
+    WriteAreaLine(report_, Block::kLines[in_use ? 1 : 0], number);
     if (!in_use) {
       return;
     }
@@ -447,11 +580,11 @@ void TextRenderer::AreaBlocks(Items entries, SectionForm form) {
       }
     }
     EntryMembers access(area.subspan(first_access));
-    if (message_areas) {
+    if constexpr (Form == SectionForm::MessageAreas) {
       EmptyLine();
-      WriteAccessColumns(report_, access, kMessageAreaColumns);
+      WriteAccessColumns<kMessageAreaGrid, kMessageAreaColumns>(report_, access);
     } else {
-      WriteAccessColumns(report_, access, kFileAreaColumns);
+      WriteAccessColumns<kFileAreaGrid, kFileAreaColumns>(report_, access);
       EmptyLine();
     }
     EmptyLine();

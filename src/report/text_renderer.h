@@ -39,7 +39,8 @@ class TextRenderer final : public ReportRenderer {
 
   void LabelledLines(Items fields);
   void Entries(Items entries, SectionForm form);
-  void AreaBlocks(Items entries, SectionForm form);
+  template <SectionForm Form>
+  void AreaBlocks(Items entries);
   void DefaultCombined(Items entries);
   void ExternalProtocols(Items entries);
   void Events(Items entries);
@@ -48,6 +49,10 @@ class TextRenderer final : public ReportRenderer {
   void Environment(SectionDocument& section);
   void EnvironmentLine(const Value& value);
   void Labelled(const Item& field);
+  void LabelledLine(const Item& field);
+  // The label, the text and the line's end.
+  void LabelLine(std::string_view label, std::string_view text);
+  void LabelNumberLine(std::string_view label, const DecimalText& number);
   void AccessLines(const Item& field);
 
   ReportWriter& report_;

@@ -174,6 +174,11 @@ struct Value {
     }
     return Of(ValueKind::Access, packed);
   }
+  // The same from the four flag sets packed, set A in the lowest eight bits.
+  static constexpr Value Access(std::uint16_t level, std::uint32_t flag_sets) {
+    return Of(ValueKind::Access,
+              static_cast<std::int64_t>(std::uint64_t{level} | std::uint64_t{flag_sets} << 16));
+  }
   constexpr std::uint16_t AccessLevel() const {
     return static_cast<std::uint16_t>(number & 0xFFFF);
   }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The board check's JSON Lines against their schema: a run over boards with a
 finding of every kind, a clean one and boards that cannot be checked, each line
-valid and the kinds as expected; a table of wrong lines, each rejected; and a
-reader that leaves before the findings, which ends the check with 141.
+valid and the kinds as expected; a table of wrong lines, each rejected; a
+reader that leaves before the findings, which ends the check with 141; and a
+break among many boards, which ends it with 255.
 
 usage: check_findings.py QUILLMARK SCHEMA SAMPLE_BOARD
 """
@@ -10,6 +11,7 @@ import copy
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -127,6 +129,27 @@ def main(argv):
         status = 128 - left.returncode if left.returncode < 0 else left.returncode
         if status != 141 or left.stderr:
             failures.append(f"a reader that left: status {left.returncode}, {left.stderr!r}")
+
+        # Ctrl-C while many boards are checked: the boards checked so far
+        # (and the one cut short, as far as it went) keep their findings, and
+        # the check ends with 255.
+        for i in range(400):
+            many = os.path.join(work, "many", f"b{i:03}")
+            os.makedirs(many)
+            for name in os.listdir(damaged):
+                os.link(os.path.join(damaged, name), os.path.join(many, name))
+        broken = subprocess.Popen([binary, "--check", "-r", "many"], cwd=work,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        first = broken.stdout.readline()
+        broken.send_signal(signal.SIGINT)
+        rest, errors = broken.communicate(timeout=120)
+        lines = (first + rest).splitlines()
+        per_board = sum(1 for line in lines if line.startswith(b"many/b000: "))
+        if (broken.returncode != 255 or not first.startswith(b"many/b000: ")
+                or errors != b"quillmark: interrupted\n"):
+            failures.append(f"a break: status {broken.returncode}, {first!r}, {errors!r}")
+        elif len(lines) >= 400 * per_board:
+            failures.append(f"a break stopped no board: {len(lines)} lines")
 
     for failure in failures:
         print(failure)

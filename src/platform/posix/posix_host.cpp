@@ -727,7 +727,11 @@ std::string PosixHost::BoardPath(std::string_view system_path) {
     }
   }
   if (path.empty() || path.front() != '/') {
-    path = CurrentDirectory() + "/" + path;
+    // The run never changes its directory: asked once a run.
+    if (current_directory_.empty()) {
+      current_directory_ = CurrentDirectory();
+    }
+    path = current_directory_ + "/" + path;
   }
   // The longest part that exists is resolved by the system, so ".." after
   // a link climbs from where the link leads; the rest by its text.

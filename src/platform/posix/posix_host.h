@@ -74,6 +74,8 @@ class PosixHost final : public Host {
   std::vector<MadeDirectory> made_directories_;
   bool made_absolute_ = false;
   HeldDirectory root_;
+  // The current directory, for boards named from it.
+  std::string current_directory_;
   // The system's release, asked once a run however many boards it reports.
   std::optional<VersionNumber> system_version_;
   // The report name NamesStandardOutput looked at without following a
