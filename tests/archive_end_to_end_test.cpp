@@ -306,22 +306,27 @@ StoredZip ZipWithStoredConfig(const fs::path& tree, const fs::path& archive) {
   return zip;
 }
 
-// An LHA archive of the board, made by hand: read as the directory is.
-TEST_F(ArchiveTest, AnLhaArchiveOfLevelZeroStoredMembers) {
+// Archives made by hand, their paths written with DOS's "\\": an LHA file
+// (level 0, stored) and a ZIP (stored), each read as the directory is.
+TEST_F(ArchiveTest, HandMadeLhaAndDosZipArchives) {
   const fs::path board = AddBoard("RA");
   std::vector<testing::ArchiveFile> files;
   for (const char* file : {"CONFIG.RA", "MESSAGES.RA", "FILES.RA", "PROTOCOL.RA", "EVENTS.RA"}) {
-    files.emplace_back(std::string("RA\\") + file, ReadFileBytes(board / file));
+    files.emplace_back(std::string("BBS\\RA\\") + file, ReadFileBytes(board / file));
   }
-  const std::vector<std::uint8_t> lha = testing::LhaArchive(files);
-  const fs::path archive = dir_ / "board.lzh";
-  WriteBytes(archive, lha);
-  const ProgramResult result = Run({"-q", "-o", "lha.txt", archive.string()});
-  EXPECT_EQ(result.exit_code, 0) << result.errors;
-  const std::string report = ReadFileText(Work() / "lha.txt");
-  EXPECT_NE(report.find("RA Environment Variable : " + archive.string() + "!/RA\r\n"),
-            std::string::npos);
-  EXPECT_EQ(WithoutRaLine(report), reference_);
+  const fs::path lha = dir_ / "board.lzh";
+  const fs::path zip = dir_ / "board.zip";
+  WriteBytes(lha, testing::LhaArchive(files));
+  WriteBytes(zip, testing::StoredZipArchive(files));
+  for (const fs::path& archive : {lha, zip}) {
+    SCOPED_TRACE(archive.string());
+    const ProgramResult result = Run({"-q", "-o", "hand.txt", archive.string()});
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    const std::string report = ReadFileText(Work() / "hand.txt");
+    EXPECT_NE(report.find("RA Environment Variable : " + archive.string() + "!/BBS/RA\r\n"),
+              std::string::npos);
+    EXPECT_EQ(WithoutRaLine(report), reference_);
+  }
 }
 
 // Damage: each row an archive or member that cannot be read as it should,

@@ -338,9 +338,9 @@ TEST_F(BoardsTest, KeepGoingPastAShortFile) {
   EXPECT_EQ(Run({"--keep-going", a.string()}).exit_code, 3);
 }
 
-// The same in JSON: a complete document in which each such section is
-// {"unavailable": {"file", "path", "reason"}}, every other section as the
-// complete document has it.
+// The same in JSON: a complete document in which each such section is null
+// and the document's "unavailable" holds {"file", "path", "reason"} under
+// its key, every other section as the complete document has it.
 TEST_F(BoardsTest, KeepGoingInJson) {
   const fs::path a = WriteBoard("a");
   const ProgramResult complete = Run({"--json", "-o", "-", a.string()});
@@ -363,11 +363,16 @@ TEST_F(BoardsTest, KeepGoingInJson) {
   } missing[] = {{"messages_message_areas", "MESSAGES.RA"},
                  {"messages_default_combined_settings", "MESSAGES.RA"},
                  {"events", "EVENTS.RA"}};
+  const fuzzing::JsonTree* why = document.Find("unavailable");
+  ASSERT_NE(why, nullptr);
+  EXPECT_EQ(why->keys, (std::vector<std::string>{"messages_message_areas",
+                                                 "messages_default_combined_settings", "events"}));
   for (const auto& m : missing) {
     const fuzzing::JsonTree* section = sections->Find(m.key);
     ASSERT_NE(section, nullptr) << m.key;
-    ASSERT_EQ(section->keys, std::vector<std::string>{"unavailable"}) << m.key;
-    const fuzzing::JsonTree& unavailable = section->items[0];
+    EXPECT_EQ(section->type, fuzzing::JsonTree::Type::Null) << m.key;
+    ASSERT_NE(why->Find(m.key), nullptr) << m.key;
+    const fuzzing::JsonTree& unavailable = *why->Find(m.key);
     ASSERT_EQ(unavailable.keys, (std::vector<std::string>{"file", "path", "reason"})) << m.key;
     EXPECT_EQ(unavailable.items[0].text, m.file);
     EXPECT_EQ(unavailable.items[1].text, a.string() + "/" + m.file);

@@ -50,16 +50,19 @@ TEST(EnvironmentSection, ListsEveryStringInBlockOrderThenTheVersions) {
 // document gives both reports, each with every string.
 TEST(EnvironmentSection, TheTextAndTheJsonReportListTheSameStrings) {
   testing::MemoryHost host;
-  host.SetEnvironment(
-      {"PATH=C:\\DOS", "TOKEN=x", "CITY=caf\xC3\xA9", "LONG=" + std::string(300, 'v')});
+  host.SetEnvironment({"PATH=C:\\DOS", "TOKEN=x", "CITY=caf\xC3\xA9",
+                       "LONG=" + std::string(300, 'v'), "EURO=\xE2\x82\xAC", "RAW=\xFF\xFE"});
   host.SetSystemVersion({6, 22});
   const EnvironmentListing listing(host.EnvironmentBlock());
   SectionDocument document;
   BuildEnvironmentSection(document, listing, host.SystemVersion(), host.ShellVersion());
-  const std::string long_line = ("LONG=" + std::string(300, 'v')).substr(0, 255);
-  EXPECT_EQ(TextOf(document, host), std::string(kHeading) +
-                                        " PATH=C:\\DOS\r\n TOKEN=********\r\n CITY=caf\x82\r\n " +
-                                        long_line + "\r\n\r\n  Dos Version : 6.22\r\n\r\n");
+  const std::string long_line = "LONG=" + std::string(300, 'v');
+  const std::string text = TextOf(document, host);
+  EXPECT_TRUE(text.starts_with(std::string(kHeading) +
+                               " PATH=C:\\DOS\r\n TOKEN=********\r\n CITY=caf\x82\r\n " +
+                               long_line.substr(0, 255) + "\r\n EURO="))
+      << text;
+  EXPECT_TRUE(text.ends_with("\r\n\r\n  Dos Version : 6.22\r\n\r\n")) << text;
 
   ReportWriter json_writer;
   json_writer.Open(host.CreateOutput("RACONFIG.JSON").file);
@@ -68,9 +71,13 @@ TEST(EnvironmentSection, TheTextAndTheJsonReportListTheSameStrings) {
   json.Section(document);
   json.Complete({1994, 1, 25}, {14, 30, 0, 0}, 0);
   const std::string report(host.report().begin(), host.report().end());
+  // The environment's own text, whole and masked; bytes that are not UTF-8
+  // as the text report shows them.
   EXPECT_NE(report.find("\"environment_system_settings\":{\"strings\":[\"PATH=C:\\\\DOS\","
                         "\"TOKEN=********\",\"CITY=caf\xC3\xA9\",\"" +
-                        long_line + "\"],\"dos_version\":\"6.22\"}"),
+                        long_line +
+                        "\",\"EURO=\xE2\x82\xAC\",\"RAW=\xC2\xA0\xE2\x96\xA0\"],"
+                        "\"dos_version\":\"6.22\"}"),
             std::string::npos)
       << report;
 }

@@ -407,6 +407,7 @@ Json CleanJson(const Outcome& clean) {
   std::string error;
   Json document = ReadJson(AsText(clean.report), error);
   EXPECT_EQ(error, "") << "the complete JSON report is not valid";
+  fuzzing::KeepJsonDocument(AsText(clean.report));
   return document;
 }
 
@@ -423,13 +424,16 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
   if (!error.empty()) {
     return "not a valid JSON document: " + error;
   }
+  fuzzing::KeepJsonDocument(report);
   if (document.type != Json::Type::Object) {
     return "not an object";
   }
-  const std::size_t head = document.keys.size() >= 4 ? document.keys.size() - 4 : 0;
+  // Every member of the complete report, in its order: the head's that a
+  // stop came before are null.
+  const std::size_t head = document.keys.size() >= 5 ? document.keys.size() - 5 : 0;
   std::vector<std::string> keys(clean.keys.begin(),
                                 clean.keys.begin() + std::min(head, clean.keys.size()));
-  keys.insert(keys.end(), {"sections", "stopped", "exit_code", "completed"});
+  keys.insert(keys.end(), {"sections", "unavailable", "stopped", "exit_code", "completed"});
   if (document.keys != keys || std::find(clean.keys.begin(), clean.keys.end(), "sections") <
                                    clean.keys.begin() + static_cast<std::ptrdiff_t>(head)) {
     std::string got;
@@ -438,8 +442,12 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
     }
     return "members" + got;
   }
+  const bool before_config = document.items[head].keys.empty();
   for (std::size_t i = 0; i < head; ++i) {
-    if (!SameJson(document.items[i], clean.items[i])) {
+    const bool head_member =
+        keys[i] == "ra" || keys[i] == "raovr" || keys[i] == "ratemp" || keys[i] == "version_id";
+    if (!SameJson(document.items[i], clean.items[i]) &&
+        !(head_member && before_config && document.items[i].type == Json::Type::Null)) {
       return "member " + keys[i] + " differs from the complete report's";
     }
   }
@@ -450,8 +458,8 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
   if (!PartOfJson(document.items[head], *clean_sections)) {
     return "the sections are not those of the complete report up to the stop";
   }
-  const Json& stopped = document.items[head + 1];
-  const Json& code = document.items[head + 2];
+  const Json& stopped = document.items[head + 2];
+  const Json& code = document.items[head + 3];
   const Json* line = stopped.Find("runtime_error");
   const Json* reason = stopped.Find("reason");
   const std::vector<std::string> stop_keys = {"file", "path", "reason", "message", "runtime_error"};
@@ -468,7 +476,7 @@ std::string StoppedJsonProblem(std::string_view report, const Json& clean, int e
                     : line->type != Json::Type::Null) {
     return "\"stopped\" has runtime error \"" + line->text + "\"";
   }
-  if (document.items[head + 3].type != Json::Type::Null) {
+  if (document.items[head + 4].type != Json::Type::Null) {
     return "\"completed\" is not null";
   }
   return "";

@@ -332,7 +332,8 @@ TEST_F(HostilePlaces, ReportPathsInJsonAreMaskedAsTheBoardIs) {
       {"unavailable",
        {"-q", "--json", "--keep-going", "-o", "-", secret.string()},
        5,
-       "\"unavailable\":{\"file\":\"EVENTS.RA\",\"path\":\"" + masked_top + "/EVENTS.RA\"",
+       "\"unavailable\":{\"events\":{\"file\":\"EVENTS.RA\",\"path\":\"" + masked_top +
+           "/EVENTS.RA\"",
        "quillmark: " + secret.string() + "/EVENTS.RA: No such file or directory\n"},
   };
   for (const MaskCase& c : cases) {
@@ -681,6 +682,7 @@ TEST_F(HostilePlaces, OutOfMemoryInJsonLinesClosesTheLine) {
       ASSERT_TRUE(reader.Read(document))
           << reader.error() << ": ..."
           << line.substr(line.size() - std::min<std::size_t>(line.size(), 200));
+      fuzzing::KeepJsonDocument(line);
       const fuzzing::Json* stopped = document.Find("stopped");
       const fuzzing::Json* code = document.Find("exit_code");
       ASSERT_NE(stopped, nullptr);

@@ -39,6 +39,39 @@ TEST_F(JsonReportRun, ToStandardOutputWithTheProgressOnStandardError) {
   EXPECT_FALSE(std::filesystem::exists(board_run_.WorkDir() / "RACONFIG.TXT"));
 }
 
+#if !defined(_WIN32)
+// The stamps under TZ offsets beyond today's zones, of a day or more, or
+// with seconds: always a valid RFC 3339 time, in UTC where the offset is
+// not one RFC 3339 writes.
+TEST_F(JsonReportRun, StampsAreValidUnderEveryPosixOffset) {
+  board_run_.Write(board::SampleBoard());
+  struct Case {
+    const char* tz;
+    const char* offset;  // the stamp's ending
+  };
+  const Case cases[] = {{"ABC-15", "+15:00\""},  {"ABC+20", "-20:00\""},  {"ABC-23:59", "+23:59\""},
+                        {"ABC-24", "Z\""},       {"ABC+24:59:59", "Z\""}, {"ABC-1:30:15", "Z\""},
+                        {"ABC-1:30", "+01:30\""}};
+  for (const Case& c : cases) {
+    const testing::ProgramResult result =
+        testing::RunProgram(testing::QuillmarkBinary(), {"--json", "-o", "-"},
+                            {"RA=" + board_run_.BoardDir().string(), std::string("TZ=") + c.tz},
+                            board_run_.WorkDir(), 20);
+    EXPECT_EQ(result.exit_code, 0) << c.tz << result.errors;
+    for (const char* stamp : {"\"started\":\"", "\"completed\":\""}) {
+      const std::size_t at = result.output.find(stamp);
+      ASSERT_NE(at, std::string::npos) << c.tz;
+      // "YYYY-MM-DDTHH:MM:SS" and the offset.
+      const std::string value = result.output.substr(at + std::string_view(stamp).size(), 19);
+      EXPECT_EQ(result.output.substr(at + std::string_view(stamp).size() + 19,
+                                     std::string_view(c.offset).size()),
+                c.offset)
+          << c.tz << " " << value;
+    }
+  }
+}
+#endif
+
 TEST_F(JsonReportRun, AnOutputThatCannotBeCreatedEndsWithExitCodeOne) {
   board_run_.Write(board::SampleBoard());
   const std::filesystem::path missing = board_run_.WorkDir() / "no-such-directory" / "report.json";

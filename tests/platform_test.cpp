@@ -192,12 +192,17 @@ TEST(PosixHostTime, CarriesTheOffsetFromUtc) {
   const struct {
     const char* tz;
     int minutes;
-  } cases[] = {{"UTC0", 0}, {"IST-5:30", 330}, {"HST10", -600}, {"NPT-5:45", 345}};
+    int seconds;
+  } cases[] = {{"UTC0", 0, 0},          {"IST-5:30", 330, 0},     {"HST10", -600, 0},
+               {"NPT-5:45", 345, 0},    {"ABC-15", 900, 0},       {"ABC+20", -1200, 0},
+               {"ABC-1:30:15", 90, 15}, {"ABC+1:30:15", -90, -15}};
   for (const auto& c : cases) {
     ::setenv("TZ", c.tz, 1);
     ::tzset();
     quillmark::PosixHost host;
-    EXPECT_EQ(host.Time().utc_offset_minutes, c.minutes) << c.tz;
+    const quillmark::HostTime time = host.Time();
+    EXPECT_EQ(time.utc_offset_minutes, c.minutes) << c.tz;
+    EXPECT_EQ(time.utc_offset_seconds, c.seconds) << c.tz;
   }
   if (saved != nullptr) {
     ::setenv("TZ", before.c_str(), 1);

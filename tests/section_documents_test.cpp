@@ -218,8 +218,12 @@ TEST(SectionDocuments, AkaOutsideTheAddressTableIsUnknown) {
   BuildMessageAreasSection(document, config, areas);
   const Rendered rendered = Render(document);
   EXPECT_NE(rendered.text.find(" AKA Address             : Unknown (10)\r\n"), std::string::npos);
-  EXPECT_NE(rendered.json.find("\"aka_address\": {\n          \"unknown\": 10\n        },\n"
-                               "        \"aka_index\": 10,\n"),
+  // null, the index in the area's "unknown", which comes last.
+  EXPECT_NE(rendered.json.find("\"aka_address\": null,\n        \"aka_index\": 10,\n"),
+            std::string::npos)
+      << rendered.json;
+  EXPECT_NE(rendered.json.find("        },\n        \"unknown\": {\n          \"aka_address\": 10\n"
+                               "        }\n      }\n    ]\n"),
             std::string::npos)
       << rendered.json;
 }
@@ -236,12 +240,18 @@ TEST(SectionDocuments, EventLineAndItsMembers) {
   const RecordTable events = TableOf(b.events_bytes(), 1, f::RecordSize);
   SectionDocument document;
   BuildEventsSection(document, events);
-  EXPECT_EQ(KeyOutline(document), "{ number time status errorlevel forced days trailing_text } ");
+  EXPECT_EQ(KeyOutline(document),
+            "{ number in_use time status errorlevel forced days trailing_text } ");
   const Rendered rendered = Render(document);
   EXPECT_EQ(rendered.text,
             " EVENTS\r\n ======\r\n\r\n"
             " Event #    Time   Status    Errorlevel     Forced    Days:SMTWTFS\r\n\r\n"
             "   1        03:30  Enabled         99       Yes [ No ]     X-----X  \r\n\r\n");
+  EXPECT_NE(rendered.json.find("\"number\": 1,\n        \"in_use\": true,\n        \"time\": {\n"
+                               "          \"text\": \"03:30\",\n          \"hour\": 3,\n"
+                               "          \"minute\": 30\n        },\n"),
+            std::string::npos)
+      << rendered.json;
   EXPECT_NE(rendered.json.find("\"status\": \"Enabled\",\n        \"errorlevel\": 99,\n"
                                "        \"forced\": true,\n        \"days\": [\n"
                                "          \"Sun\",\n          \"Sat\"\n        ],"),

@@ -21,7 +21,7 @@ void AddMember(const ConfigRecord& config, const RecordTable& message_areas, std
   }
   const std::size_t number = at + 1;
   EntryWriter entry(out, 2);
-  entry.Field(k::number, Value::Unsigned(number));
+  entry.Field(k::area, Value::Unsigned(number));
   Value name = TextFieldValue(message_areas.Record(number), message_area_field::MessageAreaName);
   if (name.text.empty()) {
     name.damage = Damage::NotInUse;

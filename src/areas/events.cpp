@@ -15,11 +15,15 @@ namespace k = report_key::events;
 // end has none.
 void AddEvent(const RecordTable& events, std::size_t at, SectionDocument& out) {
   const RecordView event = events.Record(at + 1);
-  EntryWriter entry(out, 7);
+  EntryWriter entry(out, 8);
   entry.Field(k::number, Value::Unsigned(at + 1));
+  // In use unless deleted, as an area is when it has a name.
+  entry.Field(k::in_use, Value::Coded(ValueKind::NonZeroYes, event[f::EventStatus]));
   // A deleted event's time is left over and stands for nothing.
-  const Value time = TextFieldValue(event, f::EventTime);
-  entry.Field(k::time, event[f::EventStatus] == f::kDeletedStatus ? time : Value::TimeOfDay(time));
+  const Value stored = TextFieldValue(event, f::EventTime);
+  Value time = event[f::EventStatus] == f::kDeletedStatus ? stored : Value::TimeOfDay(stored);
+  time.meaning = TextMeaning::TimeOfDay;
+  entry.Field(k::time, time);
   entry.Field(k::status, Value::Coded(ValueKind::EventStatus, event[f::EventStatus]));
   entry.Field(k::errorlevel, Value::Unsigned(event[f::EventErrorlevel]));
   entry.Field(k::forced, Value::Coded(ValueKind::YesNo, event[f::EventForced]));

@@ -30,9 +30,13 @@ constexpr Row kProtocolRows[] = {
 
 // Protocol `at + 1`'s entry; every entry is listed, empty or not.
 void AddProtocol(const RecordTable& protocols, std::size_t at, SectionDocument& out) {
-  EntryWriter entry(out, 1 + std::size(kProtocolRows));
+  const RecordView protocol = protocols.Record(at + 1);
+  EntryWriter entry(out, 2 + std::size(kProtocolRows));
   entry.Field(k::number, Value::Unsigned(at + 1));
-  AddRows(entry, protocols.Record(at + 1), kProtocolRows);
+  // In use when it has a name, as an area is.
+  entry.Field(k::in_use,
+              Value::Coded(ValueKind::NonZeroYes, protocol[f::ProtocolName].empty() ? 0 : 1));
+  AddRows(entry, protocol, kProtocolRows);
   entry.End();
 }
 

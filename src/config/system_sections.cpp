@@ -17,7 +17,7 @@ namespace other_system_messages = report_key::other_system_messages;
 // characters go out as the raw stored byte, untranslated.
 constexpr Row kSystemMessagesRows[] = {
     {other_system_messages::system_name, " System Name              : ", Text(f::SystemName)},
-    {other_system_messages::sysops_name, " Sysops Name              : ", Text(f::SysopName)},
+    {other_system_messages::sysop_name, " Sysops Name              : ", Text(f::SysopName)},
     {other_system_messages::system_location,
      " System Location          : ", Text(f::SystemLocation)},
     {other_system_messages::loading_message,

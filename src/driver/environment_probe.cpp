@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "driver/environment_text.h"
+#include "platform/utf8.h"
 
 namespace quillmark {
 namespace {
@@ -75,6 +76,10 @@ EnvironmentProbe ProbeEnvironment(Run& run, const std::optional<std::string>& bo
     }
     run.ScreenLine(variable.located_screen);
     probe.values[i] = ValueText(value, encoding);
+    if (IsValidUtf8(value)) {
+      probe.own_values[i] = MaskSecretsInValue(value);
+      probe.own_set[i] = true;
+    }
     if (i == 0) {
       ra = value;
     }
@@ -95,7 +100,8 @@ std::array<Item, 3> HeadFields(const EnvironmentProbe& probe) {
       fields[i].label = variable.not_set_line;
     } else {
       fields[i].label = variable.label;
-      fields[i].value = Value::Text(probe.values[i]);
+      fields[i].value = probe.own_set[i] ? Value::HostText(probe.values[i], probe.own_values[i])
+                                         : Value::Text(probe.values[i]);
     }
   }
   return fields;

@@ -20,12 +20,16 @@ std::string SystemPathFrom(std::string_view ra_value);
 struct EnvironmentProbe {
   // Each value as its line shows it; empty when the variable is not set.
   std::array<std::string, 3> values;
+  // Each value's own text for the JSON report, whole and masked, when the
+  // value is UTF-8 (own_set).
+  std::array<std::string, 3> own_values;
+  std::array<bool, 3> own_set{};
   std::string system_path;  // ends in "\"
 };
 
 // The three head lines: each variable's label and value, or, for a variable
 // that is not set, the line that says so and no value. They refer to
-// `probe`'s values.
+// `probe`'s values, which must not move meanwhile.
 std::array<Item, 3> HeadFields(const EnvironmentProbe& probe);
 
 // The board's directory as the RA line shows it: the board named on the

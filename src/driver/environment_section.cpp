@@ -1,12 +1,15 @@
 #include "driver/environment_section.h"
 
 #include "driver/environment_text.h"
+#include "platform/utf8.h"
 
 namespace quillmark {
 
 std::string EnvironmentListingText(std::string_view entry) {
   return EnvironmentTextFor(entry, EnvironmentEncoding::Cp437, true);
 }
+
+std::string EnvironmentOwnText(std::string_view entry) { return MaskEnvironmentSecrets(entry); }
 
 Value EnvironmentListing::At(std::size_t at) const {
   const std::string_view entry = strings_[at];
@@ -17,21 +20,35 @@ Value EnvironmentListing::At(std::size_t at) const {
     if (memo_->looked_at_.size() != strings_.size()) {
       memo_->looked_at_.assign(strings_.size(), false);
       memo_->texts_.assign(strings_.size(), std::nullopt);
+      memo_->own_texts_.assign(strings_.size(), std::nullopt);
     }
     std::optional<std::string>& text = memo_->texts_[at];
+    std::optional<std::string>& own = memo_->own_texts_[at];
     if (!memo_->looked_at_[at]) {
       memo_->looked_at_[at] = true;
       if (!as_stored) {
         text = EnvironmentTextFor(entry, encoding_, true);
+        if (IsValidUtf8(entry)) {
+          own = EnvironmentOwnText(entry);
+        }
       }
     }
-    return text ? Value::Text(*text) : Value::Text(entry);
+    if (!text) {
+      return Value::Text(entry);
+    }
+    return own ? Value::HostText(*text, *own) : Value::Text(*text);
   }
   if (as_stored) {
     return Value::Text(entry);
   }
   text_ = EnvironmentTextFor(entry, encoding_, true);
-  return Value::Text(text_);
+  if (!IsValidUtf8(entry)) {
+    // Bytes the host gave as no text of its own: listed as the report lists
+    // them.
+    return Value::Text(text_);
+  }
+  own_text_ = EnvironmentOwnText(entry);
+  return Value::HostText(text_, own_text_);
 }
 
 namespace {

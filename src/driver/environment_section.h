@@ -22,6 +22,9 @@ inline constexpr SectionFrame kEnvironmentSection{
 // An environment string as the report lists it: in code page 437 when it is
 // UTF-8, cut to 255 characters, its secrets masked, and on one line.
 std::string EnvironmentListingText(std::string_view entry);
+// An environment string as the JSON report lists it, when it is UTF-8: its
+// own text, whole, its secrets masked.
+std::string EnvironmentOwnText(std::string_view entry);
 
 // The listing's texts kept for the later boards of a run: nothing of the
 // environment changes while a run goes on, so each string is looked at for
@@ -32,6 +35,8 @@ class EnvironmentListingMemo {
   // For each string looked at: nothing when it is listed as stored, else
   // the text the report lists.
   std::vector<std::optional<std::string>> texts_;
+  // The JSON report's own text of each such string that is UTF-8.
+  std::vector<std::optional<std::string>> own_texts_;
   std::vector<bool> looked_at_;
 };
 
@@ -53,8 +58,11 @@ class EnvironmentListing {
   EnvironmentStrings strings_;
   EnvironmentEncoding encoding_;
   EnvironmentListingMemo* memo_;
-  // The last string that the listing changed, where no memo keeps it.
+  // The last string that the listing changed, where no memo keeps it, and
+  // its own text for the JSON report: the string whole, masked, in the
+  // host's UTF-8.
   mutable std::string text_;
+  mutable std::string own_text_;
 };
 
 // The section from the strings' listing (which the document refers to, and

@@ -33,6 +33,9 @@ struct HostTime {
   // Local time's offset from UTC in minutes, east positive: the JSON report's
   // stamps carry it.
   int utc_offset_minutes = 0;
+  // The offset's seconds beyond its whole minutes, with its sign (a POSIX
+  // TZ may give them: ABC-1:30:15).
+  int utc_offset_seconds = 0;
 };
 
 struct VersionNumber {

@@ -49,12 +49,13 @@ bool Count(Pass& pass, std::uint64_t count) {
 }
 
 // The member's path made relative, "." and empty parts dropped; nothing for
-// a path that climbs out with "..".
+// a path that climbs out with "..". A backslash separates parts too, as DOS
+// archivers wrote them and as a board's path is read.
 std::optional<std::string> RelativeMemberPath(std::string_view raw) {
   std::string path;
   std::size_t at = 0;
   while (at <= raw.size()) {
-    std::size_t end = raw.find('/', at);
+    std::size_t end = raw.find_first_of("/\\", at);
     if (end == std::string_view::npos) {
       end = raw.size();
     }

@@ -257,7 +257,7 @@ constexpr ListingColumn kProtocolColumns[] = {
     {protocols::status, "Status"},
     {protocols::batch_available, "Batch"},
 };
-constexpr ListingColumn kCombinedColumns[] = {{combined::number, "Area"}, {combined::name, "Name"}};
+constexpr ListingColumn kCombinedColumns[] = {{combined::area, "Area"}, {combined::name, "Name"}};
 constexpr ListingColumn kAddressColumns[] = {{addresses::number, "#"},
                                              {addresses::address, "Address"}};
 constexpr ListingColumn kAltKeyColumns[] = {{alt_keys::number, "Alt-F"}, {alt_keys::text, "Text"}};

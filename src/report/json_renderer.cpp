@@ -13,6 +13,15 @@ namespace {
 constexpr std::string_view kGenerator = "Quillmark 1.00";
 constexpr int kFormatVersion = 3;
 
+// The head's members after `started`, in order: after a stop before them,
+// each is null.
+constexpr std::array<std::string_view, 4> kHeadKeys = {"ra", "raovr", "ratemp", "version_id"};
+
+// The standard VGA palette's colour of each PC colour code.
+constexpr std::array<std::string_view, 16> kRgb = {
+    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
                                                        "Thu", "Fri", "Sat"};
 // "A1" to "D8": flag set, then the flag's position in the text report's
@@ -23,13 +32,60 @@ constexpr std::array<std::string_view, 32> kFlagNames = {
 
 }  // namespace
 
+namespace {
+
+// Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2 ? 1 : 0;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto year_of_era = static_cast<unsigned>(year - era * 400);
+  const unsigned day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + static_cast<std::int64_t>(day_of_era) - 719468;
+}
+
+// The date of a day counted from 1970-01-01.
+HostDate CivilFromDays(std::int64_t days) {
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto day_of_era = static_cast<unsigned>(days - era * 146097);
+  const unsigned year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const unsigned day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const unsigned shifted_month = (5 * day_of_year + 2) / 153;
+  const unsigned day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
+  const unsigned month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+  const std::int64_t year =
+      static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
+  return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
+
+}  // namespace
+
 std::string IsoLocalTime(const HostDate& date, const HostTime& time) {
   const int offset = time.utc_offset_minutes;
   const int magnitude = offset < 0 ? -offset : offset;
   char text[64];
+  // RFC 3339 writes an offset of whole minutes below a day; any other (POSIX
+  // allows up to 24:59:59) is written as the same instant in UTC.
+  if (time.utc_offset_seconds != 0 || magnitude >= 24 * 60) {
+    const std::int64_t local = DaysFromCivil(date.year, static_cast<unsigned>(date.month),
+                                             static_cast<unsigned>(date.day)) *
+                                   86400 +
+                               std::int64_t{time.hour} * 3600 + std::int64_t{time.minute} * 60 +
+                               time.second;
+    const std::int64_t utc = local - (std::int64_t{offset} * 60 + time.utc_offset_seconds);
+    const std::int64_t days = (utc >= 0 ? utc : utc - 86399) / 86400;
+    const auto seconds = static_cast<int>(utc - days * 86400);
+    const HostDate day = CivilFromDays(days);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", day.year, day.month, day.day,
+                  seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+  }
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year,
                 date.month, date.day, time.hour, time.minute, time.second, offset < 0 ? '-' : '+',
-                magnitude / 60 % 100, magnitude % 60);
+                magnitude / 60, magnitude % 60);
   return text;
 }
 
@@ -46,14 +102,38 @@ void JsonRenderer::WriteTextOrNull(std::string_view text) {
   }
 }
 
-void JsonRenderer::WriteUnknown(std::int64_t stored) {
-  json_.Open(Shape::Object);
+void JsonRenderer::WriteUnknown(std::string_view key, std::int64_t stored) {
+  // Kept first: memory running out for it leaves no null without its byte.
+  unknown_.push_back({json_.depth(), key, static_cast<std::uint8_t>(stored)});
+  json_.Literal("null");
+}
+
+// "unknown": {"key": byte, ...}, the bytes with no word of the innermost
+// object's members.
+void JsonRenderer::WriteUnknownMember() {
+  const std::size_t depth = json_.depth();
+  std::size_t first = unknown_.size();
+  while (first > 0 && unknown_[first - 1].depth == depth) {
+    --first;
+  }
   json_.Member("unknown");
-  json_.Number(stored);
+  json_.Open(Shape::Object);
+  for (std::size_t at = first; at < unknown_.size(); ++at) {
+    json_.Member(unknown_[at].key);
+    json_.Number(unknown_[at].stored);
+  }
+  json_.Close();
+  unknown_.resize(first);
+}
+
+void JsonRenderer::CloseContainer() {
+  if (!unknown_.empty() && unknown_.back().depth == json_.depth()) [[unlikely]] {
+    WriteUnknownMember();
+  }
   json_.Close();
 }
 
-void JsonRenderer::PutValue(const Value& value) {
+void JsonRenderer::PutValue(const Value& value, std::string_view key) {
   // The kinds a board has most of here; the rest out of line, so that this
   // stays small for the thousands of values of a full board.
   const auto code = static_cast<std::uint8_t>(value.number);
@@ -66,7 +146,11 @@ void JsonRenderer::PutValue(const Value& value) {
       json_.Number(value.number);
       return;
     case ValueKind::Text:
-      json_.String(value.text);
+      if (value.meaning != TextMeaning::Plain) [[unlikely]] {
+        WriteOtherValue(value, key);
+      } else {
+        json_.String(value.text);
+      }
       return;
     case ValueKind::Flags:
       WriteSetNames(code, std::span(kFlagNames).first(8));
@@ -81,7 +165,7 @@ void JsonRenderer::PutValue(const Value& value) {
     // yes.
     case ValueKind::YesNo:
       if (value.damage == Damage::NoWord || code > 1) {
-        WriteUnknown(code);
+        WriteUnknown(key, code);
       } else {
         json_.Literal(code == 1 ? "true" : "false");
       }
@@ -90,12 +174,12 @@ void JsonRenderer::PutValue(const Value& value) {
       json_.Literal(code != 0 ? "true" : "false");
       return;
     default:
-      WriteOtherValue(value);
+      WriteOtherValue(value, key);
       return;
   }
 }
 
-void JsonRenderer::WriteValue(const Value& value) { PutValue(value); }
+void JsonRenderer::WriteValue(const Value& value, std::string_view key) { PutValue(value, key); }
 
 void JsonRenderer::WriteAccess(const Value& value) {
   // {"level": ..., "flags": [...]}. The four sets' bytes, A in the lowest:
@@ -105,9 +189,36 @@ void JsonRenderer::WriteAccess(const Value& value) {
                        kFlagNames);
 }
 
-void JsonRenderer::WriteOtherValue(const Value& value) {
+void JsonRenderer::WriteOtherValue(const Value& value, std::string_view key) {
   const auto code = static_cast<std::uint8_t>(value.number);
   switch (value.kind) {
+    case ValueKind::Text:
+      if (value.meaning == TextMeaning::HostText) {
+        json_.Utf8String(value.OwnText());
+        return;
+      }
+      {
+        // {"text": "03:00", "hour": 3, "minute": 0}, both null for a text
+        // that reads as no time of day.
+        const std::optional<ClockTime> time = ReadTimeOfDay(value.text);
+        json_.Open(Shape::Object);
+        json_.Member("text");
+        json_.String(value.text);
+        json_.Member("hour");
+        if (time) {
+          json_.Number(time->hour);
+        } else {
+          json_.Literal("null");
+        }
+        json_.Member("minute");
+        if (time) {
+          json_.Number(time->minute);
+        } else {
+          json_.Literal("null");
+        }
+        json_.Close();
+      }
+      return;
     case ValueKind::Character: {
       const char c = static_cast<char>(code);
       json_.String(std::string_view(&c, 1));
@@ -143,14 +254,14 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
       return;
     }
     case ValueKind::Unknown:
-      WriteUnknown(code);
+      WriteUnknown(key, code);
       return;
     default:
       break;
   }
   const std::optional<std::string_view> word = ChoiceWord(value.kind, code);
   if (value.damage == Damage::NoWord || !word) {
-    WriteUnknown(code);
+    WriteUnknown(key, code);
     return;
   }
   if (value.kind == ValueKind::Colour) {
@@ -159,6 +270,8 @@ void JsonRenderer::WriteOtherValue(const Value& value) {
     json_.String(*word);
     json_.Member("code");
     json_.Number(code & 0x0F);
+    json_.Member("rgb");
+    json_.PlainString(kRgb[code & 0x0F]);
     json_.Member("blinking");
     json_.Literal(IsBlinking(code) ? "true" : "false");
     json_.Close();
@@ -171,6 +284,10 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
   // Made before the document begins: memory running out for it leaves no
   // member without its value.
   const std::string started = IsoLocalTime(date, time);
+  unknown_.clear();
+  unknown_.reserve(64);
+  unavailable_.clear();
+  head_members_ = 0;
   json_.Begin();
   json_.Member("generator");
   json_.String(kGenerator);
@@ -197,7 +314,8 @@ void JsonRenderer::Start(const HostDate& date, const HostTime& time, std::string
 void JsonRenderer::Head(std::span<const Item> fields) {
   for (const Item& field : fields) {
     json_.Member(field.key);
-    PutValue(field.value);
+    PutValue(field.value, field.key);
+    ++head_members_;
   }
 }
 
@@ -223,29 +341,54 @@ void JsonRenderer::OpenPendingSection() {
   }
 }
 
-// {"unavailable": {"file": ..., "path": ..., "reason": ...}} in place of the
-// section's own shape.
+// The section is null; why goes into the document's `unavailable`.
 void JsonRenderer::UnavailableBody(std::string_view file, std::string_view path,
                                    std::string_view reason) {
+  unavailable_.push_back({pending_.key, std::string(file), std::string(path), std::string(reason)});
   section_pending_ = false;
   json_.Member(pending_.key);
-  json_.Open(Shape::Object);
+  json_.Literal("null");
+}
+
+// "unavailable": {"events": {"file": ..., "path": ..., "reason": ...}}, empty
+// when --keep-going went past no file.
+void JsonRenderer::WriteUnavailable() {
   json_.Member("unavailable");
   json_.Open(Shape::Object);
-  json_.Member("file");
-  json_.String(file);
-  json_.Member("path");
-  json_.String(path);
-  json_.Member("reason");
-  json_.String(reason);
+  for (const UnavailableSection& section : unavailable_) {
+    json_.Member(section.key);
+    json_.Open(Shape::Object);
+    json_.Member("file");
+    json_.String(section.file);
+    json_.Member("path");
+    json_.String(section.path);
+    json_.Member("reason");
+    json_.String(section.reason);
+    json_.Close();
+  }
   json_.Close();
-  json_.Close();
+}
+
+void JsonRenderer::CloseHeadAndSections() {
+  section_pending_ = false;
+  if (!sections_open_) {
+    for (std::size_t at = head_members_; at < kHeadKeys.size(); ++at) {
+      json_.Member(kHeadKeys[at]);
+      json_.Literal("null");
+    }
+    head_members_ = kHeadKeys.size();
+  }
+  OpenSectionsObject();
+  while (json_.depth() > 1) {
+    CloseContainer();
+  }
+  WriteUnavailable();
 }
 
 void JsonRenderer::SectionBody(SectionDocument& section) {
   OpenPendingSection();
   section.ForEachPart([&](std::span<const Item> items) { Members(section, items); });
-  json_.Close();
+  CloseContainer();
 }
 
 void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items) {
@@ -253,7 +396,7 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
     switch (item.kind) {
       case ItemKind::Field:
         json_.Member(item.key);
-        PutValue(item.value);
+        PutValue(item.value, item.key);
         break;
       case ItemKind::Group:
         json_.Member(item.key);
@@ -268,7 +411,7 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
         }
         break;
       case ItemKind::End:
-        json_.Close();
+        CloseContainer();
         break;
     }
   }
@@ -283,10 +426,7 @@ void JsonRenderer::OmittedSection(const SectionHeading& heading) {
 void JsonRenderer::Complete(const HostDate& date, const HostTime& time, int exit_code) {
   // Made first: once "stopped" is written, nothing may run out of memory.
   const std::string completed = IsoLocalTime(date, time);
-  OpenSectionsObject();
-  while (json_.depth() > 1) {
-    json_.Close();
-  }
+  CloseHeadAndSections();
   json_.Member("stopped");
   json_.Literal("null");
   json_.Member("exit_code");
@@ -313,12 +453,7 @@ void JsonRenderer::SaveAfterStop(const RunStop& stop) noexcept {
       // Nothing to close.
     } else if (json_.begun() && !report_failed && !cut) {
       json_.DropUnwrittenMember();
-      section_pending_ = false;
-      while (json_.depth() > 2) {
-        json_.Close();
-      }
-      OpenSectionsObject();
-      json_.Close();
+      CloseHeadAndSections();
       json_.Member("stopped");
       json_.Open(Shape::Object);
       json_.Member("file");

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/json_writer.h"
 #include "report/renderer.h"
@@ -42,18 +43,44 @@ class JsonRenderer final : public ReportRenderer {
   void OmittedSection(const SectionHeading& heading) override;
   void SaveAfterStop(const RunStop& stop) noexcept override;
 
-  // The value as the JSON report shows it.
-  void WriteValue(const Value& value);
+  // The value of the member `key` as the JSON report shows it: null for a
+  // stored byte that has no word, the byte then going into the `unknown`
+  // object of the object that holds the member.
+  void WriteValue(const Value& value, std::string_view key);
 
  private:
+  // A stored byte with no word, kept until the object that holds its
+  // member closes: `depth` is that object's.
+  struct UnknownByte {
+    std::size_t depth;
+    std::string_view key;
+    std::uint8_t stored;
+  };
+  // A section --keep-going went past, for the document's `unavailable`.
+  struct UnavailableSection {
+    std::string_view key;
+    std::string file;
+    std::string path;
+    std::string reason;
+  };
+
   // The items' members, a pulled list's entries made as they are written.
   void Members(SectionDocument& section, std::span<const Item> items);
-  void WriteUnknown(std::int64_t stored);
+  // null, the stored byte kept for the holding object's `unknown`.
+  void WriteUnknown(std::string_view key, std::int64_t stored);
+  // Closes the innermost container, an object after its `unknown` member
+  // when any of its members had a byte with no word.
+  void CloseContainer();
   // WriteValue, put in the loops over a section's items.
-  [[gnu::always_inline]] inline void PutValue(const Value& value);
+  [[gnu::always_inline]] inline void PutValue(const Value& value, std::string_view key);
   // Out of line, so that PutValue stays small.
   [[gnu::noinline]] void WriteAccess(const Value& value);
-  [[gnu::noinline]] void WriteOtherValue(const Value& value);
+  [[gnu::noinline]] void WriteOtherValue(const Value& value, std::string_view key);
+  [[gnu::noinline]] void WriteUnknownMember();
+  // The members of the head a stop came before, as null; then the sections
+  // closed and `unavailable`.
+  void CloseHeadAndSections();
+  void WriteUnavailable();
   void WriteTextOrNull(std::string_view text);
   void WriteSetNames(std::uint32_t bits, std::span<const std::string_view> names);
   void OpenSectionsObject();
@@ -69,6 +96,10 @@ class JsonRenderer final : public ReportRenderer {
   SectionHeading pending_;
   std::optional<std::string> board_path_;
   std::size_t board_index_ = 1;
+  // How many of the head's members are written.
+  std::size_t head_members_ = 0;
+  std::vector<UnknownByte> unknown_;
+  std::vector<UnavailableSection> unavailable_;
 };
 
 }  // namespace quillmark

@@ -597,7 +597,7 @@ void TextRenderer::DefaultCombined(Items entries) {
   ForEachEntry(entries, [&](const Item& /*entry*/, Items member) {
     EntryMembers members(member);
     report_.Text(" ");
-    report_.Unsigned(members.Number(key::number), 3);
+    report_.Unsigned(members.Number(key::area), 3);
     report_.Text(" ");
     WriteValueText(report_, members[key::name]);
     EndLine();

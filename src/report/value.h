@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillmark {
@@ -52,6 +55,18 @@ enum class Damage : std::uint8_t {
   // A reference to an entry that is not in use (a default combined member
   // naming a message area without a name); `number` is the entry's number.
   NotInUse,
+};
+
+// What a text stands for beyond its characters, for a renderer that can
+// say more than the text report does.
+enum class TextMeaning : std::uint8_t {
+  Plain,
+  // A time of day as stored ("03:00"), which may or may not read as one.
+  TimeOfDay,
+  // Text from the host's environment: `text` is the report's code page 437
+  // form, and the environment's own text (UTF-8, masked, whole) is the
+  // string that `number` holds the address of.
+  HostText,
 };
 
 // How many of a coded byte's values stand for a word of its kind, from 0:
@@ -114,6 +129,7 @@ struct Value {
   Damage damage = Damage::None;
   // For a text past its capacity: its length byte.
   std::uint8_t stored_length = 0;
+  TextMeaning meaning = TextMeaning::Plain;
   // A number, or the stored byte of a coded value; an address's four parts
   // or a version's two, packed (AddressPart, VersionPart): a value is copied
   // into every item of a section, and kept small.
@@ -133,6 +149,19 @@ struct Value {
     Value value = Of(kind, code);
     value.damage = HasWord(kind, code) ? Damage::None : Damage::NoWord;
     return value;
+  }
+  // A text from the host's environment, shown as `shown` in the text report;
+  // `own` (which must outlive the value's rendering) is the environment's
+  // own text.
+  static Value HostText(std::string_view shown, const std::string& own) {
+    Value value = Text(shown);
+    value.meaning = TextMeaning::HostText;
+    value.number = static_cast<std::int64_t>(std::bit_cast<std::uintptr_t>(&own));
+    return value;
+  }
+  // The environment's own text of a HostText value.
+  std::string_view OwnText() const {
+    return *std::bit_cast<const std::string*>(static_cast<std::uintptr_t>(number));
   }
   // A text whose length byte `stored_length` is past the field's capacity,
   // cut to that capacity.
@@ -199,19 +228,32 @@ struct Value {
   }
 };
 
-// Whether `text` reads as a time of day: H:MM or HH:MM, hour 0-23, minute
-// 0-59. The board's own screens take nothing else.
-constexpr bool IsTimeOfDay(std::string_view text) {
+struct ClockTime {
+  unsigned hour = 0;
+  unsigned minute = 0;
+};
+
+// The time of day a text reads as: H:MM or HH:MM, the hour 0 to 23 and the
+// minute 0 to 59, nothing before or after; none for any other text.
+constexpr std::optional<ClockTime> ReadTimeOfDay(std::string_view text) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   const std::size_t colon = text.size() - 3;
-  if ((text.size() != 4 && text.size() != 5) || text[colon] != ':' || !digit(text[colon + 1]) ||
-      !digit(text[colon + 2]) || text[colon + 1] > '5' || !digit(text[0]) ||
-      (colon == 2 && !digit(text[1]))) {
-    return false;
+  if ((text.size() != 4 && text.size() != 5) || text[colon] != ':' || !digit(text[0]) ||
+      !digit(text[colon - 1]) || !digit(text[colon + 1]) || !digit(text[colon + 2])) {
+    return std::nullopt;
   }
-  const int hour = colon == 2 ? (text[0] - '0') * 10 + (text[1] - '0') : text[0] - '0';
-  return hour <= 23;
+  const unsigned hour = colon == 1 ? static_cast<unsigned>(text[0] - '0')
+                                   : static_cast<unsigned>((text[0] - '0') * 10 + (text[1] - '0'));
+  const auto minute = static_cast<unsigned>((text[colon + 1] - '0') * 10 + (text[colon + 2] - '0'));
+  if (hour > 23 || minute > 59) {
+    return std::nullopt;
+  }
+  return ClockTime{hour, minute};
 }
+
+// Whether `text` reads as a time of day, by the same rule. The board's own
+// screens take nothing else.
+constexpr bool IsTimeOfDay(std::string_view text) { return ReadTimeOfDay(text).has_value(); }
 
 constexpr Value Value::TimeOfDay(const Value& text) {
   Value value = text;

@@ -2,7 +2,8 @@
 """End-to-end check of the JSON report (format 3), written apart from the
 program's code.
 
-For each reference board (sample, all-zero, all-0xFF, maximal) it runs the
+For each reference board (sample, all-zero, all-0xFF, maximal) and a few
+boards of random bytes it runs the
 real binary twice, once for the text report and once with --json, and checks
 that the JSON is strict UTF-8 JSON in the documented layout, valid against
 doc/report.schema.json, that it holds what a schema cannot check (sections in
@@ -13,6 +14,9 @@ value in the JSON under the key whose schema title is the line's label. Then
 it stops runs (a missing FILES.RA, a missing CONFIG.RA, a short EVENTS.RA,
 RA not set) and checks the documents they leave, runs with --keep-going
 past a missing EVENTS.RA and MESSAGES.RA, and three boards as JSON Lines.
+Every document is validated by both validators in strict mode (python
+jsonschema and ajv), and no key holds two JSON types across all of them
+(null aside).
 
 usage: check_json_report.py QUILLMARK SCHEMA SAMPLE_BOARD MAKE_MAXIMAL_BOARD
 """
@@ -24,7 +28,10 @@ import subprocess
 import sys
 import tempfile
 
-import jsonschema
+import random
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from validators import Ajv, keys_of_two_types, python_faults, python_validator  # noqa: E402
 
 # Code page 437's glyphs for the control bytes; NUL is a space.
 LOW_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -32,12 +39,19 @@ RECORD_SIZES = {"CONFIG.RA": 3186, "MESSAGES.RA": 200 * 128, "FILES.RA": 200 * 1
                 "PROTOCOL.RA": 15 * 550, "EVENTS.RA": 20 * 19}
 FLAG_ORDER = [f"{s}{p}" for s in "ABCD" for p in range(1, 9)]
 DAY_ORDER = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
-# Where each list's numbers begin; None: rising, not consecutive.
-FIRST_NUMBER = {"messages_message_areas": 1, "messages_default_combined_settings": None,
-                "files_file_areas": 1, "files_external_protocols": 1, "events": 1,
-                "other_addresses": 0, "other_alt_function_keys": 1}
+# Where each list's numbers begin.
+FIRST_NUMBER = {"messages_message_areas": 1, "files_file_areas": 1, "files_external_protocols": 1,
+                "events": 1, "other_addresses": 0, "other_alt_function_keys": 1}
+RGB = ["#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+       "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"]
+# A long environment string: the text report cuts it to 255 characters,
+# the JSON report has it whole.
+LONG_VARIABLE = "QUILLMARK_LONG=" + "x" * 300
 
 failures = []
+# Every document written, for ajv and the check of types.
+documents = []
+VALIDATORS = {}
 
 
 def fail(board, what):
@@ -78,30 +92,44 @@ def section_order(schema):
 def member_properties(section_schema):
     """The properties of a section's object, or of its list's items."""
     schema = section_schema
-    if "anyOf" in schema:  # the section, or unavailable
+    if "anyOf" in schema:  # the section, or null when unavailable
         schema = schema["anyOf"][0]
     if schema.get("type") == "array":
-        schema = schema["items"]
+        schema = DEFS[schema["items"]["$ref"].rsplit("/", 1)[1]]
         if "oneOf" in schema:  # an area in use, or not
             schema = schema["oneOf"][0]
     return schema["properties"]
+
+
+DEFS = {}
 
 
 def stamp_faults(value):
     if value is None:
         return []
     try:
-        datetime.datetime.fromisoformat(value)
+        datetime.datetime.fromisoformat(value.replace("Z", "+00:00"))
     except ValueError:
         return [f"{value!r} is no date and time"]
     return []
 
 
+def time_of_day(text):
+    """(hour, minute) of H:MM or HH:MM, hour 0-23, minute 0-59, else None."""
+    m = re.fullmatch(r"([0-9]{1,2}):([0-9]{2})", text)
+    if not m or int(m.group(1)) > 23 or int(m.group(2)) > 59:
+        return None
+    return int(m.group(1)), int(m.group(2))
+
+
 def document_faults(doc, schema):
     """What is wrong with a document: against the schema, then what a schema
     cannot say. Used by the mutation test too."""
-    faults = [f"schema: {list(e.path)}: {e.message[:200]}"
-              for e in jsonschema.Draft202012Validator(schema).iter_errors(doc)]
+    key = id(schema)
+    if key not in VALIDATORS:
+        VALIDATORS[key] = python_validator(schema)
+        DEFS.update(schema["$defs"])
+    faults = python_faults(VALIDATORS[key], doc)
     if not isinstance(doc, dict) or not isinstance(doc.get("sections"), dict):
         return faults or ["not a document"]
     order = section_order(schema)
@@ -118,12 +146,38 @@ def document_faults(doc, schema):
         if not isinstance(items, list):
             continue
         numbers = [item.get("number") for item in items if isinstance(item, dict)]
-        if first is None:
-            if numbers != sorted(set(numbers), key=lambda n: (n is None, n)):
-                faults.append(f"{name}: numbers not rising and unique: {numbers[:10]}")
-        elif numbers != list(range(first, first + len(items))):
+        if numbers != list(range(first, first + len(items))):
             faults.append(f"{name}: numbered {numbers[:10]}..., not from {first} one by one")
+    members = doc["sections"].get("messages_default_combined_settings")
+    if isinstance(members, list):
+        areas = [m.get("area") for m in members if isinstance(m, dict)]
+        if areas != sorted(set(areas), key=lambda n: (not isinstance(n, int), n or 0)):
+            faults.append(f"default combined areas not rising and unique: {areas[:10]}")
     faults += value_order_faults(doc["sections"])
+    faults += aka_faults(doc["sections"])
+    return faults
+
+
+def aka_faults(sections):
+    """A message area's AKA address is the address table's entry at its
+    aka_index; past the table it is null, the index in "unknown"."""
+    areas, table = sections.get("messages_message_areas"), sections.get("other_addresses")
+    if not isinstance(areas, list) or not isinstance(table, list):
+        return []
+    faults = []
+    addresses = [entry.get("address") for entry in table if isinstance(entry, dict)]
+    for area in areas:
+        if not isinstance(area, dict) or not area.get("in_use") or "aka_index" not in area:
+            continue
+        index = area["aka_index"]
+        if isinstance(index, int) and index < len(addresses):
+            if area.get("aka_address") != addresses[index]:
+                faults.append(f"message area {area.get('number')}: aka_index {index} but "
+                              f"aka_address {area.get('aka_address')}")
+        elif area.get("aka_address") is not None or \
+                area.get("unknown", {}).get("aka_address") != index:
+            faults.append(f"message area {area.get('number')}: aka_index {index} past the "
+                          f"table but aka_address {area.get('aka_address')}")
     return faults
 
 
@@ -139,6 +193,15 @@ def value_order_faults(value, where="sections"):
             text = "{zone}:{net}/{node}.{point}".format(**value)
             if value["text"] != text:
                 faults.append(f"{where}.text {value['text']!r} but the parts give {text!r}")
+        if set(value) == {"text", "hour", "minute"} and isinstance(value["text"], str):
+            parts = time_of_day(value["text"])
+            if (value["hour"], value["minute"]) != (parts or (None, None)):
+                faults.append(f"{where}: {value['text']!r} but hour {value['hour']}, "
+                              f"minute {value['minute']}")
+        if set(value) == {"colour", "code", "rgb", "blinking"} and \
+                isinstance(value["code"], int) and 0 <= value["code"] < 16:
+            if value["colour"] != COLOUR_NAMES[value["code"]] or value["rgb"] != RGB[value["code"]]:
+                faults.append(f"{where}: {value} is not one colour")
         for key, member in value.items():
             if key == "days" and isinstance(member, list):
                 if member != [d for d in DAY_ORDER if d in member]:
@@ -159,15 +222,16 @@ def flag_text(flags, set_letter):
     return "".join("X" if f"{set_letter}{p}" in flags else "-" for p in range(1, 9))
 
 
-def shows(value, text):
-    """Whether the text report's `text` shows the JSON `value`."""
+def shows(value, text, unknown=None):
+    """Whether the text report's `text` shows the JSON `value`; `unknown` is
+    the byte the holding object's "unknown" has for a null value."""
+    if value is None:
+        return unknown is not None and text == f"Unknown ({unknown})"
     if isinstance(value, bool):
         return text == ("Yes [ No ]" if value else "No [ Yes ]")
     if isinstance(value, int):
         return text.strip() == str(value)
-    if isinstance(value, dict) and set(value) == {"unknown"}:
-        return text == f"Unknown ({value['unknown']})"
-    if isinstance(value, dict) and set(value) == {"colour", "code", "blinking"}:
+    if isinstance(value, dict) and set(value) == {"colour", "code", "rgb", "blinking"}:
         blinking = text.endswith(" * Blinking * ")
         name = text[:-len(" * Blinking * ")] if blinking else text
         return (name.rstrip() == value["colour"] and blinking == value["blinking"]
@@ -185,7 +249,7 @@ def shows(value, text):
 
 
 def run(binary, board, work, args):
-    env = {"RA": board, "PATH": "/usr/bin:/bin"}
+    env = {"RA": board, "PATH": "/usr/bin:/bin", "QUILLMARK_LONG": LONG_VARIABLE.split("=", 1)[1]}
     return subprocess.run([binary] + args, cwd=work, env=env, capture_output=True, timeout=60)
 
 
@@ -231,7 +295,7 @@ def check_labelled(board, where, lines, obj, properties):
         elif isinstance(obj[key], dict) and set(obj[key]) == {"level", "flags"}:
             if not shows(obj[key]["level"], value):
                 fail(board, f"{where}.{key}.level {obj[key]['level']} but the text shows {value!r}")
-        elif not shows(obj[key], value):
+        elif not shows(obj[key], value, obj.get("unknown", {}).get(key)):
             fail(board, f"{where}.{key}: JSON {obj[key]!r} but the text shows {value!r}")
     return seen
 
@@ -276,8 +340,10 @@ def check_blocks(board, key, lines, items, properties, header, access_at):
         where = f"{key}[{number}]"
         if item["number"] != number:
             fail(board, f"{where}: number {item['number']}")
-        if "in_use" in item and item["in_use"] == head.endswith("[ Unused ]"):
+        if access_at and item["in_use"] == head.endswith("[ Unused ]"):
             fail(board, f"{where}: in_use {item['in_use']} for {head!r}")
+        if not access_at and item["in_use"] != (item["name"] != ""):
+            fail(board, f"{where}: in_use {item['in_use']} for the name {item['name']!r}")
         if access_at and item.get("in_use"):
             at = next((i for i, l in enumerate(body) if access_at in l), None)
             if at is None:
@@ -285,21 +351,8 @@ def check_blocks(board, key, lines, items, properties, header, access_at):
                 continue
             check_access(board, where, body[at:at + 5], item, properties)
             body = body[:at] + body[at + 5:]
-        if item.get("in_use", True):
+        if item["in_use"] or not access_at:
             check_labelled(board, where, body, item, properties)
-
-
-def check_aka(board, doc):
-    s = doc["sections"]
-    table = [entry["address"] for entry in s["other_addresses"]]
-    for area in s["messages_message_areas"]:
-        if not area["in_use"]:
-            continue
-        index, address = area["aka_index"], area["aka_address"]
-        expected = table[index] if index < len(table) else {"unknown": index}
-        if address != expected:
-            fail(board, f"messages_message_areas[{area['number']}]: aka_index {index} "
-                        f"but aka_address {address}")
 
 
 def load_document(board, raw):
@@ -313,6 +366,7 @@ def load_document(board, raw):
         fail(board, "the JSON does not end in one line feed")
     if (json.dumps(doc, indent=2, ensure_ascii=False) + "\n").encode() != raw:
         fail(board, "the JSON is not laid out with two spaces per level")
+    documents.append((board, doc))
     return doc
 
 
@@ -353,6 +407,8 @@ def check_board(binary, schema, name, board, work):
         key = head.get(label.strip())
         if key and doc[key] != value:
             fail(name, f"{key}: {doc[key]!r} for {line!r}")
+    if doc.get("board_path") != board or doc.get("board_index") != 1:
+        fail(name, f"board_path {doc.get('board_path')!r}, board_index {doc.get('board_index')}")
     order, sections = sections_of(lines)
     if order != list(doc["sections"]):
         fail(name, f"sections {list(doc['sections'])} but the text has {order}")
@@ -365,7 +421,6 @@ def check_board(binary, schema, name, board, work):
         if key == "messages_message_areas":
             check_blocks(name, key, body, value, properties, r" \* Message Area +(\d+) \* ",
                          "Read Security:")
-            check_aka(name, doc)
         elif key == "files_file_areas":
             check_blocks(name, key, body, value, properties, r" \* File Area +(\d+) \* ",
                          " Security : ")
@@ -379,16 +434,19 @@ def check_board(binary, schema, name, board, work):
             for row, event in zip(rows, value):
                 forced = "Yes [ No ]" if event["forced"] is True else (
                     "No [ Yes ]" if event["forced"] is False
-                    else f"Unknown ({event['forced']['unknown']})")
+                    else f"Unknown ({event['unknown']['forced']})")
                 days = "".join("X" if d in event["days"] else "-" for d in DAY_ORDER)
-                expected = (f"  {event['number']:2d}        {event['time']}  {event['status']:<9}"
+                if event["in_use"] != (event["status"] != "Deleted"):
+                    fail(name, f"events[{event['number']}]: in_use {event['in_use']}")
+                expected = (f"  {event['number']:2d}        {event['time']['text']}  "
+                            f"{event['status']:<9}"
                             f"      {event['errorlevel']:3d}       {forced}     {days}"
                             f"  {event['trailing_text']}")
                 if row != expected:
                     fail(name, f"events[{event['number']}]: {row!r} but JSON gives {expected!r}")
         elif key == "messages_default_combined_settings":
             rows = [l for l in body if l.strip()]
-            got = [{"number": int(l[1:4]), "name": l[5:]} for l in rows]
+            got = [{"area": int(l[1:4]), "name": l[5:]} for l in rows]
             if got != value:
                 fail(name, f"{key}: {got[:3]} vs {value[:3]}")
         elif key == "other_addresses":
@@ -402,8 +460,11 @@ def check_board(binary, schema, name, board, work):
                 fail(name, f"{key}: {got} vs {value}")
         elif key == "environment_system_settings":
             blank = body.index("")
-            if [l[1:] for l in body[:blank]] != value["strings"]:
+            # ASCII here: the text report's line is the string cut to 255.
+            if [l[1:] for l in body[:blank]] != [v[:255] for v in value["strings"]]:
                 fail(name, f"{key}.strings")
+            if LONG_VARIABLE not in value["strings"]:
+                fail(name, f"{key}.strings: {LONG_VARIABLE[:20]}... is not whole")
             check_labelled(name, key, [l for l in body[blank:] if "Version" in l], value,
                            properties)
         elif key == "other_new_user_defaults":
@@ -412,11 +473,11 @@ def check_board(binary, schema, name, board, work):
                                          for l in flag_lines], [("security", value["security"])])
             rest = [l for l in body if l not in flag_lines]
             seen = check_labelled(name, key, rest, value, properties)
-            if seen != set(value):
+            if seen | {"unknown"} != set(value) | {"unknown"}:
                 fail(name, f"{key}: keys without a line: {set(value) - seen}")
         else:
             seen = check_labelled(name, key, body, value, properties)
-            if seen != set(value):
+            if seen | {"unknown"} != set(value) | {"unknown"}:
                 fail(name, f"{key}: keys without a line: {set(value) - seen}")
 
 
@@ -511,11 +572,10 @@ def check_keep_going_run(binary, schema, sample_board, top, missing, code, unava
         fail(where, fault)
     stop_line = json_run.stderr.decode("utf-8", "replace").rstrip("\n").split("\n")[-1]
     path, _, reason = stop_line.removeprefix("quillmark: ").rpartition(": ")
-    expected = {"unavailable": {"file": missing, "path": path, "reason": reason}}
-    got = [name for name, value in doc["sections"].items()
-           if isinstance(value, dict) and "unavailable" in value]
-    if got != unavailable or any(doc["sections"][name] != expected for name in got):
-        fail(where, f"unavailable {got}: {[doc['sections'][n] for n in got]}, not {expected}")
+    expected = {"file": missing, "path": path, "reason": reason}
+    got = [name for name, value in doc["sections"].items() if value is None]
+    if got != unavailable or doc.get("unavailable") != {name: expected for name in got}:
+        fail(where, f"null sections {got}, unavailable {doc.get('unavailable')}, not {expected}")
     if (json_run.returncode, doc.get("exit_code"), doc.get("stopped")) != (code, code, None) or \
             not isinstance(doc.get("completed"), str):
         fail(where, f"exit {json_run.returncode}, exit_code {doc.get('exit_code')}, "
@@ -560,8 +620,56 @@ def check_run_without_ra(binary, schema, top):
         fail("no RA", fault)
     stopped = doc.get("stopped") or {}
     if (json_run.returncode, doc.get("exit_code"), doc.get("board")) != (3, 3, None) or \
-            stopped.get("file") != "CONFIG.RA" or "ra" in doc:
+            stopped.get("file") != "CONFIG.RA" or \
+            [doc.get(k, 0) for k in ("ra", "raovr", "ratemp", "version_id")] != [None] * 4:
         fail("no RA", f"exit {json_run.returncode}, document {json.dumps(doc)[:300]}")
+
+
+def check_random_boards(binary, schema, top, count=8):
+    """Boards of seeded random bytes, each record file whole: the document
+    of each, complete, its stop or its unavailable sections, against the
+    schema and what a schema cannot say. (Their text reports hold every
+    byte, line ends too, so their lines are not compared here: the fuzzer's
+    check compares them.)"""
+    rng = random.Random(31)
+    for n in range(count):
+        name = f"random-{n}"
+        path = os.path.join(top, name)
+        os.makedirs(path)
+        for file, size in RECORD_SIZES.items():
+            if n == count - 1 and file == "EVENTS.RA":
+                size -= 1  # a short file: a stop
+            data = bytearray(rng.randrange(256) for _ in range(size))
+            if n % 2 == 0:
+                # Many small codes and digits, so that choices and times
+                # have their words.
+                for at in range(0, size, 2):
+                    data[at] = rng.choice(b"0123456789:\x00\x01\x02\x03")
+            with open(os.path.join(path, file), "wb") as out:
+                out.write(bytes(data))
+        work = os.path.join(top, "work-" + name)
+        os.makedirs(work)
+        for args in (["--json"], ["--json", "--keep-going"]):
+            result = run(binary, path, work, args)
+            doc = load_document(name, open(os.path.join(work, "RACONFIG.JSON"), "rb").read())
+            if doc is None:
+                continue
+            for fault in document_faults(doc, schema):
+                fail(name, fault)
+            if doc.get("exit_code") != result.returncode:
+                fail(name, f"exit_code {doc.get('exit_code')}, the run's {result.returncode}")
+
+
+def check_every_document(schema_path):
+    """Every document of the run by ajv too, and no key of two types."""
+    ajv = Ajv(schema_path)
+    if not ajv.available:
+        print(f"SKIPPED: {ajv.why}")
+    for (name, _), result in zip(documents, ajv.results([d for _, d in documents])):
+        if result is not None:
+            fail(name, f"ajv: {result}")
+    for path, kinds in keys_of_two_types([d for _, d in documents]).items():
+        fail("every document", f"{path} holds {kinds}")
 
 
 def check_run_without_environment(binary, schema, sample_board, top):
@@ -585,7 +693,7 @@ def check_run_without_environment(binary, schema, sample_board, top):
 def main():
     binary, schema_path, sample_board, make_maximal = sys.argv[1:5]
     schema = json.load(open(schema_path))
-    jsonschema.Draft202012Validator.check_schema(schema)
+    python_validator(schema)
     with tempfile.TemporaryDirectory() as top:
         boards = {"sample": sample_board}
         for name, byte in (("all-zero", 0), ("all-0xFF", 0xFF)):
@@ -614,13 +722,16 @@ def main():
                              ["messages_message_areas", "messages_default_combined_settings"])
         check_json_lines(binary, schema, [boards["sample"], boards["all-zero"], boards["maximal"]],
                          top)
+        check_random_boards(binary, schema, top)
+    check_every_document(schema_path)
     for failure in failures[:50]:
         print(failure)
     if failures:
         print(f"{len(failures)} failures")
         return 1
-    print("the JSON reports of the four boards agree with their text reports; the stopped, "
-          "the --keep-going and the JSON Lines runs' documents are as documented")
+    print(f"the JSON reports of the four boards agree with their text reports; the stopped, "
+          f"the --keep-going, the JSON Lines and the random boards' documents are as "
+          f"documented; {len(documents)} documents valid under both validators")
     return 0
 
 

@@ -79,7 +79,8 @@ data=./usr/share/quillmark
 for path in ./usr/bin/quillmark ./usr/share/man/man1/quillmark.1.gz $doc/copyright $doc/changelog.gz \
   $doc/report-json.md $doc/report.schema.json $data/report.schema.json \
   $doc/quillmark-index.schema.json $data/quillmark-index.schema.json \
-  $doc/quillmark-check.schema.json $data/quillmark-check.schema.json; do
+  $doc/quillmark-check.schema.json $data/quillmark-check.schema.json \
+  $doc/report-example.json $doc/cp437.json; do
   if ! grep -qE " $path(\$| )" <<<"$contents"; then
     echo "the package does not hold $path"
     status=1
@@ -110,6 +111,8 @@ same_files=(
   "$data/report.schema.json" "$source_doc/report.schema.json"
   "$data/quillmark-index.schema.json" "$source_doc/quillmark-index.schema.json"
   "$data/quillmark-check.schema.json" "$source_doc/quillmark-check.schema.json"
+  "$doc/report-example.json" "$source_doc/report-example.json"
+  "$doc/cp437.json" "$source_doc/cp437.json"
 )
 for ((i = 0; i < ${#same_files[@]}; i += 2)); do
   if ! cmp -s "$work/root/${same_files[i]}" "${same_files[i + 1]}"; then

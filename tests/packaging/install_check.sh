@@ -23,7 +23,8 @@ installed=(bin/quillmark share/man/man1/quillmark.1.gz
   share/doc/quillmark/report-json.md share/doc/quillmark/report.schema.json
   share/quillmark/report.schema.json share/doc/quillmark/quillmark-index.schema.json
   share/quillmark/quillmark-index.schema.json share/doc/quillmark/quillmark-check.schema.json
-  share/quillmark/quillmark-check.schema.json)
+  share/quillmark/quillmark-check.schema.json share/doc/quillmark/report-example.json
+  share/doc/quillmark/cp437.json)
 for path in "${installed[@]}"; do
   if [[ ! -f $work/prefix/$path ]]; then
     echo "not installed: $path"

@@ -54,7 +54,7 @@ if [[ -f $manual ]]; then
 fi
 
 for text in README.md LICENSE.txt report-json.md report.schema.json quillmark-index.schema.json \
-  quillmark-check.schema.json; do
+  quillmark-check.schema.json report-example.json cp437.json; do
   file=$work/unpacked/$folder/$text
   if [[ -f $file ]] && LC_ALL=C grep -q $'[^\r]$' "$file"; then
     echo "$text has a line without CR LF"

@@ -1,5 +1,6 @@
 // Whether the board check and the JSON report of one board agree: every
-// {"unknown": N} of the report is a finding of a byte with no word or an
+// byte of an "unknown" object of the report (the member beside it is null)
+// is a finding of a byte with no word or an
 // index outside its table at the same place, and there is no other. Read
 // from the two outputs alone, with the strict reader; shared by the fuzzer
 // and the tests.
@@ -33,11 +34,17 @@ void ForEachChild(const Json& container, Each&& each) {
   }
 }
 
-inline bool IsUnknown(const Json& value) {
-  return value.type == Json::Type::Object && value.count == 1 && value.Find("unknown") != nullptr;
+// Calls `each` with the key of every member of `holder`'s "unknown" object:
+// the members whose stored byte has no word.
+template <typename Each>
+void ForEachUnknownKey(const Json& holder, Each&& each) {
+  const Json* unknown = holder.Find("unknown");
+  if (unknown != nullptr && unknown->type == Json::Type::Object) {
+    ForEachChild(*unknown, [&](const Json& byte) { each(byte.key); });
+  }
 }
 
-// "FILE|record|key" of every {"unknown": N} of a JSON report, sorted: a
+// "FILE|record|key" of every byte with no word of a JSON report, sorted: a
 // labelled section's members, or a listing's entries by their number.
 inline std::vector<std::string> UnknownPlaces(const Json& report) {
   std::vector<std::string> places;
@@ -49,10 +56,8 @@ inline std::vector<std::string> UnknownPlaces(const Json& report) {
     const std::string file(SectionFile(section.key));
     const std::string prefix = file == "CONFIG.RA" ? std::string(section.key) + "." : "";
     if (section.type == Json::Type::Object) {
-      ForEachChild(section, [&](const Json& member) {
-        if (IsUnknown(member)) {
-          places.push_back(file + "||" + prefix + std::string(member.key));
-        }
+      ForEachUnknownKey(section, [&](std::string_view key) {
+        places.push_back(file + "||" + prefix + std::string(key));
       });
       return;
     }
@@ -64,11 +69,9 @@ inline std::vector<std::string> UnknownPlaces(const Json& report) {
         return;
       }
       const Json* number = entry.Find("number");
-      ForEachChild(entry, [&](const Json& member) {
-        if (IsUnknown(member)) {
-          places.push_back(file + "|" + std::string(number != nullptr ? number->text : "") + "|" +
-                           prefix + std::string(member.key));
-        }
+      ForEachUnknownKey(entry, [&](std::string_view key) {
+        places.push_back(file + "|" + std::string(number != nullptr ? number->text : "") + "|" +
+                         prefix + std::string(key));
       });
     });
   });

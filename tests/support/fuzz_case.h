@@ -734,6 +734,7 @@ inline std::string CheckJsonOutcome(
     fail("not strict JSON: " + reader.error());
     return problems;
   }
+  KeepJsonDocument(bytes);
   if (!bytes.ends_with("}\n") || bytes.ends_with("\n\n")) {
     fail("does not end in one line feed");
   }

@@ -8,8 +8,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -20,6 +22,19 @@
 #include "cp437_text.h"
 
 namespace quillmark::fuzzing {
+
+// Keeps a JSON document a test made, as one file in the directory that
+// QUILLMARK_JSON_DOCUMENTS names (nothing when it is unset): the JSON checks
+// run the test program so and validate every document with the schema.
+inline void KeepJsonDocument(std::string_view document) {
+  static const char* const directory = std::getenv("QUILLMARK_JSON_DOCUMENTS");
+  if (directory == nullptr || *directory == '\0') {
+    return;
+  }
+  static std::size_t kept = 0;
+  std::ofstream(std::string(directory) + "/" + std::to_string(kept++) + ".json", std::ios::binary)
+      .write(document.data(), static_cast<std::streamsize>(document.size()));
+}
 
 // One value of a read document. The values lie in document order in one
 // list: a container's elements or members follow it, each taking `span`
@@ -492,6 +507,20 @@ inline std::string_view LineKey(std::string_view label, std::string& buffer) {
       {"19kbps_exit", "exit_19kbps"},
       {"38kbps_exit", "exit_38kbps"},
       {"environment", "multitasker"},
+      {"connect_300", "connect_300bps"},
+      {"connect_1200", "connect_1200bps"},
+      {"connect_2400", "connect_2400bps"},
+      {"connect_4800", "connect_4800bps"},
+      {"connect_9600", "connect_9600bps"},
+      {"connect_19k", "connect_19kbps"},
+      {"connect_38k", "connect_38kbps"},
+      {"window_border_fore", "window_border_foreground"},
+      {"window_border_back", "window_border_background"},
+      {"hilite_prompt_fore", "hilite_prompt_foreground"},
+      {"hilite_prompt_back", "hilite_prompt_background"},
+      {"cr_prompt_fore", "cr_prompt_foreground"},
+      {"cr_prompt_back", "cr_prompt_background"},
+      {"sysops_name", "sysop_name"},
   };
   SnakeCaseInto(label, buffer);
   for (const auto& [made, chosen] : kChosen) {
@@ -502,8 +531,10 @@ inline std::string_view LineKey(std::string_view label, std::string& buffer) {
   return buffer;
 }
 
-// Whether the text report's value bytes `shown` say what `value` says.
-inline bool ShowsJson(const Json& value, std::string_view shown) {
+// Whether the text report's value bytes `shown` say what `value` says;
+// `unknown` is the stored byte that the holding object's "unknown" gives a
+// null value, or null.
+inline bool ShowsJson(const Json& value, std::string_view shown, const Json* unknown = nullptr) {
   // Printable ASCII is its own UTF-8; only other bytes need converting.
   const bool ascii =
       std::all_of(shown.begin(), shown.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
@@ -520,27 +551,34 @@ inline bool ShowsJson(const Json& value, std::string_view shown) {
       const std::size_t rest = utf8.find_first_not_of(' ', value.text.size());
       return rest == std::string::npos || utf8[rest] == '[';
     }
+    case Json::Type::Null:
+      return unknown != nullptr && unknown->type == Json::Type::Number &&
+             utf8 == "Unknown (" + std::string(unknown->text) + ")";
     case Json::Type::Object: {
-      if (const Json* unknown = value.Find("unknown"); unknown != nullptr) {
-        return value.count == 1 && utf8 == "Unknown (" + std::string(unknown->text) + ")";
-      }
       static constexpr std::string_view kColours[] = {
           "Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
           "Brown",     "Light Gray",    "Dark Gray", "Light Blue", "Light Green", "Light Cyan",
           "Light Red", "Light Magenta", "Yellow",    "White"};
       const Json* colour = value.Find("colour");
       const Json* code = value.Find("code");
+      const Json* rgb = value.Find("rgb");
       const Json* blinking = value.Find("blinking");
-      if (colour == nullptr || code == nullptr || blinking == nullptr || value.count != 3) {
+      if (colour == nullptr || code == nullptr || rgb == nullptr || blinking == nullptr ||
+          value.count != 4) {
         return false;
       }
+      // The standard VGA palette.
+      static constexpr std::string_view kRgb[] = {
+          "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+          "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
       constexpr std::string_view kBlink = " * Blinking * ";
       const bool blinks = utf8.ends_with(kBlink);
       std::string_view name = blinks ? utf8.substr(0, utf8.size() - kBlink.size()) : utf8;
       while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
       bool code_is_name = false;
       for (std::size_t i = 0; i < std::size(kColours); ++i) {
-        code_is_name = code_is_name || (kColours[i] == name && code->text == std::to_string(i));
+        code_is_name = code_is_name || (kColours[i] == name && code->text == std::to_string(i) &&
+                                        rgb->text == kRgb[i]);
       }
       return name == colour->text && blinks == blinking->boolean && code_is_name;
     }
@@ -634,9 +672,12 @@ inline std::string CompareLabelledSections(std::string_view text, const Json& do
     bool found = false;
     for (std::size_t colon = line.find(": "); colon != std::string_view::npos;
          colon = line.find(": ", colon + 1)) {
-      if (const Json* value = section->Find(LineKey(line.substr(0, colon), key_buffer))) {
+      const std::string_view key = LineKey(line.substr(0, colon), key_buffer);
+      if (const Json* value = section->Find(key)) {
         found = true;
-        if (!ShowsJson(*value, line.substr(colon + 2))) {
+        const Json* unknown = section->Find("unknown");
+        if (!ShowsJson(*value, line.substr(colon + 2),
+                       unknown != nullptr ? unknown->Find(key) : nullptr)) {
           problems +=
               section_key + ": the JSON disagrees with \"" + testing::Cp437ToUtf8(line) + "\"\n";
         }

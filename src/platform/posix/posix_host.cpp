@@ -122,7 +122,7 @@ HostDate PosixHost::Date() {
 
 HostTime PosixHost::Time() {
   const CivilTime local = LocalNow();
-  return {local.hour, local.minute, local.second, 0, local.utc_offset / 60};
+  return {local.hour, local.minute, local.second, 0, local.utc_offset / 60, local.utc_offset % 60};
 }
 
 OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
