@@ -1,5 +1,6 @@
 #include "report/findings_renderer.h"
 
+#include <array>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -12,28 +13,48 @@ namespace {
 
 constexpr std::string_view kConfigFile = "CONFIG.RA";
 
-// A board text (code page 437) as a terminal shows it: printable
-// characters as their glyphs in UTF-8, control bytes and the backslash
-// escaped as names are.
-std::string ShownStored(std::string_view cp437) {
-  std::string shown;
-  shown.reserve(cp437.size());
+// A board text (code page 437) as a terminal shows it, appended to
+// `shown`: printable characters as their glyphs in UTF-8, control bytes
+// and the backslash escaped as names are.
+void AppendShownStored(std::string& shown, std::string_view cp437) {
+  shown.reserve(shown.size() + cp437.size());
   for (const char c : cp437) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F || c == '\\') {
-      shown += ShownName(std::string_view(&c, 1), PathStyle::Posix);
+      PutShownName(std::string_view(&c, 1), PathStyle::Posix,
+                   [&](std::string_view piece) { shown += piece; });
     } else {
       AppendCp437ByteAsUtf8(shown, c);
     }
   }
-  return shown;
 }
 
 std::string Decimal(std::uint64_t number) { return std::string(DecimalText(number).view()); }
 
-void AppendJsonString(std::string& out, std::string_view utf8) {
+// The bytes JSON escapes in a string: the quote, the backslash, C0 and DEL.
+constexpr std::array<std::uint8_t, 256> kJsonEscaped = [] {
+  std::array<std::uint8_t, 256> escaped{};
+  for (std::size_t byte = 0; byte < 0x20; ++byte) {
+    escaped[byte] = 1;
+  }
+  escaped['"'] = 1;
+  escaped['\\'] = 1;
+  escaped[0x7F] = 1;
+  return escaped;
+}();
+
+// `utf8` escaped, without its quotes.
+void AppendJsonText(std::string& out, std::string_view utf8) {
+  // Most texts need no escape: one look at every byte, then one copy.
+  std::uint8_t escaped = 0;
+  for (const char c : utf8) {
+    escaped |= kJsonEscaped[static_cast<unsigned char>(c)];
+  }
+  if (escaped == 0) {
+    out += utf8;
+    return;
+  }
   constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
@@ -47,6 +68,11 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
       out += c;
     }
   }
+}
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  out += '"';
+  AppendJsonText(out, utf8);
   out += '"';
 }
 
@@ -87,14 +113,16 @@ FindingsRenderer::FindingsRenderer(std::string& out, FindingsForm form, CheckedB
 void FindingsRenderer::Add(const Finding& finding) {
   ++count_;
   if (form_ == FindingsForm::Lines) {
-    std::string line = board_.line_name;
+    // Laid out apart and appended whole; its room is kept from line to line.
+    std::string& line = line_;
+    line.assign(board_.line_name);
     line += ": ";
     line += finding.file;
     line += ": ";
     if (finding.record) {
       line += finding.record_word;
       line += ' ';
-      line += Decimal(*finding.record);
+      line += DecimalText(*finding.record).view();
       line += ": ";
     }
     if (!finding.key.empty()) {
@@ -119,15 +147,22 @@ void FindingsRenderer::Add(const Finding& finding) {
   json += count_ == 1 ? "{\"file\":" : ",{\"file\":";
   AppendJsonString(json, finding.file);
   json += ",\"record\":";
-  json += finding.record ? Decimal(*finding.record) : std::string("null");
+  if (finding.record) {
+    json += DecimalText(*finding.record).view();
+  } else {
+    json += "null";
+  }
   json += ",\"key\":";
   if (finding.key.empty()) {
     json += "null";
   } else {
-    std::string key(finding.key_section);
-    key += finding.key_section.empty() ? "" : ".";
-    key += finding.key;
-    AppendJsonString(json, key);
+    json += '"';
+    if (!finding.key_section.empty()) {
+      AppendJsonText(json, finding.key_section);
+      json += '.';
+    }
+    AppendJsonText(json, finding.key);
+    json += '"';
   }
   json += ",\"kind\":";
   AppendJsonString(json, finding.kind);
@@ -251,20 +286,31 @@ void FindingsRenderer::CheckValue(const Item& field, const SectionDocument& sect
     return;
   }
   const bool in_config = section.source().name == kConfigFile;
-  Finding finding;
+  // Damaged values come in thousands on a board of noise: one finding's
+  // room serves them all.
+  Finding& finding = damaged_;
   finding.file = section.source().name;
   finding.record = entry.record;
   finding.record_word = RecordWord(section.heading().form);
   finding.key_section = in_config ? section.heading().key : std::string_view{};
   finding.key = field.key;
+  finding.kind = {};
+  finding.stored.clear();
+  finding.message.clear();
+  finding.stored_shown = false;
+  const auto byte_text = [&] {
+    finding.stored += DecimalText(static_cast<std::uint8_t>(value.number)).view();
+  };
   if (section.heading().form == SectionForm::DefaultCombined) {
     if (value.damage == Damage::NotInUse) {
       finding.record.reset();
       finding.key_section = {};
       finding.key = section.heading().key;
       finding.kind = "not_in_use";
-      finding.stored = Decimal(static_cast<std::uint64_t>(value.number));
-      finding.message = "member area " + finding.stored + " names no message area in use";
+      finding.stored += DecimalText(static_cast<std::uint64_t>(value.number)).view();
+      finding.message += "member area ";
+      finding.message += finding.stored;
+      finding.message += " names no message area in use";
       Add(finding);
     }
     return;
@@ -274,29 +320,35 @@ void FindingsRenderer::CheckValue(const Item& field, const SectionDocument& sect
       break;
     case Damage::NoWord: {
       finding.kind = "no_word";
-      finding.stored = Decimal(static_cast<std::uint8_t>(value.number));
-      finding.message = "no word for byte " + finding.stored;
+      byte_text();
+      finding.message += "no word for byte ";
+      finding.message += finding.stored;
       Add(finding);
       break;
     }
     case Damage::OutsideTable:
       finding.kind = "outside_table";
-      finding.stored = Decimal(static_cast<std::uint8_t>(value.number));
-      finding.message = "index " + finding.stored + " is outside the address table";
+      byte_text();
+      finding.message += "index ";
+      finding.message += finding.stored;
+      finding.message += " is outside the address table";
       Add(finding);
       break;
     case Damage::PastCapacity:
       finding.kind = "past_capacity";
-      finding.stored = ShownStored(value.text);
-      finding.message = "length byte " + Decimal(value.stored_length) + " is past its " +
-                        Decimal(value.text.size()) + " characters";
+      AppendShownStored(finding.stored, value.text);
+      finding.message += "length byte ";
+      finding.message += DecimalText(value.stored_length).view();
+      finding.message += " is past its ";
+      finding.message += DecimalText(value.text.size()).view();
+      finding.message += " characters";
       finding.stored_shown = true;
       Add(finding);
       break;
     case Damage::NotATime:
       finding.kind = "not_a_time";
-      finding.stored = ShownStored(value.text);
-      finding.message = "not a time of day, H:MM or HH:MM from 0:00 to 23:59";
+      AppendShownStored(finding.stored, value.text);
+      finding.message += "not a time of day, H:MM or HH:MM from 0:00 to 23:59";
       finding.stored_shown = true;
       Add(finding);
       break;
@@ -311,10 +363,17 @@ void FindingsRenderer::CheckValue(const Item& field, const SectionDocument& sect
     return;
   }
   finding.kind = "control_byte";
-  finding.stored = ShownStored(value.text);
-  const std::string byte = ShownStored(value.text.substr(at, 1));
-  finding.message = (value.text[at] == '\0' ? std::string("NUL") : "control byte " + byte) +
-                    " at character " + Decimal(at + 1);
+  finding.stored.clear();
+  AppendShownStored(finding.stored, value.text);
+  finding.message.clear();
+  if (value.text[at] == '\0') {
+    finding.message += "NUL";
+  } else {
+    finding.message += "control byte ";
+    AppendShownStored(finding.message, value.text.substr(at, 1));
+  }
+  finding.message += " at character ";
+  finding.message += DecimalText(at + 1).view();
   finding.stored_shown = true;
   Add(finding);
 }
@@ -338,33 +397,39 @@ void FindingsRenderer::EndJson(const RunStop* stop) {
     return;
   }
   ended_ = true;
-  std::string line = "{\"board_path\":";
+  std::string head = "{\"board_path\":";
   if (board_.board_path) {
-    AppendJsonString(line, *board_.board_path);
+    AppendJsonString(head, *board_.board_path);
   } else {
-    line += "null";
+    head += "null";
   }
-  line += ",\"board_index\":" + Decimal(board_.board_index);
-  line += ",\"format_version\":" + Decimal(kFindingsFormatVersion);
-  line += ",\"findings\":[";
-  line += json_findings_;
-  line += "],\"stop\":";
+  head += ",\"board_index\":";
+  head += DecimalText(board_.board_index).view();
+  head += ",\"format_version\":";
+  head += DecimalText(kFindingsFormatVersion).view();
+  head += ",\"findings\":[";
+  std::string tail = "],\"stop\":";
   if (stop == nullptr) {
-    line += "null";
+    tail += "null";
   } else {
     const std::string_view file = SiteFileName(stop->location_segment);
-    line += "{\"file\":";
+    tail += "{\"file\":";
     if (file.empty()) {
-      line += "null";
+      tail += "null";
     } else {
-      AppendJsonString(line, file);
+      AppendJsonString(tail, file);
     }
-    line += ",\"reason\":";
-    AppendJsonString(line, StopReason(*stop));
-    line += '}';
+    tail += ",\"reason\":";
+    AppendJsonString(tail, StopReason(*stop));
+    tail += '}';
   }
-  line += "}\n";
-  out_ += line;
+  tail += "}\n";
+  // The room first, so that the line goes in whole or not at all, and the
+  // findings (hundreds of kilobytes on a board of noise) are copied once.
+  out_.reserve(out_.size() + head.size() + json_findings_.size() + tail.size());
+  out_ += head;
+  out_ += json_findings_;
+  out_ += tail;
 }
 
 void FindingsRenderer::Complete(const HostDate& /*date*/, const HostTime& /*time*/,

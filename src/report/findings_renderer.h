@@ -89,6 +89,10 @@ class FindingsRenderer final : public ReportRenderer {
 
   std::string& out_;
   FindingsForm form_;
+  // Kept from finding to finding for their room: the damaged value's
+  // finding and the line laid out of a finding.
+  Finding damaged_;
+  std::string line_;
   CheckedBoard board_;
   std::size_t count_ = 0;
   // The findings of the JSON form, gathered until the board's end.

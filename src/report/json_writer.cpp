@@ -418,55 +418,16 @@ void JsonWriter::NumberAndNames(std::string_view number_key, std::int64_t number
   if (pieces.number_key != number_key.data() || pieces.number_key_size != number_key.size() ||
       pieces.names_key != names_key.data() || pieces.names_key_size != names_key.size() ||
       pieces.depth != depth_) {
-    pieces.number_key = number_key.data();
-    pieces.number_key_size = number_key.size();
-    pieces.names_key = names_key.data();
-    pieces.names_key_size = names_key.size();
-    pieces.depth = depth_;
-    // As Open, Member and Close lay them out: the members' indent one level
-    // in, the closing brace's at this level.
-    const std::size_t member_indent = std::min(kIndentCopy, 2 * (depth_ + 1));
-    const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
-    const auto lay_out = [&](std::size_t piece, char first, std::string_view key) {
-      char* const start = pieces.text[piece].data();
-      char* out = start;
-      *out++ = first;
-      if (!compact_) {
-        *out++ = '\n';
-        out = std::fill_n(out, member_indent, ' ');
-      }
-      *out++ = '"';
-      out = std::copy(key.begin(), key.end(), out);
-      *out++ = '"';
-      *out++ = ':';
-      if (!compact_) {
-        *out++ = ' ';
-      }
-      pieces.size[piece] = static_cast<std::size_t>(out - start);
-    };
-    lay_out(0, '{', number_key);
-    lay_out(1, ',', names_key);
-    char* const start = pieces.text[2].data();
-    char* out = start;
-    if (!compact_) {
-      *out++ = '\n';
-      out = std::fill_n(out, close_indent, ' ');
-    }
-    *out++ = '}';
-    pieces.size[2] = static_cast<std::size_t>(out - start);
+    LayOutObjectPieces(number_key, names_key);
   }
-  // Fixed-size moves: Room leaves space for the whole of each piece.
-  static_assert(kPieceRoom >= 2 * kObjectPiece + 24);
-  const auto put_piece = [&](std::size_t piece) {
-    std::memcpy(out_, pieces.text[piece].data(), kLineCopy);
-    if (pieces.size[piece] > kLineCopy) {
-      std::memcpy(out_ + kLineCopy, pieces.text[piece].data() + kLineCopy,
-                  kObjectPiece - kLineCopy);
-    }
-    out_ += pieces.size[piece];
-  };
+  // Fixed-size moves: Room leaves space for the whole of the piece.
+  static_assert(kPieceRoom >= kObjectPiece + 24);
   Room(kPieceRoom);
-  put_piece(0);
+  std::memcpy(out_, pieces.text[0].data(), kLineCopy);
+  if (pieces.size[0] > kLineCopy) {
+    std::memcpy(out_ + kLineCopy, pieces.text[0].data() + kLineCopy, kObjectPiece - kLineCopy);
+  }
+  out_ += pieces.size[0];
   // The object open from here on, as Open and Member leave it, so that a
   // stop in the middle closes it as it would any other; its member line is
   // not needed.
@@ -477,14 +438,82 @@ void JsonWriter::NumberAndNames(std::string_view number_key, std::int64_t number
   in_object_ = true;
   has_members_ = true;
   Number(number);
-  // Number left room for this piece.
-  put_piece(1);
-  PlainStringList(bits, names);
+  const std::size_t count = std::min<std::size_t>(names.size(), kMostNames);
+  if (count < kMostNames) {
+    bits &= (std::uint32_t{1} << count) - 1;
+  }
+  if (!pieces.tail_ready || pieces.tail_bits != bits || pieces.tail_names != names.data() ||
+      pieces.tail_count != count) {
+    LayOutObjectTail(bits, names.first(count));
+  }
+  // The rest in one copy. A window never makes the report's buffer grow, so
+  // only a failing write stops it half-way, and that saves the bytes as
+  // they are.
+  PutLong(std::string_view(pieces.tail.data(), pieces.tail_size));
   const Level outer = levels_[--depth_];
   in_object_ = outer.in_object;
   has_members_ = outer.has_members;
-  Room(kPieceRoom);
-  put_piece(2);
+}
+
+void JsonWriter::LayOutObjectPieces(std::string_view number_key, std::string_view names_key) {
+  ObjectPieces& pieces = object_pieces_;
+  pieces.number_key = number_key.data();
+  pieces.number_key_size = number_key.size();
+  pieces.names_key = names_key.data();
+  pieces.names_key_size = names_key.size();
+  pieces.depth = depth_;
+  pieces.tail_ready = false;
+  // As Open, Member and Close lay them out: the members' indent one level
+  // in, the closing brace's at this level.
+  const std::size_t member_indent = std::min(kIndentCopy, 2 * (depth_ + 1));
+  const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
+  const auto lay_out = [&](std::size_t piece, char first, std::string_view key) {
+    char* const start = pieces.text[piece].data();
+    char* out = start;
+    *out++ = first;
+    if (!compact_) {
+      *out++ = '\n';
+      out = std::fill_n(out, member_indent, ' ');
+    }
+    *out++ = '"';
+    out = std::copy(key.begin(), key.end(), out);
+    *out++ = '"';
+    *out++ = ':';
+    if (!compact_) {
+      *out++ = ' ';
+    }
+    pieces.size[piece] = static_cast<std::size_t>(out - start);
+  };
+  lay_out(0, '{', number_key);
+  lay_out(1, ',', names_key);
+  char* const start = pieces.text[2].data();
+  char* out = start;
+  if (!compact_) {
+    *out++ = '\n';
+    out = std::fill_n(out, close_indent, ' ');
+  }
+  *out++ = '}';
+  pieces.size[2] = static_cast<std::size_t>(out - start);
+}
+
+void JsonWriter::LayOutObjectTail(std::uint32_t bits, std::span<const std::string_view> names) {
+  // Called with the object open, at the list's depth.
+  ObjectPieces& pieces = object_pieces_;
+  if (pieces_.names != names.data() || pieces_.count != names.size() || pieces_.depth != depth()) {
+    LayOutNamePieces(names);
+  }
+  if (!pieces_.list_ready || pieces_.list_bits != bits) {
+    LayOutNameList(bits);
+  }
+  char* out = pieces.tail.data();
+  out = std::copy_n(pieces.text[1].data(), pieces.size[1], out);
+  out = std::copy_n(pieces_.list.data(), pieces_.list_size, out);
+  out = std::copy_n(pieces.text[2].data(), pieces.size[2], out);
+  pieces.tail_size = static_cast<std::size_t>(out - pieces.tail.data());
+  pieces.tail_names = names.data();
+  pieces.tail_count = names.size();
+  pieces.tail_bits = bits;
+  pieces.tail_ready = true;
 }
 
 void JsonWriter::Finish() {

@@ -202,6 +202,11 @@ class JsonWriter {
   // The pieces and the whole list of PlainStringList, when they change.
   [[gnu::noinline]] void LayOutNamePieces(std::span<const std::string_view> names);
   [[gnu::noinline]] void LayOutNameList(std::uint32_t bits);
+  // The pieces of NumberAndNames' object and what follows its number.
+  [[gnu::noinline]] void LayOutObjectPieces(std::string_view number_key,
+                                            std::string_view names_key);
+  [[gnu::noinline]] void LayOutObjectTail(std::uint32_t bits,
+                                          std::span<const std::string_view> names);
   // The member line of the innermost container, after it was opened or an
   // inner one closed: the quote moved to the end of the indent.
   void LayOutLine() {
@@ -241,6 +246,15 @@ class JsonWriter {
     std::size_t depth = 0;
     std::array<std::array<char, kObjectPiece>, 3> text;
     std::array<std::size_t, 3> size{};
+    // All that follows the number, as written last: the second key, the
+    // list and the closing, for the same names and bits (a board's areas
+    // mostly share their security).
+    bool tail_ready = false;
+    const std::string_view* tail_names = nullptr;
+    std::size_t tail_count = 0;
+    std::uint32_t tail_bits = 0;
+    std::size_t tail_size = 0;
+    std::array<char, 2 * kObjectPiece + kMostNames * kPieceWidth + 96> tail;
   };
   // The pieces of the last list of names written, at its depth.
   struct NamePieces {

@@ -89,7 +89,12 @@ struct CheckedFinding {
 inline bool ReadFindings(std::string_view line, std::vector<CheckedFinding>& findings,
                          bool& stopped) {
   findings.clear();
-  JsonDocument document;
+  // Kept from call to call, as the report's document is: a board of noise
+  // has thousands of findings, a line of hundreds of kilobytes.
+  static JsonDocument document;
+  const struct Release {
+    ~Release() { document.ReleaseDecoded(); }
+  } release;
   StrictJsonReader reader(line);
   if (!reader.Read(document)) {
     return false;
@@ -106,13 +111,19 @@ inline bool ReadFindings(std::string_view line, std::vector<CheckedFinding>& fin
       const Json* member = finding.Find(key);
       if (member == nullptr) {
         well_formed = false;
-        return std::string();
+        return std::string_view();
       }
-      return member->type == Json::Type::Null ? std::string() : std::string(member->text);
+      return member->type == Json::Type::Null ? std::string_view() : member->text;
     };
     const Json* stored = finding.Find("stored");
     well_formed = well_formed && stored != nullptr && stored->type == Json::Type::String;
-    findings.push_back({text("file") + "|" + text("record") + "|" + text("key"), text("kind")});
+    const std::string_view file = text("file");
+    const std::string_view record = text("record");
+    const std::string_view key = text("key");
+    CheckedFinding& added = findings.emplace_back();
+    added.place.reserve(file.size() + record.size() + key.size() + 2);
+    added.place.append(file).append("|").append(record).append("|").append(key);
+    added.kind = text("kind");
   });
   return well_formed;
 }

@@ -509,7 +509,8 @@ inline FuzzOutcome RunCase(const FuzzCase& c, ReportFormat format = ReportFormat
   }
   const std::optional<Fault> screen_fault =
       fault && fault->on_screen ? fault : std::optional<Fault>();
-  if (c.panels) {
+  // The board check shows no panels.
+  if (c.panels && findings == nullptr) {
     PanelConsole console(std::make_unique<detail::RenderingDevice>(
         result, c.colour, screen_fault, earlier != nullptr ? &earlier->frames : nullptr));
     result.outcome = RunReport(host, console, options);
@@ -784,10 +785,8 @@ inline std::string CheckFindingsOutcome(
     const FuzzCase& c, const std::optional<std::vector<std::string>>& unknown_places) {
   std::string problems;
   const auto fail = [&](const std::string& what) { problems += "check run: " + what + "\n"; };
-  FuzzCase query = c;
-  query.panels = false;
   std::string line;
-  const FuzzOutcome check = RunCase(query, ReportFormat::Json, nullptr, nullptr, &line);
+  const FuzzOutcome check = RunCase(c, ReportFormat::Json, nullptr, nullptr, &line);
   if (check.report_created) {
     fail("a report was created");
   }
