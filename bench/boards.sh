@@ -77,8 +77,12 @@ hyperfine --warmup 1 --runs 10 --style none --export-json times.json \
   --command-name "one run" "sh -c '\"$program\" -q --output-dir out arch/*/RA'" \
   --command-name "separate runs" "sh separate.sh" >/dev/null
 
+# The least of three runs' peak resident memory: the peak of one run moves
+# by a tenth from run to run.
 peak_kib() {
-  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+  for _ in 1 2 3; do
+    /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+  done | sort -n | head -n 1
 }
 all_kib=$(peak_kib "$program" -q --output-dir out arch/*/RA)
 one_kib=$(peak_kib "$program" -q --output-dir out arch/bbs1/RA)

@@ -4,6 +4,7 @@
 // packaged tools (a row whose tool is missing is skipped with a message),
 // and with a few hand-made bytes where no tool writes the format or method.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -171,6 +172,46 @@ TEST_F(ArchiveTest, EachFormatWithOneBoardAndWithSeveral) {
     std::string sorted = expected_index;
     EXPECT_EQ(Index(), sorted);
   }
+}
+
+// An archive named through another user's link in a shared (sticky,
+// world-writable) directory is not opened, as a report is never written
+// through one: one stop line, the index says why, exit 3.
+TEST_F(ArchiveTest, AnotherUsersLinkInASharedDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to give the link to another user";
+  }
+  AddBoard("RA");
+  const fs::path archive = Pack(kFormats[0], "board.zip");
+  if (archive.empty()) {
+    GTEST_SKIP() << "needs zip";
+  }
+  const fs::path shared = Work() / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_symlink(archive, shared / "link.zip");
+  ASSERT_EQ(::lchown((shared / "link.zip").c_str(), 65534, 65534), 0);
+  const std::string refusal =
+      "quillmark: shared/link.zip: refusing to follow a link that another user owns in a shared "
+      "directory\n";
+  const ProgramResult single = Run({"-q", "shared/link.zip"});
+  EXPECT_EQ(single.exit_code, 3);
+  EXPECT_EQ(single.errors, refusal);
+  EXPECT_FALSE(fs::exists(Work() / "RACONFIG.TXT"));
+  const ProgramResult several = Run({"-q", "--output-dir", "out", "shared/link.zip"});
+  EXPECT_EQ(several.exit_code, 3);
+  EXPECT_EQ(several.errors, refusal);
+  EXPECT_EQ(
+      Index(),
+      R"({"board_path":"shared/link.zip","board_index":1,"report":null,"status":"unreadable",)"
+      R"("exit_code":3,"unavailable":[],"stop":{"file":null,"reason":"refusing to follow a )"
+      R"(link that another user owns in a shared directory"},"same_as":null})"
+      "\n");
+  // The owner's own link is followed.
+  ASSERT_EQ(::lchown((shared / "link.zip").c_str(), 0, 0), 0);
+  const ProgramResult own = Run({"-q", "shared/link.zip"});
+  EXPECT_EQ(own.exit_code, 0) << own.errors;
+  EXPECT_EQ(WithoutRaLine(ReadFileText(Work() / "RACONFIG.TXT")), reference_);
 }
 
 // A board named inside an archive, ARCHIVE!/path/inside, is that board

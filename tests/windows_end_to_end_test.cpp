@@ -428,6 +428,21 @@ TEST(WindowsEndToEnd, BoardsFoundByWalkingATree) {
   EXPECT_EQ(reports, 4u);
 }
 
+// The board check sees a record file's stored size on Windows too: the bytes
+// past its records are a finding, as on Linux.
+TEST(WindowsEndToEnd, TheCheckFindsARecordFileLongerThanItsRecords) {
+  testing::BoardRun run;
+  run.Write(board::SampleBoard());
+  fs::resize_file(run.BoardDir() / "PROTOCOL.RA", 8257);
+  const ProgramResult result =
+      RunProgram(QuillmarkBinary(), {"--check", Utf8(run.BoardDir())}, {}, run.WorkDir(), 20);
+  EXPECT_EQ(result.exit_code, 1) << result.errors;
+  EXPECT_EQ(result.output, Utf8(run.BoardDir()) +
+                               ": PROTOCOL.RA: 8257 bytes, not 8250: the 7 bytes after its "
+                               "records are not read\n");
+  EXPECT_EQ(result.errors, "");
+}
+
 // Windows habits on the real program: "/?", "/h", "/help" give the
 // Windows help and "/V", "/version" the version, touching no file (an old
 // report stays byte for byte); a board word with cmd's trailing quote names

@@ -40,7 +40,8 @@ struct BoardResult {
   BoardStatus status = BoardStatus::NotReached;
   std::optional<int> exit_code;
   // Relative to the output directory; none when no report was written.
-  std::optional<std::string> report;
+  // The run's one copy of it, which also finds the report's later names.
+  const std::string* report = nullptr;
   std::vector<std::string> unavailable;  // "EVENTS.RA"
   bool stopped = false;
   std::string stop_file;  // empty for none (the report, a directory)

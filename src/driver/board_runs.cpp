@@ -389,9 +389,11 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
       options.board = result.board;
     }
     std::string relative;
+    const std::string* report_path = nullptr;
     if (has_index) {
       relative = ReportPathFor(host, options.board, command);
       const auto [first, inserted] = first_of_report.emplace(relative, i);
+      report_path = &first->first;
       if (!inserted) {
         result.status = BoardStatus::SameBoard;
         result.same_as = first->second;
@@ -418,7 +420,7 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
     result.stop_file = std::move(outcome.stop_file);
     result.stop_reason = std::move(outcome.stop_reason);
     if (outcome.report_opened && has_index) {
-      result.report = relative;
+      result.report = report_path;
     }
     result.status = outcome.stopped               ? BoardStatus::Stopped
                     : !result.unavailable.empty() ? BoardStatus::CompleteWithGaps

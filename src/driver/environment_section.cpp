@@ -14,8 +14,10 @@ std::string EnvironmentOwnText(std::string_view entry) { return MaskEnvironmentS
 Value EnvironmentListing::At(std::size_t at) const {
   const std::string_view entry = strings_[at];
   // In UTF-8 a control byte is shown as its glyph, so it is never as stored.
-  const bool as_stored = ListedAsStored(entry) && (encoding_ == EnvironmentEncoding::Cp437 ||
-                                                   ControlByteAt(entry) == entry.size());
+  const auto listed_as_stored = [&] {
+    return ListedAsStored(entry) &&
+           (encoding_ == EnvironmentEncoding::Cp437 || ControlByteAt(entry) == entry.size());
+  };
   if (memo_ != nullptr) {
     if (memo_->looked_at_.size() != strings_.size()) {
       memo_->looked_at_.assign(strings_.size(), false);
@@ -26,7 +28,7 @@ Value EnvironmentListing::At(std::size_t at) const {
     std::optional<std::string>& own = memo_->own_texts_[at];
     if (!memo_->looked_at_[at]) {
       memo_->looked_at_[at] = true;
-      if (!as_stored) {
+      if (!listed_as_stored()) {
         text = EnvironmentTextFor(entry, encoding_, true);
         if (IsValidUtf8(entry)) {
           own = EnvironmentOwnText(entry);
@@ -38,7 +40,7 @@ Value EnvironmentListing::At(std::size_t at) const {
     }
     return own ? Value::HostText(*text, *own) : Value::Text(*text);
   }
-  if (as_stored) {
+  if (listed_as_stored()) {
     return Value::Text(entry);
   }
   text_ = EnvironmentTextFor(entry, encoding_, true);

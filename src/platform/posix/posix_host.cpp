@@ -494,7 +494,7 @@ bool PosixHost::NamesStandardOutput(std::string_view name) {
 bool PosixHost::NamesStandardOutputTerminal(std::string_view name) {
   struct stat output {};
   struct stat named {};
-  if (standard_output_closed_ || ::isatty(STDOUT_FILENO) != 1 ||
+  if (standard_output_closed_ || !StandardOutputIsTerminal() ||
       ::fstat(STDOUT_FILENO, &output) != 0 || ::stat(std::string(name).c_str(), &named) != 0 ||
       !S_ISCHR(named.st_mode)) {
     return false;
@@ -678,7 +678,13 @@ bool PosixHost::TakeBreakRequest() { return quillmark::TakeBreakRequest(); }
 
 int PosixHost::PendingTerminationSignal() { return quillmark::PendingTerminationSignal(); }
 
-bool PosixHost::StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool PosixHost::StandardOutputIsTerminal() {
+  // Standard output stays the one file for the whole run: asked once.
+  if (!output_is_terminal_) {
+    output_is_terminal_ = ::isatty(STDOUT_FILENO) == 1;
+  }
+  return *output_is_terminal_;
+}
 
 bool PosixHost::StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 

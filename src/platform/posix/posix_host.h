@@ -74,6 +74,8 @@ class PosixHost final : public Host {
   std::vector<MadeDirectory> made_directories_;
   bool made_absolute_ = false;
   HeldDirectory root_;
+  // Whether standard output is a terminal, once asked.
+  std::optional<bool> output_is_terminal_;
   // The current directory, for boards named from it.
   std::string current_directory_;
   // The system's release, asked once a run however many boards it reports.

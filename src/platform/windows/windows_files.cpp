@@ -107,7 +107,8 @@ int WriteAllToConsole(HANDLE handle, std::string_view bytes) {
 
 class WindowsInputFile final : public InputFile {
  public:
-  explicit WindowsInputFile(HANDLE handle) : handle_(handle) {}
+  WindowsInputFile(HANDLE handle, std::uint64_t stored_size)
+      : handle_(handle), stored_size_(stored_size) {}
 
   int ReadRecord(std::span<std::uint8_t> record) override {
     return records_.ReadRecord(record, [this](std::span<std::uint8_t> chunk, std::size_t& got) {
@@ -123,11 +124,13 @@ class WindowsInputFile final : public InputFile {
   int Close() override { return last_error_.Noting(handle_.Close()); }
   std::string LastErrorText() const override { return last_error_.Text(); }
   std::uint64_t BytesRead() const override { return records_.BytesRead(); }
+  std::optional<std::uint64_t> StoredSize() const override { return stored_size_; }
 
  private:
   Handle handle_;
   ChunkedRecords records_;
   LastWindowsError last_error_;
+  std::uint64_t stored_size_;
 };
 
 class WindowsOutputFile final : public OutputFile {
@@ -309,7 +312,9 @@ OpenResult<InputFile> OpenWindowsInput(std::string_view given) {
     // Not a file of records: refused as the system refuses a directory.
     return {nullptr, io_error::AccessDenied, path, WindowsErrorText(ERROR_ACCESS_DENIED)};
   }
-  return {std::make_unique<WindowsInputFile>(handle), io_error::None, path};
+  const std::uint64_t stored_size =
+      (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return {std::make_unique<WindowsInputFile>(handle, stored_size), io_error::None, path};
 }
 
 OpenResult<OutputFile> CreateWindowsOutput(std::string_view path) {
