@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -31,12 +32,25 @@ constexpr bool FlagSetsInARow(std::span<const AccessColumn> columns) {
   });
 }
 
-// Starts the area's entry, with room for `most_members`; the caller adds an
-// area in use's fields and ends it.
+// An area not in use: its number and its in-use flag alone. Most areas of
+// a board are these, so the entry's four items are made in one room.
+inline void AddUnusedArea(SectionDocument& out, std::string_view number_key,
+                          std::string_view in_use_key, std::size_t number) {
+  constexpr std::uint32_t kItems = 4;
+  Item* const entry = out.RoomFor(kItems);
+  new (entry) Item(ItemKind::Group, {}, {});
+  entry->span = kItems;
+  new (entry + 1) Item(number_key, {}, Value::Unsigned(number), false);
+  new (entry + 2) Item(in_use_key, {}, Value::Of(ValueKind::YesNo, 0), false);
+  new (entry + 3) Item(ItemKind::End, {}, {});
+  out.Added(kItems);
+}
+
+// Starts the entry of an area in use; the caller adds its fields and ends it.
 inline void BeginAreaEntry(EntryWriter& entry, std::string_view number_key,
-                           std::string_view in_use_key, std::size_t number, bool in_use) {
+                           std::string_view in_use_key, std::size_t number) {
   entry.Field(number_key, Value::Unsigned(number));
-  entry.Field(in_use_key, Value::Of(ValueKind::YesNo, in_use ? 1 : 0));
+  entry.Field(in_use_key, Value::Of(ValueKind::YesNo, 1));
 }
 
 inline void AddAccessColumns(EntryWriter& out, std::span<const AccessColumn> columns,

@@ -26,13 +26,14 @@ static_assert(FlagSetsInARow(kAccessColumns));
 void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument& out) {
   const std::size_t number = at + 1;
   const RecordView area = file_areas.Record(number);
-  const bool in_use = !area[f::FileAreaName].empty();
-  EntryWriter entry(out, 2 + std::size(kAreaRows) + std::size(kAccessColumns));
-  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
-  if (in_use) {
-    AddRows(entry, area, kAreaRows);
-    AddAccessColumns(entry, kAccessColumns, area);
+  if (area[f::FileAreaName].empty()) {
+    AddUnusedArea(out, k::number, k::in_use, number);
+    return;
   }
+  EntryWriter entry(out, 2 + std::size(kAreaRows) + std::size(kAccessColumns));
+  BeginAreaEntry(entry, k::number, k::in_use, number);
+  AddRows(entry, area, kAreaRows);
+  AddAccessColumns(entry, kAccessColumns, area);
   entry.End();
 }
 

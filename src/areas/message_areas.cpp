@@ -78,12 +78,13 @@ void AddMessageArea(const ConfigRecord& config, const RecordTable& message_areas
                     SectionDocument& out) {
   const std::size_t number = at + 1;
   const RecordView area = message_areas.Record(number);
-  const bool in_use = !area[f::MessageAreaName].empty();
-  EntryWriter entry(out, kMostMembers);
-  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
-  if (in_use) {
-    AddAreaInUse(entry, config, area);
+  if (area[f::MessageAreaName].empty()) {
+    AddUnusedArea(out, k::number, k::in_use, number);
+    return;
   }
+  EntryWriter entry(out, kMostMembers);
+  BeginAreaEntry(entry, k::number, k::in_use, number);
+  AddAreaInUse(entry, config, area);
   entry.End();
 }
 

@@ -554,6 +554,22 @@ struct AreaBlockForm<SectionForm::FileAreas> {
   static constexpr const auto& kInUse = files::in_use;
 };
 
+// Whether the entry at `at` is an area not in use and nothing more: its
+// number and its in-use flag, each under its key.
+template <typename Block>
+bool IsUnusedArea(std::span<const Item> entries, std::size_t at) {
+  constexpr std::uint32_t kItems = 4;
+  if (entries[at].span != kItems || entries.size() - at < kItems) {
+    return false;
+  }
+  // The keys are the section's constants, known by their address.
+  const auto is = [](const Item& member, std::string_view key) {
+    return member.key.data() == key.data() && member.key.size() == key.size();
+  };
+  return is(entries[at + 1], Block::kNumber) && is(entries[at + 2], Block::kInUse) &&
+         entries[at + 2].value.number == 0;
+}
+
 }  // namespace
 
 // " * Message Area   7 * ", then " - [ Unused ]" for an area not in use, or
@@ -561,34 +577,50 @@ struct AreaBlockForm<SectionForm::FileAreas> {
 template <SectionForm Form>
 void TextRenderer::AreaBlocks(Items entries) {
   using Block = AreaBlockForm<Form>;
-  ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
-    EntryMembers members(area);
-    const std::uint64_t number = members.Number(Block::kNumber);
-    const bool in_use = members[Block::kInUse].number != 0;
-    WriteAreaLine(report_, Block::kLines[in_use ? 1 : 0], number);
-    if (!in_use) {
-      return;
+  for (std::size_t at = 0; at < entries.size();) {
+    // Most areas are not in use, one line each, written without a look for
+    // their members.
+    if (IsUnusedArea<Block>(entries, at)) {
+      WriteAreaLine(report_, Block::kLines[0],
+                    static_cast<std::uint64_t>(entries[at + 1].value.number));
+      at += entries[at].span;
+      continue;
     }
-    // The access columns have their own grid, and are looked for among the
-    // access members; every other labelled member is a line.
-    std::size_t first_access = area.size();
-    for (std::size_t at = 0; at < area.size(); ++at) {
-      if (area[at].value.kind != ValueKind::Access) {
-        Labelled(area[at]);
-      } else if (first_access == area.size()) {
-        first_access = at;
-      }
+    const std::size_t after = AfterGroup(entries, at);
+    AreaBlock<Form>(entries.subspan(at + 1, after - at - 2));
+    at = after;
+  }
+}
+
+template <SectionForm Form>
+void TextRenderer::AreaBlock(Items area) {
+  using Block = AreaBlockForm<Form>;
+  EntryMembers members(area);
+  const std::uint64_t number = members.Number(Block::kNumber);
+  const bool in_use = members[Block::kInUse].number != 0;
+  WriteAreaLine(report_, Block::kLines[in_use ? 1 : 0], number);
+  if (!in_use) {
+    return;
+  }
+  // The access columns have their own grid, and are looked for among the
+  // access members; every other labelled member is a line.
+  std::size_t first_access = area.size();
+  for (std::size_t at = 0; at < area.size(); ++at) {
+    if (area[at].value.kind != ValueKind::Access) {
+      Labelled(area[at]);
+    } else if (first_access == area.size()) {
+      first_access = at;
     }
-    EntryMembers access(area.subspan(first_access));
-    if constexpr (Form == SectionForm::MessageAreas) {
-      EmptyLine();
-      WriteAccessColumns<kMessageAreaGrid, kMessageAreaColumns>(report_, access);
-    } else {
-      WriteAccessColumns<kFileAreaGrid, kFileAreaColumns>(report_, access);
-      EmptyLine();
-    }
+  }
+  EntryMembers access(area.subspan(first_access));
+  if constexpr (Form == SectionForm::MessageAreas) {
     EmptyLine();
-  });
+    WriteAccessColumns<kMessageAreaGrid, kMessageAreaColumns>(report_, access);
+  } else {
+    WriteAccessColumns<kFileAreaGrid, kFileAreaColumns>(report_, access);
+    EmptyLine();
+  }
+  EmptyLine();
 }
 
 // " 17 Harbour Light Chatter": each member's number and name.

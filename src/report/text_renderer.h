@@ -41,6 +41,8 @@ class TextRenderer final : public ReportRenderer {
   void Entries(Items entries, SectionForm form);
   template <SectionForm Form>
   void AreaBlocks(Items entries);
+  template <SectionForm Form>
+  void AreaBlock(Items area);
   void DefaultCombined(Items entries);
   void ExternalProtocols(Items entries);
   void Events(Items entries);
