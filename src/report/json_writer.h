@@ -115,6 +115,13 @@ class JsonWriter {
   // of thousands of security levels). Keys of plain ASCII.
   void NumberAndNames(std::string_view number_key, std::int64_t number, std::string_view names_key,
                       std::uint32_t bits, std::span<const std::string_view> names);
+  // An object of two members, a number and a literal (true, false or null):
+  // {"number_key": number, "literal_key": literal}, written as Open, Member,
+  // Number, Member, Literal and Close would write it, from pieces laid out
+  // once for the keys, the literal and the depth (most areas of a board are
+  // their number and "not in use"). Keys of plain ASCII.
+  void NumberAndLiteral(std::string_view number_key, std::int64_t number,
+                        std::string_view literal_key, std::string_view literal);
   // A short string of printable ASCII that needs no escape ("A1", "Sun"),
   // copied as it is.
   void PlainString(std::string_view ascii) {
@@ -207,6 +214,8 @@ class JsonWriter {
                                             std::string_view names_key);
   [[gnu::noinline]] void LayOutObjectTail(std::uint32_t bits,
                                           std::span<const std::string_view> names);
+  [[gnu::noinline]] void LayOutPairPieces(std::string_view number_key, std::string_view literal_key,
+                                          std::string_view literal);
   // The member line of the innermost container, after it was opened or an
   // inner one closed: the quote moved to the end of the indent.
   void LayOutLine() {
@@ -256,6 +265,21 @@ class JsonWriter {
     std::size_t tail_size = 0;
     std::array<char, 2 * kObjectPiece + kMostNames * kPieceWidth + 96> tail;
   };
+  // The pieces of the last NumberAndLiteral object written: its opening
+  // with the first key, and all that follows the number.
+  struct PairPieces {
+    const char* number_key = nullptr;
+    std::size_t number_key_size = 0;
+    const char* literal_key = nullptr;
+    std::size_t literal_key_size = 0;
+    const char* literal = nullptr;
+    std::size_t literal_size = 0;
+    std::size_t depth = 0;
+    std::size_t head_size = 0;
+    std::array<char, kObjectPiece> head;
+    std::size_t tail_size = 0;
+    std::array<char, 2 * kObjectPiece> tail;
+  };
   // The pieces of the last list of names written, at its depth.
   struct NamePieces {
     const std::string_view* names = nullptr;
@@ -295,6 +319,7 @@ class JsonWriter {
   std::size_t depth_ = 0;
   NamePieces pieces_;
   ObjectPieces object_pieces_;
+  PairPieces pair_pieces_;
 };
 
 }  // namespace quillmark
