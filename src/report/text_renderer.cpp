@@ -43,9 +43,14 @@ class EntryMembers {
 
   // The member's value; a blank value when the entry has no such member.
   const Value& operator[](std::string_view key) {
-    if (next_ < members_.size() && members_[next_].key.data() == key.data() &&
-        members_[next_].key.size() == key.size()) [[likely]] {
+    if (Is(next_, key)) [[likely]] {
       return members_[next_++].value;
+    }
+    // A member the renderer has no use for, passed over (an event's in-use
+    // flag).
+    if (Is(next_ + 1, key)) {
+      next_ += 2;
+      return members_[next_ - 1].value;
     }
     return Look(key);
   }
@@ -54,6 +59,10 @@ class EntryMembers {
   }
 
  private:
+  bool Is(std::size_t at, std::string_view key) const {
+    return at < members_.size() && members_[at].key.data() == key.data() &&
+           members_[at].key.size() == key.size();
+  }
   [[gnu::noinline]] const Value& Look(std::string_view key) {
     const std::size_t count = members_.size();
     for (std::size_t looked = 0; looked < count; ++looked) {
@@ -105,6 +114,9 @@ struct AreaLine {
 };
 
 constexpr AreaLine MakeAreaLine(std::string_view heading, std::string_view tail) {
+  if (tail.empty() || tail[0] != ' ') {
+    throw "an area's number is followed by a space";
+  }
   AreaLine line;
   std::size_t at = 0;
   for (const char c : heading) {
@@ -156,21 +168,28 @@ constexpr std::array<std::array<char, 2>, 100> kTwoDigits = MakeTwoDigits();
   report.Text("\r\n");
 }
 
+// "  0 " to "999 ": a number below 1000 right-aligned in three columns, and
+// the space that follows it on an area's first line, to be put in whole.
+constexpr std::array<std::array<char, 4>, 1000> MakeAreaNumbers() {
+  std::array<std::array<char, 4>, 1000> numbers{};
+  for (std::size_t number = 0; number < numbers.size(); ++number) {
+    const std::array<char, 2>& tens_and_ones = kTwoDigits[number % 100];
+    numbers[number] = {number >= 100 ? static_cast<char>('0' + number / 100) : ' ',
+                       number >= 10 ? tens_and_ones[0] : ' ', tens_and_ones[1], ' '};
+  }
+  return numbers;
+}
+constexpr std::array<std::array<char, 4>, 1000> kAreaNumbers = MakeAreaNumbers();
+
 // " * Message Area   7 * ": the number right-aligned in three columns.
 inline void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t number) {
-  if (number >= 1000) [[unlikely]] {
+  if (number >= kAreaNumbers.size()) [[unlikely]] {
     WriteWideAreaLine(report, line, number);
     return;
   }
   char* const start = report.Reserve(AreaLine::kRoom);
   std::memcpy(start, line.text.data(), AreaLine::kRoom);
-  char* const digits = start + line.number_at;
-  const auto below_1000 = static_cast<std::uint32_t>(number);
-  const std::uint32_t hundreds = below_1000 / 100;
-  const std::array<char, 2>& tens_and_ones = kTwoDigits[below_1000 - hundreds * 100];
-  digits[0] = below_1000 >= 100 ? static_cast<char>('0' + hundreds) : ' ';
-  digits[1] = below_1000 >= 10 ? tens_and_ones[0] : ' ';
-  digits[2] = tens_and_ones[1];
+  std::memcpy(start + line.number_at, kAreaNumbers[number].data(), 4);
   report.Commit(line.size);
 }
 
