@@ -278,12 +278,53 @@ void WriteAccessColumns(ReportWriter& report, EntryMembers& area) {
   report.Commit(Grid.size);
 }
 
+// The text of a value that the text report shows as one stored or fixed
+// piece (a text, a pattern of flags or days, a choice's words); false for a
+// value whose text is made (a number, "Unknown (N)").
+[[gnu::always_inline]] inline bool OnePiece(const Value& value, std::string_view& piece) {
+  switch (value.kind) {
+    case ValueKind::Blank:
+      piece = {};
+      return true;
+    case ValueKind::Text:
+      piece = value.text;
+      return true;
+    case ValueKind::Unsigned:
+    case ValueKind::Signed:
+    case ValueKind::Character:
+    case ValueKind::Address:
+    case ValueKind::Version:
+    case ValueKind::Access:
+      return false;
+    default:
+      break;
+  }
+  const auto code = static_cast<std::uint8_t>(value.number);
+  if (value.damage == Damage::NoWord) {
+    return false;
+  }
+  switch (value.kind) {
+    case ValueKind::Flags:
+      piece = FlagsText(code);
+      return true;
+    case ValueKind::Days:
+      piece = DaysText(code);
+      return true;
+    default:
+      break;
+  }
+  piece = FixedShownText(value.kind, code);
+  return !piece.empty();
+}
+
 }  // namespace
 
 void WriteValueText(ReportWriter& report, const Value& value) {
+  if (std::string_view piece; OnePiece(value, piece)) {
+    report.Text(piece);
+    return;
+  }
   switch (value.kind) {
-    case ValueKind::Blank:
-      return;
     case ValueKind::Unsigned:
       report.Unsigned(static_cast<std::uint64_t>(value.number));
       return;
@@ -320,20 +361,6 @@ void WriteValueText(ReportWriter& report, const Value& value) {
   const auto code = static_cast<std::uint8_t>(value.number);
   if (value.damage == Damage::NoWord) {
     report.Text(UnknownValueText(code));
-    return;
-  }
-  switch (value.kind) {
-    case ValueKind::Flags:
-      report.Text(FlagsText(code));
-      return;
-    case ValueKind::Days:
-      report.Text(DaysText(code));
-      return;
-    default:
-      break;
-  }
-  if (const std::string_view fixed = FixedShownText(value.kind, code); !fixed.empty()) {
-    report.Text(fixed);
     return;
   }
   report.Text(ShownText(value.kind, code));
@@ -675,22 +702,74 @@ void TextRenderer::Events(Items entries) {
   namespace key = report_key::events;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items event) {
     EntryMembers members(event);
+    const std::uint64_t number = members.Number(key::number);
+    const Value& time = members[key::time];
+    const Value& status = members[key::status];
+    const std::uint64_t errorlevel = members.Number(key::errorlevel);
+    const Value& forced = members[key::forced];
+    const Value& days = members[key::days];
+    const Value& trailing_text = members[key::trailing_text];
+    // Most lines are two numbers and pieces of text, laid out in one go.
+    EventPieces pieces;
+    if (OnePiece(time, pieces[0]) && OnePiece(status, pieces[1]) && OnePiece(forced, pieces[2]) &&
+        OnePiece(days, pieces[3]) && OnePiece(trailing_text, pieces[4])) [[likely]] {
+      EventLine(number, errorlevel, pieces);
+      return;
+    }
     report_.Text("  ");
-    report_.Unsigned(members.Number(key::number), 2);
+    report_.Unsigned(number, 2);
     report_.Text("        ");
-    WriteValueText(report_, members[key::time]);
+    WriteValueText(report_, time);
     report_.Text("  ");
-    WriteValueText(report_, members[key::status]);
+    WriteValueText(report_, status);
     report_.Text("      ");
-    report_.Unsigned(members.Number(key::errorlevel), 3);
+    report_.Unsigned(errorlevel, 3);
     report_.Text("       ");
-    WriteValueText(report_, members[key::forced]);
+    WriteValueText(report_, forced);
     report_.Text("     ");
-    WriteValueText(report_, members[key::days]);
+    WriteValueText(report_, days);
     report_.Text("  ");
-    WriteValueText(report_, members[key::trailing_text]);
+    WriteValueText(report_, trailing_text);
     EndLine();
   });
+}
+
+// The line as the pieces above write it, the numbers right-aligned in two
+// and three columns.
+void TextRenderer::EventLine(std::uint64_t number, std::uint64_t errorlevel,
+                             const EventPieces& pieces) {
+  const DecimalText number_text(number);
+  const DecimalText errorlevel_text(errorlevel);
+  const std::string_view number_digits = number_text.view();
+  const std::string_view errorlevel_digits = errorlevel_text.view();
+  const std::size_t number_width = std::max<std::size_t>(2, number_digits.size());
+  const std::size_t errorlevel_width = std::max<std::size_t>(3, errorlevel_digits.size());
+  std::size_t size = 2 + number_width + 8 + 2 + 6 + errorlevel_width + 7 + 5 + 2 + 2;
+  for (const std::string_view piece : pieces) {
+    size += piece.size();
+  }
+  char* out = report_.Reserve(size);
+  const auto put = [&out](std::string_view text) { out = CopyText(out, text); };
+  const auto put_number = [&](std::string_view digits, std::size_t width) {
+    out = std::fill_n(out, width - digits.size(), ' ');
+    put(digits);
+  };
+  put("  ");
+  put_number(number_digits, number_width);
+  put("        ");
+  put(pieces[0]);
+  put("  ");
+  put(pieces[1]);
+  put("      ");
+  put_number(errorlevel_digits, errorlevel_width);
+  put("       ");
+  put(pieces[2]);
+  put("     ");
+  put(pieces[3]);
+  put("  ");
+  put(pieces[4]);
+  put("\r\n");
+  report_.Commit(size);
 }
 
 // All ten entries, empty ones included; every label is 34 characters wide
