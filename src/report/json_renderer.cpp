@@ -425,9 +425,8 @@ std::string_view NumberAndYesNo(std::span<const Item> items, std::size_t at) {
 std::size_t JsonRenderer::NumberAndYesNoObjects(std::span<const Item> items, std::size_t at) {
   for (std::string_view yes_no; !(yes_no = NumberAndYesNo(items, at)).empty();
        at += items[at].span) {
-    json_.Member(items[at].key);
-    json_.NumberAndLiteral(items[at + 1].key, items[at + 1].value.number, items[at + 2].key,
-                           yes_no);
+    json_.MemberNumberAndLiteral(items[at].key, items[at + 1].key, items[at + 1].value.number,
+                                 items[at + 2].key, yes_no);
     if (at + items[at].span == items.size()) {
       return at + items[at].span;
     }

@@ -455,41 +455,34 @@ void JsonWriter::NumberAndNames(std::string_view number_key, std::int64_t number
   has_members_ = outer.has_members;
 }
 
-void JsonWriter::NumberAndLiteral(std::string_view number_key, std::int64_t number,
-                                  std::string_view literal_key, std::string_view literal) {
-  PairPieces& pieces = pair_pieces_;
+void JsonWriter::LayOutAndPutPair(std::string_view key, std::string_view number_key,
+                                  std::int64_t number, std::string_view literal_key,
+                                  std::string_view literal) {
   constexpr std::size_t kLongestLiteral = 5;
-  if (number_key.size() > kLongestPieceKey || literal_key.size() > kLongestPieceKey ||
+  if (in_object_ || number_key.size() > kLongestPieceKey || literal_key.size() > kLongestPieceKey ||
       literal.size() > kLongestLiteral) {
-    Open(Shape::Object);
-    Member(number_key);
-    Number(number);
-    Member(literal_key);
-    Literal(literal);
-    Close();
+    Member(key);
+    NumberAndLiteralInPieces(number_key, number, literal_key, literal);
     return;
   }
-  if (pieces.number_key != number_key.data() || pieces.number_key_size != number_key.size() ||
-      pieces.literal_key != literal_key.data() || pieces.literal_key_size != literal_key.size() ||
-      pieces.literal != literal.data() || pieces.literal_size != literal.size() ||
-      pieces.depth != depth_) {
-    LayOutPairPieces(number_key, literal_key, literal);
-  }
-  // One look for room, for all of it: nothing after it can stop the writing
-  // half-way, so the object needs no level of its own.
-  Room(pieces.head.size() + 24 + pieces.tail.size());
-  char* out = CopyText(out_, std::string_view(pieces.head.data(), pieces.head_size));
-  auto magnitude = static_cast<std::uint64_t>(number);
-  if (number < 0) {
-    *out++ = '-';
-    magnitude = 0 - magnitude;
-  }
-  out = Digits(out, magnitude);
-  out_ = CopyText(out, std::string_view(pieces.tail.data(), pieces.tail_size));
+  LayOutPairPieces(number_key, literal_key, literal);
+  PutPairEntry(number);
+}
+
+// The object alone, after its member's key.
+void JsonWriter::NumberAndLiteralInPieces(std::string_view number_key, std::int64_t number,
+                                          std::string_view literal_key, std::string_view literal) {
+  Open(Shape::Object);
+  Member(number_key);
+  Number(number);
+  Member(literal_key);
+  Literal(literal);
+  Close();
 }
 
 void JsonWriter::LayOutPairPieces(std::string_view number_key, std::string_view literal_key,
                                   std::string_view literal) {
+  // Called in an array, as an entry starts.
   PairPieces& pieces = pair_pieces_;
   pieces.number_key = number_key.data();
   pieces.number_key_size = number_key.size();
@@ -498,8 +491,9 @@ void JsonWriter::LayOutPairPieces(std::string_view number_key, std::string_view 
   pieces.literal = literal.data();
   pieces.literal_size = literal.size();
   pieces.depth = depth_;
-  // As Open, Member and Close lay them out: the members' indent one level
-  // in, the closing brace's at this level.
+  // As Member, Open, Member and Close lay them out: the entry's separator
+  // and member line, the members' indent one level in, the closing brace's
+  // at this level.
   const std::size_t member_indent = std::min(kIndentCopy, 2 * (depth_ + 1));
   const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
   const auto member = [&](char* out, char first, std::string_view key) {
@@ -517,8 +511,10 @@ void JsonWriter::LayOutPairPieces(std::string_view number_key, std::string_view 
     }
     return out;
   };
-  pieces.head_size =
-      static_cast<std::size_t>(member(pieces.head.data(), '{', number_key) - pieces.head.data());
+  char* head = pieces.head.data();
+  *head++ = ',';
+  head = std::copy_n(line_.data(), line_size_, head);
+  pieces.head_size = static_cast<std::size_t>(member(head, '{', number_key) - pieces.head.data());
   char* out = member(pieces.tail.data(), ',', literal_key);
   out = std::copy(literal.begin(), literal.end(), out);
   if (!compact_) {
