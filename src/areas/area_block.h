@@ -32,18 +32,31 @@ constexpr bool FlagSetsInARow(std::span<const AccessColumn> columns) {
   });
 }
 
-// An area not in use: its number and its in-use flag alone. Most areas of
-// a board are these, so the entry's four items are made in one room.
-inline void AddUnusedArea(SectionDocument& out, std::string_view number_key,
-                          std::string_view in_use_key, std::size_t number) {
+// Areas not in use from `at` on, each its number and its in-use flag alone,
+// until an area `in_use` says is, entry `count`, or `part_items` items in
+// `out`; returns the area after the last one made. Most areas of a board
+// are these, so a run of them is made in one room, in one loop.
+template <typename InUse>
+std::size_t AddUnusedAreas(SectionDocument& out, std::string_view number_key,
+                           std::string_view in_use_key, const RecordTable& areas, std::size_t at,
+                           std::size_t count, std::size_t part_items, InUse in_use) {
   constexpr std::uint32_t kItems = 4;
-  Item* const entry = out.RoomFor(kItems);
-  new (entry) Item(ItemKind::Group, {}, {});
-  entry->span = kItems;
-  new (entry + 1) Item(number_key, {}, Value::Unsigned(number), false);
-  new (entry + 2) Item(in_use_key, {}, Value::Of(ValueKind::YesNo, 0), false);
-  new (entry + 3) Item(ItemKind::End, {}, {});
-  out.Added(kItems);
+  const std::size_t room = part_items > out.size() ? part_items - out.size() : 1;
+  const std::size_t most = std::min(count - at, (room + kItems - 1) / kItems);
+  Item* const first = out.RoomFor(most * kItems);
+  Item* entry = first;
+  const std::size_t end = at + most;
+  do {
+    new (entry) Item(ItemKind::Group, {}, {});
+    entry->span = kItems;
+    new (entry + 1) Item(number_key, {}, Value::Unsigned(at + 1), false);
+    new (entry + 2) Item(in_use_key, {}, Value::Of(ValueKind::YesNo, 0), false);
+    new (entry + 3) Item(ItemKind::End, {}, {});
+    entry += kItems;
+    ++at;
+  } while (at < end && !in_use(areas.Record(at + 1)));
+  out.Added(static_cast<std::size_t>(entry - first));
+  return at;
 }
 
 // Starts the entry of an area in use; the caller adds its fields and ends it.
