@@ -33,13 +33,14 @@ constexpr bool FlagSetsInARow(std::span<const AccessColumn> columns) {
 }
 
 // Areas not in use from `at` on, each its number and its in-use flag alone,
-// until an area `in_use` says is, entry `count`, or `part_items` items in
+// until an area `InUse` says is, entry `count`, or `part_items` items in
 // `out`; returns the area after the last one made. Most areas of a board
 // are these, so a run of them is made in one room, in one loop.
-template <typename InUse>
-std::size_t AddUnusedAreas(SectionDocument& out, std::string_view number_key,
-                           std::string_view in_use_key, const RecordTable& areas, std::size_t at,
-                           std::size_t count, std::size_t part_items, InUse in_use) {
+template <auto InUse>
+[[gnu::noinline]] std::size_t AddUnusedAreas(SectionDocument& out, std::string_view number_key,
+                                             std::string_view in_use_key, const RecordTable& areas,
+                                             std::size_t at, std::size_t count,
+                                             std::size_t part_items) {
   constexpr std::uint32_t kItems = 4;
   const std::size_t room = part_items > out.size() ? part_items - out.size() : 1;
   const std::size_t most = std::min(count - at, (room + kItems - 1) / kItems);
@@ -54,7 +55,7 @@ std::size_t AddUnusedAreas(SectionDocument& out, std::string_view number_key,
     new (entry + 3) Item(ItemKind::End, {}, {});
     entry += kItems;
     ++at;
-  } while (at < end && !in_use(areas.Record(at + 1)));
+  } while (at < end && !InUse(areas.Record(at + 1)));
   out.Added(static_cast<std::size_t>(entry - first));
   return at;
 }

@@ -31,7 +31,7 @@ std::size_t AddFileAreas(const RecordTable& file_areas, const RecordTable& /*sam
   const std::size_t number = at + 1;
   const RecordView area = file_areas.Record(number);
   if (!InUse(area)) {
-    return AddUnusedAreas(out, k::number, k::in_use, file_areas, at, count, part_items, InUse);
+    return AddUnusedAreas<InUse>(out, k::number, k::in_use, file_areas, at, count, part_items);
   }
   EntryWriter entry(out, 2 + std::size(kAreaRows) + std::size(kAccessColumns));
   BeginAreaEntry(entry, k::number, k::in_use, number);

@@ -83,7 +83,7 @@ std::size_t AddMessageAreas(const ConfigRecord& config, const RecordTable& messa
   const std::size_t number = at + 1;
   const RecordView area = message_areas.Record(number);
   if (!InUse(area)) {
-    return AddUnusedAreas(out, k::number, k::in_use, message_areas, at, count, part_items, InUse);
+    return AddUnusedAreas<InUse>(out, k::number, k::in_use, message_areas, at, count, part_items);
   }
   EntryWriter entry(out, kMostMembers);
   BeginAreaEntry(entry, k::number, k::in_use, number);

@@ -436,6 +436,9 @@ std::size_t JsonRenderer::NumberAndYesNoObjects(std::span<const Item> items, std
 
 void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items) {
   const Item* const end = items.data() + items.size();
+  // Where the last group of a number and a yes or no may start.
+  const Item* const last_small_object =
+      items.size() >= kNumberAndYesNoItems ? end - (kNumberAndYesNoItems - 1) : items.data();
   for (const Item* item = items.data(); item != end; ++item) {
     switch (item->kind) {
       case ItemKind::Field:
@@ -443,7 +446,7 @@ void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items
         PutValue(item->value, item->key);
         break;
       case ItemKind::Group:
-        if (item->span == kNumberAndYesNoItems && end - item >= kNumberAndYesNoItems &&
+        if (item->span == kNumberAndYesNoItems && item < last_small_object &&
             item[2].value.kind == ValueKind::YesNo) {
           const auto at = static_cast<std::size_t>(item - items.data());
           if (const std::size_t after = NumberAndYesNoObjects(items, at); after != at) {
