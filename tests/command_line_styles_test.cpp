@@ -3,6 +3,7 @@
 // final backslash, and a help text in the system's own paths.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,17 @@
 namespace quillmark {
 namespace {
 
+// The board words are views of the process's words, which outlive the
+// run; here the test's words are kept as long as the tests run.
 CommandLine Parse(const std::vector<std::string>& words, CommandLineStyle style) {
-  const std::vector<std::string_view> arguments(words.begin(), words.end());
+  static std::deque<std::vector<std::string>> kept;
+  const std::vector<std::string>& held = kept.emplace_back(words);
+  const std::vector<std::string_view> arguments(held.begin(), held.end());
   return ParseCommandLine(arguments, style);
+}
+
+std::vector<std::string> Words(const std::vector<std::string_view>& views) {
+  return {views.begin(), views.end()};
 }
 
 TEST(CommandLineStyles, WindowsSwitchesAskForHelpOrVersionOnlyOnWindows) {
@@ -49,13 +58,13 @@ TEST(CommandLineStyles, WindowsSwitchesAskForHelpOrVersionOnlyOnWindows) {
     const CommandLine posix = Parse(c.args, CommandLineStyle::Posix);
     EXPECT_EQ(posix.action, c.posix) << text;
     if (c.posix == A::Report) {
-      EXPECT_EQ(posix.boards, c.posix_boards) << text;
+      EXPECT_EQ(Words(posix.boards), c.posix_boards) << text;
     }
   }
   // After "--" every word is a board, "/h" too.
   const CommandLine after = Parse({"--", "/h"}, CommandLineStyle::Windows);
   EXPECT_EQ(after.action, A::Report);
-  EXPECT_EQ(after.boards, std::vector<std::string>{"/h"});
+  EXPECT_EQ(Words(after.boards), std::vector<std::string>{"/h"});
 }
 
 TEST(CommandLineStyles, ABoardWordEndingInAQuoteIsReadWithoutItOnWindows) {
@@ -72,8 +81,8 @@ TEST(CommandLineStyles, ABoardWordEndingInAQuoteIsReadWithoutItOnWindows) {
       {{"\""}, {"\""}, {"\""}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Parse(c.args, CommandLineStyle::Windows).boards, c.windows) << c.args.back();
-    EXPECT_EQ(Parse(c.args, CommandLineStyle::Posix).boards, c.posix) << c.args.back();
+    EXPECT_EQ(Words(Parse(c.args, CommandLineStyle::Windows).boards), c.windows) << c.args.back();
+    EXPECT_EQ(Words(Parse(c.args, CommandLineStyle::Posix).boards), c.posix) << c.args.back();
   }
   // The value of an option keeps its quote.
   EXPECT_EQ(Parse({"-o", "a\""}, CommandLineStyle::Windows).options.output, "a\"");

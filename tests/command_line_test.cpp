@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -38,9 +39,17 @@ std::string SeeHelp(const std::string& error) {
   return "quillmark: " + error + " (see 'quillmark --help')\n";
 }
 
+// The board words are views of the process's words, which outlive the
+// run; here the test's words are kept as long as the tests run.
 CommandLine Parse(const std::vector<std::string>& words) {
-  const std::vector<std::string_view> arguments(words.begin(), words.end());
+  static std::deque<std::vector<std::string>> kept;
+  const std::vector<std::string>& held = kept.emplace_back(words);
+  const std::vector<std::string_view> arguments(held.begin(), held.end());
   return ParseCommandLine(arguments);
+}
+
+std::vector<std::string> Words(const std::vector<std::string_view>& views) {
+  return {views.begin(), views.end()};
 }
 
 std::string Joined(const std::vector<std::string>& words) {
@@ -86,7 +95,7 @@ TEST(CommandLine, BoardsAndOptionsInAnyOrder) {
     const CommandLine line = Parse(c.args);
     const std::string what = Joined(c.args);
     ASSERT_EQ(line.action, CommandAction::Report) << what << ": " << line.error;
-    EXPECT_EQ(line.boards, c.boards) << what;
+    EXPECT_EQ(Words(line.boards), c.boards) << what;
     EXPECT_EQ(line.options.output, c.output) << what;
     EXPECT_EQ(line.output_dir, c.output_dir) << what;
     EXPECT_EQ(line.options.format == ReportFormat::Json, c.json) << what;

@@ -61,11 +61,12 @@ void AppendStringOrNull(std::string& out, const std::optional<std::string>& text
   }
 }
 
-std::optional<std::string> BoardPathOf(const BoardResult& result) {
-  if (!result.board) {
+std::optional<std::string> BoardPathOf(const BoardList& boards, std::size_t at) {
+  const std::optional<std::string_view> board = boards.Board(at);
+  if (!board) {
     return std::nullopt;
   }
-  return ShownBoardPath(*result.board);
+  return ShownBoardPath(*board);
 }
 
 }  // namespace
@@ -104,36 +105,105 @@ std::string ShownBoardPath(std::string_view board) {
   return Cp437AsUtf8(MaskSecretsInValue(Cp437FromHostText(board)));
 }
 
-std::string IndexLine(const BoardResult& result, const std::vector<BoardResult>& results) {
+BoardResult& BoardList::AddWord(std::size_t word) {
+  BoardResult& result = results_.emplace_back();
+  result.board_index = static_cast<std::uint32_t>(word + 1);
+  result.text = kWordText;
+  return result;
+}
+
+BoardResult& BoardList::AddFound(std::size_t word, std::string_view path) {
+  BoardResult& result = results_.emplace_back();
+  result.board_index = static_cast<std::uint32_t>(word + 1);
+  result.text = static_cast<std::uint32_t>(texts_.size());
+  texts_ += path;
+  texts_ += '\0';
+  return result;
+}
+
+BoardResult& BoardList::AddRa(std::optional<std::string_view> value) {
+  BoardResult& result = results_.emplace_back();
+  result.named_by_ra = true;
+  result.text = kNoText;
+  if (value) {
+    result.text = static_cast<std::uint32_t>(texts_.size());
+    texts_ += *value;
+    texts_ += '\0';
+  }
+  return result;
+}
+
+std::optional<std::string_view> BoardList::Board(std::size_t at) const {
+  const BoardResult& result = results_[at];
+  if (result.text == kNoText) {
+    return std::nullopt;
+  }
+  if (result.text == kWordText) {
+    return words_[result.board_index - 1];
+  }
+  return std::string_view(texts_.data() + result.text);
+}
+
+BoardDetails& BoardList::DetailsFor(std::size_t at) {
+  if (const auto found = details_.find(at); found != details_.end()) {
+    return found->second;
+  }
+  MakeRoomForDetails();
+  room_.key() = at;
+  BoardDetails& details = details_.insert(std::move(room_)).position->second;
+  results_[at].has_details = true;
+  return details;
+}
+
+void BoardList::MakeRoomForDetails() {
+  if (room_.empty()) {
+    std::map<std::size_t, BoardDetails> made;
+    made.try_emplace(0);
+    room_ = made.extract(made.begin());
+  }
+}
+
+const BoardDetails& BoardList::DetailsOf(std::size_t at) const {
+  static const BoardDetails kNone;
+  if (!results_[at].has_details) {
+    return kNone;
+  }
+  return details_.at(at);
+}
+
+std::string IndexLine(const BoardList& boards, std::size_t at,
+                      std::optional<std::string_view> report) {
+  const BoardResult& result = boards[at];
+  const BoardDetails& details = boards.DetailsOf(at);
   std::string line = "{\"board_path\":";
-  AppendStringOrNull(line, BoardPathOf(result));
+  AppendStringOrNull(line, BoardPathOf(boards, at));
   line += ",\"board_index\":";
   line += std::to_string(result.board_index);
   line += ",\"report\":";
-  AppendStringOrNull(line, result.report ? std::optional(Utf8Text(*result.report)) : std::nullopt);
+  AppendStringOrNull(line, report ? std::optional(Utf8Text(*report)) : std::nullopt);
   line += ",\"status\":";
   AppendJsonString(line, StatusWord(result.status));
   line += ",\"exit_code\":";
-  line += result.exit_code ? std::to_string(*result.exit_code) : std::string("null");
+  line += result.has_exit_code ? std::to_string(result.exit_code) : std::string("null");
   line += ",\"unavailable\":[";
-  for (std::size_t i = 0; i < result.unavailable.size(); ++i) {
+  for (std::size_t i = 0; i < details.unavailable.size(); ++i) {
     line += i == 0 ? "" : ",";
-    AppendJsonString(line, result.unavailable[i]);
+    AppendJsonString(line, details.unavailable[i]);
   }
   line += "],\"stop\":";
   if (result.stopped) {
     line += "{\"file\":";
     AppendStringOrNull(line,
-                       result.stop_file.empty() ? std::nullopt : std::optional(result.stop_file));
+                       details.stop_file.empty() ? std::nullopt : std::optional(details.stop_file));
     line += ",\"reason\":";
-    AppendJsonString(line, Utf8Text(result.stop_reason));
+    AppendJsonString(line, Utf8Text(details.stop_reason));
     line += '}';
   } else {
     line += "null";
   }
   line += ",\"same_as\":";
-  AppendStringOrNull(line, result.same_as && *result.same_as < results.size()
-                               ? BoardPathOf(results[*result.same_as])
+  AppendStringOrNull(line, result.has_same_as && result.same_as < boards.size()
+                               ? BoardPathOf(boards, result.same_as)
                                : std::nullopt);
   line += "}\n";
   return line;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "driver/environment_probe.h"
 #include "driver/environment_section.h"
 #include "driver/environment_text.h"
+#include "driver/first_of_report.h"
 #include "driver/make_console.h"
 #include "platform/archive_host.h"
 #include "platform/host_wrapper.h"
@@ -58,11 +58,18 @@ class BoardsHost final : public HostWrapper {
 
 // The report path of `board` (RA's board when none) below `output_dir`,
 // relative to it.
-std::string ReportPathFor(Host& host, const std::optional<std::string>& board,
+std::string ReportPathFor(Host& host, std::optional<std::string_view> board,
                           const CommandLine& command) {
-  const std::string value = board ? *board : LookupEnvironment(host.EnvironmentBlock(), "RA");
+  const std::string value =
+      board ? std::string(*board) : LookupEnvironment(host.EnvironmentBlock(), "RA");
   return ReportPathBelow({}, host.BoardPath(SystemPathFrom(value)),
                          DefaultReportName(command.options.format), host.HostPathStyle());
+}
+
+// The board as its run is given it: none for RA's board, which the run
+// finds itself.
+std::optional<std::string_view> BoardOption(const BoardList& boards, std::size_t at) {
+  return boards[at].named_by_ra ? std::nullopt : boards.Board(at);
 }
 
 // `relative` below the output directory.
@@ -76,11 +83,12 @@ std::unique_ptr<Console> SilentConsole() {
 }
 
 // A board that is not run: its status, exit code and why.
-void SetNotRun(BoardResult& result, BoardStatus status, std::string reason) {
+void SetNotRun(BoardList& boards, std::size_t at, BoardStatus status, std::string reason) {
+  BoardResult& result = boards[at];
   result.status = status;
-  result.exit_code = exit_code::ConfigNotOpened;
+  result.SetExitCode(exit_code::ConfigNotOpened);
   result.stopped = true;
-  result.stop_reason = std::move(reason);
+  boards.DetailsFor(at).stop_reason = std::move(reason);
 }
 
 // The board's files as an archive's members are looked for: each name and
@@ -104,56 +112,57 @@ constexpr std::string_view kNoBoardReason = "no CONFIG.RA at or below it";
 // word that names an archive is searched so too. Under --output-dir (and
 // with --recursive) a word that names no directory is not run. Whether a
 // break ended the search is `broken`.
-std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& command, bool& broken) {
-  std::vector<BoardResult> plan;
-  plan.reserve(command.boards.size());
+void PlanBoards(ArchiveHost& host, const CommandLine& command, BoardList& plan, bool& broken) {
   const bool probe = !command.output_dir.empty() || command.recursive || command.check;
-  const auto names_directory = [&](BoardResult& result, std::string_view value) {
+  // Why `value` names no directory to report; none when it does.
+  const auto not_a_directory = [&](std::string_view value) -> std::optional<std::string> {
     std::string reason;
     const int error = host.ProbeDirectory(SystemPathFrom(value), reason);
     if (error == io_error::None) {
-      return true;
+      return std::nullopt;
     }
-    SetNotRun(result, BoardStatus::NotADirectory,
-              reason.empty() ? std::string(IoErrorText(error)) : std::move(reason));
-    return false;
+    return reason.empty() ? std::string(IoErrorText(error)) : std::move(reason);
+  };
+  const auto add_not_a_directory = [&](std::string reason) {
+    SetNotRun(plan, plan.size() - 1, BoardStatus::NotADirectory, std::move(reason));
   };
   if (command.boards.empty()) {
-    BoardResult result;
-    result.named_by_ra = true;
-    if (const std::optional<std::string_view> ra = FindEnvironment(host.EnvironmentBlock(), "RA");
-        ra && !ra->empty()) {
-      result.board = std::string(*ra);
-      // RA may name a board inside an archive; it is one board still.
-      if (ra->find('!') != std::string_view::npos) {
-        host.NamesArchive(SystemPathFrom(*ra));
-      }
-      if (probe) {
-        names_directory(result, *ra);
+    const std::optional<std::string_view> ra = FindEnvironment(host.EnvironmentBlock(), "RA");
+    if (!ra || ra->empty()) {
+      plan.AddRa(std::nullopt);
+      return;
+    }
+    plan.AddRa(*ra);
+    // RA may name a board inside an archive; it is one board still.
+    if (ra->find('!') != std::string_view::npos) {
+      host.NamesArchive(SystemPathFrom(*ra));
+    }
+    if (probe) {
+      if (std::optional<std::string> reason = not_a_directory(*ra)) {
+        add_not_a_directory(std::move(*reason));
       }
     }
-    plan.push_back(std::move(result));
-    return plan;
+    return;
   }
   const std::function<bool()> keep_walking = [&] {
     broken = broken || host.PendingTerminationSignal() != 0 || host.TakeBreakRequest();
     return !broken;
   };
   for (std::size_t word = 0; word < command.boards.size() && !broken; ++word) {
-    BoardResult result;
-    result.board = command.boards[word];
-    result.board_index = word + 1;
-    const bool archive = host.NamesArchive(SystemPathFrom(command.boards[word]));
-    if (probe && !archive && !names_directory(result, command.boards[word])) {
-      plan.push_back(std::move(result));
-      continue;
+    const std::string_view named = command.boards[word];
+    const bool archive = host.NamesArchive(SystemPathFrom(named));
+    if (probe && !archive) {
+      if (std::optional<std::string> reason = not_a_directory(named)) {
+        plan.AddWord(word);
+        add_not_a_directory(std::move(*reason));
+        continue;
+      }
     }
     if (!command.recursive && !archive) {
-      plan.push_back(std::move(result));
+      plan.AddWord(word);
       continue;
     }
-    std::vector<FoundPlace> found =
-        host.FindBoards(command.boards[word], SystemPathFrom(command.boards[word]), keep_walking);
+    std::vector<FoundPlace> found = host.FindBoards(named, SystemPathFrom(named), keep_walking);
     std::sort(found.begin(), found.end(),
               [](const FoundPlace& a, const FoundPlace& b) { return a.path < b.path; });
     bool any_board = false;
@@ -161,30 +170,25 @@ std::vector<BoardResult> PlanBoards(ArchiveHost& host, const CommandLine& comman
     bool unreadable_archive = false;
     for (FoundPlace& place : found) {
       unreadable_archive =
-          unreadable_archive || (archive && place.unreadable && place.path == command.boards[word]);
-      BoardResult board;
-      board.board = std::move(place.path);
-      board.board_index = word + 1;
+          unreadable_archive || (archive && place.unreadable && place.path == named);
+      plan.AddFound(word, place.path);
       if (place.unreadable) {
         SetNotRun(
-            board, BoardStatus::Unreadable,
+            plan, plan.size() - 1, BoardStatus::Unreadable,
             place.reason.empty() ? std::string(IoErrorText(place.error)) : std::move(place.reason));
       }
       any_board = any_board || !place.unreadable;
-      plan.push_back(std::move(board));
     }
     if (!any_board && !broken && !unreadable_archive) {
-      SetNotRun(result, BoardStatus::NoBoard, std::string(kNoBoardReason));
-      plan.push_back(std::move(result));
+      plan.AddWord(word);
+      SetNotRun(plan, plan.size() - 1, BoardStatus::NoBoard, std::string(kNoBoardReason));
     }
   }
-  return plan;
 }
 
 // The index, replaced whole; a failure has its stop line and makes the run
 // fail if nothing else did.
-void WriteIndex(Host& host, const CommandLine& command, const std::vector<BoardResult>& results,
-                int& exit_status) {
+void WriteIndex(Host& host, const CommandLine& command, const BoardList& boards, int& exit_status) {
   std::string reason;
   host.MakeDirectories(command.output_dir, reason);
   const std::string path = BelowOutputDirectory(host, command, kIndexName);
@@ -201,9 +205,14 @@ void WriteIndex(Host& host, const CommandLine& command, const std::vector<BoardR
       error = index.file->Write({bytes, lines.size()});
       lines.clear();
     };
-    for (std::size_t at = 0; at < results.size() && error == io_error::None; ++at) {
-      lines += IndexLine(results[at], results);
-      if (lines.size() >= kIndexBlock || at + 1 == results.size()) {
+    for (std::size_t at = 0; at < boards.size() && error == io_error::None; ++at) {
+      // The report's path is made again: a run keeps none for each board.
+      std::optional<std::string> report;
+      if (boards[at].report_opened) {
+        report = ReportPathFor(host, BoardOption(boards, at), command);
+      }
+      lines += IndexLine(boards, at, report);
+      if (lines.size() >= kIndexBlock || at + 1 == boards.size()) {
         write();
       }
     }
@@ -224,9 +233,9 @@ void WriteIndex(Host& host, const CommandLine& command, const std::vector<BoardR
 }
 
 // "quillmark: PATH: reason": the stop line of a board that is not run.
-std::string NotRunLine(const BoardResult& result, PathStyle style) {
-  return "quillmark: " + ShownName(result.board.value_or(std::string()), style) + ": " +
-         result.stop_reason + "\n";
+std::string NotRunLine(const BoardList& boards, std::size_t at, PathStyle style) {
+  return "quillmark: " + ShownName(boards.Board(at).value_or(std::string_view()), style) + ": " +
+         boards.DetailsOf(at).stop_reason + "\n";
 }
 
 // The board as its findings name it, from the run's list of boards: the
@@ -234,13 +243,14 @@ std::string NotRunLine(const BoardResult& result, PathStyle style) {
 // bytes escaped; its JSON line has its board_path and board_index as the
 // index has them (a board that is checked is named by its run as its JSON
 // report would be). RA's board with RA unset is the root directory.
-CheckedBoard CheckedBoardOf(const BoardResult& result, PathStyle style) {
+CheckedBoard CheckedBoardOf(const BoardList& boards, std::size_t at, PathStyle style) {
+  const std::optional<std::string_view> named = boards.Board(at);
   CheckedBoard board;
-  board.line_name = ShownName(MaskSecretsInValue(result.board.value_or("/")), style);
-  if (result.board) {
-    board.board_path = ShownBoardPath(*result.board);
+  board.line_name = ShownName(MaskSecretsInValue(named.value_or("/")), style);
+  if (named) {
+    board.board_path = ShownBoardPath(*named);
   }
-  board.board_index = result.board_index;
+  board.board_index = boards[at].board_index;
   return board;
 }
 
@@ -311,7 +321,8 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   bool broken = false;
   ArchiveHost archives(system_host, &MakeArchiveReader, BoardFileWants(),
                        command.recursive && command.archives);
-  std::vector<BoardResult> results = PlanBoards(archives, command, broken);
+  BoardList results(command.boards);
+  PlanBoards(archives, command, results, broken);
   // Where no board lies in an archive, the runs see the system's host.
   Host& host = archives.MetArchive() ? static_cast<Host&>(archives) : system_host;
   // Only an archive's boards get here beyond the command line's check.
@@ -338,8 +349,10 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
   // JSON on standard output is JSON Lines, one board or many; a file holds
   // one indented document.
   const bool json_lines = on_standard_output && command.options.format == ReportFormat::Json;
-  // The first board of each report path, for its later names.
-  std::map<std::string, std::size_t> first_of_report;
+  std::optional<FirstOfReport> first_of_report;
+  if (has_index) {
+    first_of_report.emplace(results.size());
+  }
   EnvironmentListingMemo environment_memo;
   int signal_number = 0;
   std::optional<FindingsStream> findings_stream;
@@ -362,16 +375,16 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
       break;
     }
     if (result.status != BoardStatus::NotReached) {
-      boards_host.WriteStandardError(NotRunLine(result, host.HostPathStyle()));
+      boards_host.WriteStandardError(NotRunLine(results, i, host.HostPathStyle()));
       if (command.check) {
         // Its JSON line says why it was not checked.
         FindingsRenderer(findings,
                          command.options.format == ReportFormat::Json ? FindingsForm::JsonLines
                                                                       : FindingsForm::Lines,
-                         CheckedBoardOf(result, host.HostPathStyle()))
+                         CheckedBoardOf(results, i, host.HostPathStyle()))
             .SaveAfterStop(RunStop{.kind = StopKind::Fatal,
-                                   .exit_code = result.exit_code.value_or(0),
-                                   .reason = result.stop_reason});
+                                   .exit_code = result.ExitCode().value_or(0),
+                                   .reason = results.DetailsOf(i).stop_reason});
         end_check(result, 0);
       }
       continue;
@@ -383,21 +396,22 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
     if (command.check) {
       options.check = true;
       options.findings = &findings;
-      options.checked_board = CheckedBoardOf(result, host.HostPathStyle());
+      options.checked_board = CheckedBoardOf(results, i, host.HostPathStyle());
     }
-    if (!result.named_by_ra) {
-      options.board = result.board;
+    if (const std::optional<std::string_view> board = BoardOption(results, i)) {
+      options.board = std::string(*board);
     }
-    std::string relative;
-    const std::string* report_path = nullptr;
     if (has_index) {
-      relative = ReportPathFor(host, options.board, command);
-      const auto [first, inserted] = first_of_report.emplace(relative, i);
-      report_path = &first->first;
-      if (!inserted) {
+      const std::string relative = ReportPathFor(host, options.board, command);
+      const std::optional<std::size_t> first =
+          first_of_report->FirstOrAdd(relative, i, [&](std::size_t earlier) {
+            return ReportPathFor(host, BoardOption(results, earlier), command);
+          });
+      if (first) {
         result.status = BoardStatus::SameBoard;
-        result.same_as = first->second;
-        result.exit_code = results[first->second].exit_code;
+        result.same_as = static_cast<std::uint32_t>(*first);
+        result.has_same_as = true;
+        result.SetExitCode(results[*first].ExitCode());
         continue;
       }
       options.output = BelowOutputDirectory(host, command, relative);
@@ -411,20 +425,22 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
             : MakeConsole(boards_host, on_standard_output, report_name);
     if (progress) {
       host.WriteStandardError(
-          progress->Show(i + 1, result.board.value_or(std::string()), host.StandardErrorColumns()));
+          progress->Show(i + 1, results.Board(i).value_or(""), host.StandardErrorColumns()));
     }
+    results.MakeRoomForDetails();
     RunOutcome outcome = RunReport(boards_host, *console, options);
-    result.exit_code = outcome.exit_code;
-    result.unavailable = std::move(outcome.unavailable);
+    result.SetExitCode(outcome.exit_code);
     result.stopped = outcome.stopped;
-    result.stop_file = std::move(outcome.stop_file);
-    result.stop_reason = std::move(outcome.stop_reason);
-    if (outcome.report_opened && has_index) {
-      result.report = report_path;
+    result.report_opened = outcome.report_opened && has_index;
+    result.status = outcome.stopped                ? BoardStatus::Stopped
+                    : !outcome.unavailable.empty() ? BoardStatus::CompleteWithGaps
+                                                   : BoardStatus::Complete;
+    if (outcome.stopped || !outcome.unavailable.empty()) {
+      BoardDetails& details = results.DetailsFor(i);
+      details.unavailable = std::move(outcome.unavailable);
+      details.stop_file = std::move(outcome.stop_file);
+      details.stop_reason = std::move(outcome.stop_reason);
     }
-    result.status = outcome.stopped               ? BoardStatus::Stopped
-                    : !result.unavailable.empty() ? BoardStatus::CompleteWithGaps
-                                                  : BoardStatus::Complete;
     if (outcome.signal_number != 0) {
       signal_number = outcome.signal_number;
       broken = true;
@@ -439,8 +455,8 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
     host.WriteStandardError(progress->Clear(host.StandardErrorColumns()));
   }
   BoardTally tally;
-  for (const BoardResult& result : results) {
-    tally.Add(result.status, result.exit_code.value_or(0));
+  for (std::size_t at = 0; at < results.size(); ++at) {
+    tally.Add(results[at].status, results[at].ExitCode().value_or(0));
   }
   int exit_status = broken && signal_number == 0 ? exit_code::Break : tally.ExitCode();
   if (command.check) {

@@ -119,11 +119,11 @@ bool SameIgnoringCase(std::string_view word, std::string_view lower) {
 
 // A board word as the user meant it: on Windows without the quote that cmd
 // leaves at the end of "C:\My Board\".
-std::string BoardWord(std::string_view word, CommandLineStyle style) {
+std::string_view BoardWord(std::string_view word, CommandLineStyle style) {
   if (style == CommandLineStyle::Windows && word.size() > 1 && word.back() == '"') {
     word.remove_suffix(1);
   }
-  return std::string(word);
+  return word;
 }
 
 // Ends every usage error, which is one line.

@@ -21,8 +21,10 @@ enum class CommandAction {
 struct CommandLine {
   CommandAction action = CommandAction::Report;
   ReportOptions options;
-  // The boards named, in order; empty when the board is RA's.
-  std::vector<std::string> boards;
+  // The boards named, in order; empty when the board is RA's. Views of the
+  // arguments given to ParseCommandLine, which outlive the run: an
+  // archive's tens of thousands of words are held once.
+  std::vector<std::string_view> boards;
   // --output-dir: each board's report goes below it, at the board's path.
   std::string output_dir;
   bool quiet = false;  // -q, --quiet: nothing on the screen

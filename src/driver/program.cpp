@@ -64,16 +64,10 @@ EarlyScreen EarlyScreenOf(int argc, char** argv) {
   return quiet ? EarlyScreen::Nowhere : report_on_output ? EarlyScreen::Error : EarlyScreen::Output;
 }
 
-// The command line, read from the process's words, which are not kept:
-// an archive's words are held once, by the command line.
-CommandLine ProgramCommandLine(int argc, char** argv) {
-  const std::vector<std::string> argument_text = ProcessArguments(argc, argv);
-  const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
-  return ParseCommandLine(arguments);
-}
-
 int Program(Host& host, int argc, char** argv) {
-  CommandLine command = ProgramCommandLine(argc, argv);
+  // The command line's board words are views of these, which last the run.
+  const ProcessArgumentList arguments = ProcessArguments(argc, argv);
+  CommandLine command = ParseCommandLine(arguments.words);
   switch (command.action) {
     case CommandAction::Help:
       return host.WriteStandardOutput(UsageText()) == 0 ? 0 : 1;

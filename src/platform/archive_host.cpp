@@ -140,7 +140,12 @@ bool ArchiveHost::IsArchiveFile(const std::string& path) {
       opened.file->Close();
     }
   }
-  archive_files_.emplace(path, archive);
+  // A directory is no archive, and is looked at once, when its word is
+  // planned: a run over thousands of board directories keeps nothing of
+  // each.
+  if (probed_error_ != io_error::None) {
+    archive_files_.emplace(path, archive);
+  }
   met_archive_ = met_archive_ || archive;
   return archive;
 }

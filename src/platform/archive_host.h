@@ -62,7 +62,8 @@ class ArchiveHost final : public HostWrapper {
   bool met_archive_ = false;
   bool walks_into_archives_;
   ArchiveLimits limits_;
-  // Files looked at, by path: whether each is an archive.
+  // Files looked at, by path: whether each is an archive; directories are
+  // not kept.
   std::map<std::string, bool> archive_files_;
   // The last probe of a directory, which a word's planning asks twice.
   std::string probed_path_;

@@ -21,8 +21,14 @@ int WriteProcessStandardOutput(std::string_view bytes);
 int WriteProcessStandardError(std::string_view bytes);
 
 // The arguments after the program's name, as the host's file names take
-// them (on Windows UTF-8 from the wide command line, not the ANSI one).
-std::vector<std::string> ProcessArguments(int argc, char** argv);
+// them: on POSIX the process's own words, which last as long as it does; on
+// Windows their UTF-8 text from the wide command line (not the ANSI one),
+// kept here. A run over an archive's boards holds each word once.
+struct ProcessArgumentList {
+  std::vector<std::string> converted;
+  std::vector<std::string_view> words;
+};
+ProcessArgumentList ProcessArguments(int argc, char** argv);
 
 // Installs the run's stop handlers: on POSIX the signals (SIGINT a break,
 // SIGTERM and SIGHUP a stop that saves), on Windows the console control

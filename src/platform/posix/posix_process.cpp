@@ -7,8 +7,9 @@ namespace quillmark {
 
 std::unique_ptr<Host> MakeSystemHost() { return std::make_unique<PosixHost>(); }
 
-std::vector<std::string> ProcessArguments(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+ProcessArgumentList ProcessArguments(int argc, char** argv) {
+  ProcessArgumentList arguments;
+  arguments.words.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
   return arguments;
 }
 

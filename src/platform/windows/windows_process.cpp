@@ -19,19 +19,22 @@ int WriteProcessStandardError(std::string_view bytes) {
   return WriteAllToHandle(GetStdHandle(STD_ERROR_HANDLE), bytes);
 }
 
-std::vector<std::string> ProcessArguments(int argc, char** argv) {
+ProcessArgumentList ProcessArguments(int argc, char** argv) {
+  ProcessArgumentList arguments;
   // The narrow argv is in the ANSI code page and loses what it lacks; the
   // wide command line has every character.
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    arguments.words.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return arguments;
   }
-  std::vector<std::string> arguments;
+  arguments.converted.reserve(count > 1 ? static_cast<std::size_t>(count - 1) : 0);
   for (int i = 1; i < count; ++i) {
-    arguments.push_back(Utf8FromUtf16(reinterpret_cast<const char16_t*>(wide[i])));
+    arguments.converted.push_back(Utf8FromUtf16(reinterpret_cast<const char16_t*>(wide[i])));
   }
   LocalFree(wide);
+  arguments.words.assign(arguments.converted.begin(), arguments.converted.end());
   return arguments;
 }
 
