@@ -10,6 +10,15 @@
 # run over all of them against that of one board, less the words and their
 # pointers); and, with valgrind, the instructions each board costs (the
 # run over the 300 boards against the run over one, under `env -i`).
+# Then the same WALK_BOARDS named boards side by side with the floor of a
+# run over many boards (bench/boards_floor.c: each board's five files read
+# and its report replaced through a temporary file, nothing else), both
+# writing into the same output directory in alternating rounds: replacing
+# the reports of the run before and into a fresh directory, on disk (the
+# work directory) and on tmpfs (/dev/shm; the boards are read from the
+# work directory in both); and, with strace (or perf trace), the system
+# calls a board costs, the program's and the floor's (300 boards against
+# one).
 #
 # Usage: bench/boards.sh [BOARDS]    (from any directory; BOARDS defaults to 300)
 #
@@ -17,7 +26,8 @@
 # target, "met" or "not met", and exits 1 when a target is missed: the one
 # run at most half the time of the separate runs, its peak resident memory
 # at most 1.25 times that of a run on one board, the walk at most a tenth of
-# the time of reporting, at most 0.14 ms of wall time a board, at most 64
+# the time of reporting, at most 0.14 ms of wall time a board (the walk's
+# named run, and each of the four side-by-side cases), at most 64
 # bytes a board beyond its word, and at most half the instructions a board
 # cost before the boards of a run shared their directories, their system
 # facts and their environment listing (338 k under `env -i`).
@@ -42,12 +52,22 @@ fi
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" $generator -DCMAKE_BUILD_TYPE=Release -DQUILLMARK_BENCH=ON \
   -DQUILLMARK_TESTS=OFF >/dev/null
-cmake --build "$build" --target quillmark sample_board >/dev/null
+cmake --build "$build" --target quillmark quillmark_boards_floor sample_board >/dev/null
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+shm=""
+cleanup() {
+  rm -rf "$work"
+  if [ -n "$shm" ]; then
+    rm -rf "$shm"
+  fi
+}
+trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  shm=$(mktemp -d -p /dev/shm)
+fi
 cd "$work"
 # A fresh copy, as bench/run.sh times its programs.
 cp "$build/quillmark" "$work/quillmark"
@@ -119,12 +139,83 @@ if command -v valgrind >/dev/null 2>&1; then
   board_instructions=$(((all_instructions - one_instructions) / (boards - 1)))
 fi
 
+# The floor beside the program: the same named boards, the same output
+# directory, alternating rounds. A fresh copy, as the program's.
+cp "$build/bench/quillmark_boards_floor" "$work/quillmark_boards_floor"
+floor="$work/quillmark_boards_floor"
+first_report=$(find wout -path "*/$first_board/RACONFIG.TXT")
+report_bytes=$(wc -c <"$first_report")
+index_bytes=$(wc -c <wout/quillmark-index.jsonl)
+# The floor puts each report where the program does.
+"$floor" floor-layout "$report_bytes" "$index_bytes" tree/*/*
+if [ "$(cd wout && find . -type f | sort)" != "$(cd floor-layout && find . -type f | sort)" ]; then
+  echo "boards.sh: the floor's reports are not where the program puts them" >&2
+  exit 1
+fi
+rm -rf floor-layout
+# CASE OUTPUT_DIR fresh|replacing: three rounds of two runs of each, each
+# run into a directory just removed (fresh) or over the reports of the run
+# before (replacing).
+side_by_side() {
+  out=$2
+  prepare=true
+  if [ "$3" = fresh ]; then
+    prepare="rm -rf '$out'"
+  else
+    "$program" -q --output-dir "$out" tree/*/*
+  fi
+  for round in 1 2 3; do
+    hyperfine --runs 2 --style none --prepare "$prepare" --export-json "$1-$round.json" \
+      --command-name program "sh -c '\"$program\" -q --output-dir \"$out\" tree/*/*'" \
+      --command-name floor "sh -c '\"$floor\" \"$out\" $report_bytes $index_bytes tree/*/*'" \
+      >/dev/null
+  done
+}
+side_by_side disk-replacing wout replacing
+side_by_side disk-fresh fresh fresh
+if [ -n "$shm" ]; then
+  side_by_side tmpfs-replacing "$shm/wout" replacing
+  side_by_side tmpfs-fresh "$shm/fresh" fresh
+  rm -rf "${shm:?}/wout" "${shm:?}/fresh"
+fi
+
+# The system calls a board costs: the 300 boards against one, the program
+# and the floor, each replacing the reports of the run before.
+calls_tool=none
+if command -v strace >/dev/null 2>&1; then
+  calls_tool=strace
+elif command -v perf >/dev/null 2>&1 && perf trace -s true >/dev/null 2>&1; then
+  calls_tool=perf
+fi
+count_calls() {
+  output=$1
+  shift
+  if [ "$calls_tool" = strace ]; then
+    strace -f -c -U name,calls -o "$output" "$@" >/dev/null
+  else
+    perf trace -s -o "$output" "$@" >/dev/null
+  fi
+}
+if [ "$calls_tool" != none ]; then
+  arch_report_bytes=$(wc -c <"$(find out -path '*/bbs1/RA/RACONFIG.TXT')")
+  arch_index_bytes=$(wc -c <out/quillmark-index.jsonl)
+  "$program" -q --output-dir calls arch/*/RA
+  count_calls calls-program-all.txt "$program" -q --output-dir calls arch/*/RA
+  count_calls calls-program-one.txt "$program" -q --output-dir calls arch/bbs1/RA
+  count_calls calls-floor-all.txt "$floor" calls "$arch_report_bytes" "$arch_index_bytes" \
+    arch/*/RA
+  count_calls calls-floor-one.txt "$floor" calls "$arch_report_bytes" "$arch_index_bytes" \
+    arch/bbs1/RA
+fi
+load=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
+
 python3 - "$boards" "$all_kib" "$one_kib" "$walk_boards" "$tree_kib" "$tree_one_kib" \
-  "$words_bytes" "$board_instructions" <<'PY'
-import json, statistics, sys
+  "$words_bytes" "$board_instructions" "$calls_tool" "$load" "$shm" <<'PY'
+import json, os, re, statistics, sys
 boards, all_kib, one_kib = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
 walk_boards, tree_kib, tree_one_kib = int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
 words_bytes, board_instructions = int(sys.argv[7]), int(sys.argv[8])
+calls_tool, load, shm = sys.argv[9], sys.argv[10], sys.argv[11]
 # A board's instructions before the boards of a run shared their
 # directories, system facts and environment listing, under `env -i`.
 BEFORE_INSTRUCTIONS = 338_000
@@ -166,5 +257,49 @@ if board_instructions >= 0:
           f"{verdict(board_instructions <= BEFORE_INSTRUCTIONS // 2)}")
 else:
     print("instructions a board:      not counted (valgrind is not installed)")
+
+# The program beside the floor, each case's runs of all rounds together.
+print(f"{walk_boards} boards named, beside the floor (median of 6 runs in 3 alternating rounds):")
+for case in ("disk-replacing", "disk-fresh", "tmpfs-replacing", "tmpfs-fresh"):
+    if not os.path.exists(f"{case}-1.json"):
+        print(f"  {case:16s} not measured (no /dev/shm to write to)")
+        continue
+    times = {"program": [], "floor": []}
+    for round_file in (f"{case}-{n}.json" for n in (1, 2, 3)):
+        for result in json.load(open(round_file))["results"]:
+            times[result["command"]] += result["times"]
+    program_ms = statistics.median(times["program"]) * 1000 / walk_boards
+    floor_ms = statistics.median(times["floor"]) * 1000 / walk_boards
+    print(f"  {case:16s} program {program_ms:6.3f} ms a board, floor {floor_ms:6.3f} ms, "
+          f"ratio {program_ms / floor_ms:5.2f}; target at most 0.14 ms  "
+          f"{verdict(program_ms <= 0.14)}")
+
+
+def calls_of(path):
+    """The system calls in a strace -c (or perf trace -s) summary, by name."""
+    counts = {}
+    for line in open(path):
+        fields = line.split()
+        if len(fields) < 2 or not fields[1].isdigit() or not re.match(r"^[a-z_0-9]+$", fields[0]):
+            continue
+        if fields[0] != "total":
+            counts[fields[0]] = counts.get(fields[0], 0) + int(fields[1])
+    return counts
+
+
+if calls_tool == "none":
+    print("system calls a board:      not counted (neither strace nor perf trace is there)")
+else:
+    for who in ("program", "floor"):
+        every = calls_of(f"calls-{who}-all.txt")
+        one = calls_of(f"calls-{who}-one.txt")
+        each = {name: (every.get(name, 0) - one.get(name, 0)) / (boards - 1)
+                for name in set(every) | set(one)}
+        shown = ", ".join(f"{name} {count:.2f}".rstrip("0").rstrip(".") for name, count in
+                          sorted(each.items(), key=lambda item: (-item[1], item[0]))
+                          if round(count, 2) != 0)
+        print(f"system calls a board, {who + ':':8s} {sum(each.values()):5.1f} "
+              f"({boards} boards against one, {calls_tool}): {shown}")
+print(f"load average at the end:   {load}")
 sys.exit(0 if ok else 1)
 PY

@@ -242,6 +242,49 @@ TEST_F(BoardWalkTest, LaterNamesNeverReplaceTheFirstNamesReport) {
   EXPECT_EQ(FilesBelow("out2"), std::vector<std::string>{"quillmark-index.jsonl"});
 }
 
+// Boards named in one run whose paths share their directories with a link
+// or a board before them: each report is where the board's own path, its
+// links resolved, puts it, whatever the boards named before it (a link
+// whose name begins another directory's, a board that is a link, ".."
+// after a link, a board spelled in another case, a link after the
+// directories of a board just reported).
+TEST_F(BoardWalkTest, BoardsSharingTheirWayWithALinkAreEachPlacedByTheirOwnPath) {
+  for (const char* board :
+       {"b/abc/b1", "b/abc/b2", "b/abc/b3", "b/other/b4", "b/other/b6", "b/abc/b7", "b/other/b8"}) {
+    WriteBoard(board);
+  }
+  fs::create_directory_symlink("abc", Work() / "b/ab");
+  fs::create_directory_symlink("../other/b4", Work() / "b/abc/b5");
+  fs::create_directory_symlink("b/other", Work() / "o");
+  const std::vector<std::string> names = {"b/abc/b1",         "b/ab/b2",  "b/abc/b3", "b/abc/b5",
+                                          "b/ab/../other/b6", "b/abc/B7", "b/ab/b1",  "o/b8"};
+  std::vector<std::string> args = {"-q", "--output-dir", "out"};
+  args.insert(args.end(), names.begin(), names.end());
+  const ProgramResult result = Run(args);
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  const char* const places[] = {"b/abc/b1",   "b/abc/b2", "b/abc/b3", "b/other/b4",
+                                "b/other/b6", "b/abc/b7", "b/abc/b1", "b/other/b8"};
+  std::vector<Line> lines;
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (at == 6) {  // a second name of the first board
+      lines.push_back(
+          {Quoted(names[at]), 7, "null", "same_board", "0", "[]", "null", Quoted(names[0])});
+    } else {
+      lines.push_back(
+          {Quoted(names[at]), static_cast<int>(at + 1), ReportOf(places[at]), "complete", "0"});
+    }
+  }
+  EXPECT_EQ(ReadFileText(Work() / "out/quillmark-index.jsonl"), IndexText(lines));
+  std::vector<std::string> expected = {"quillmark-index.jsonl"};
+  for (const char* board :
+       {"b/abc/b1", "b/abc/b2", "b/abc/b3", "b/other/b4", "b/other/b6", "b/abc/b7", "b/other/b8"}) {
+    expected.push_back((fs::canonical(Work() / board).relative_path() / "RACONFIG.TXT").string());
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesBelow("out"), expected);
+}
+
 // A stop of CONFIG.RA and of the report: the index names the file and the
 // reason, and a report that could not be made is null.
 TEST_F(BoardWalkTest, StopsInTheIndex) {

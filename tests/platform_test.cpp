@@ -168,6 +168,75 @@ TEST_F(DosPathTest, BoardPathsResolveLinksWhereThePathExists) {
   }
 }
 
+// One host, as one run over many boards has: each board's path is what it
+// would be alone, whatever the boards before it resolved (a link whose
+// name begins a directory's name, a board that is a link, a link after
+// directories already resolved, a board missing or a file).
+TEST_F(DosPathTest, BoardPathsOfOneRunAreEachResolvedAsAlone) {
+  namespace fs = std::filesystem;
+  Touch("abc/b1/CONFIG.RA");
+  Touch("abc/b2/CONFIG.RA");
+  Touch("other/b3/CONFIG.RA");
+  Touch("abc/file");
+  fs::create_directory_symlink(dir_.path() / "abc", dir_.path() / "ab");
+  fs::create_directory_symlink("../other/b3", dir_.path() / "abc" / "b4");
+  fs::create_directory_symlink(dir_.path() / "abc" / "b1", dir_.path() / "abc" / "b1x");
+  const std::string root = fs::canonical(dir_.path()).string();
+  const std::string base = dir_.path().string();
+  const struct {
+    std::string system_path;
+    std::string board;
+  } in_run_order[] = {
+      {base + "/abc/b1\\", root + "/abc/b1"},
+      {base + "/ab/b2\\", root + "/abc/b2"},
+      {base + "/abc/b2\\", root + "/abc/b2"},
+      {base + "/abc/b4\\", root + "/other/b3"},
+      {base + "/abc/b1x\\", root + "/abc/b1"},
+      {base + "/ab/b1\\", root + "/abc/b1"},
+      {base + "/abc/B2\\", root + "/abc/b2"},
+      {base + "/abc/missing\\", root + "/abc/missing"},
+      {base + "/ab/missing/x\\", root + "/abc/missing/x"},
+      {base + "/abc/file\\", root + "/abc/file"},
+      {base + "/abc/b4/../b1\\", root + "/other/b1"},
+      {base + "/abc/b1\\", root + "/abc/b1"},
+  };
+  PosixHost host;
+  for (const auto& c : in_run_order) {
+    EXPECT_EQ(host.BoardPath(c.system_path), c.board) << c.system_path;
+  }
+  // A board made a link since it was last named: its own look decides.
+  fs::rename(dir_.path() / "abc" / "b1", dir_.path() / "abc" / "b1-moved");
+  fs::create_directory_symlink(dir_.path() / "other" / "b3", dir_.path() / "abc" / "b1");
+  EXPECT_EQ(host.BoardPath(base + "/abc/b1\\"), root + "/other/b3");
+}
+
+// Whether a word names a directory, links followed.
+TEST_F(DosPathTest, ProbeDirectoryFollowsLinks) {
+  namespace fs = std::filesystem;
+  Touch("dir/CONFIG.RA");
+  fs::create_directory_symlink(dir_.path() / "dir", dir_.path() / "to-dir");
+  fs::create_symlink(dir_.path() / "dir" / "CONFIG.RA", dir_.path() / "to-file");
+  fs::create_symlink(dir_.path() / "nowhere", dir_.path() / "dangling");
+  const std::string base = dir_.path().string();
+  const struct {
+    std::string word;
+    int error;
+  } cases[] = {
+      {"dir", io_error::None},
+      {"DIR", io_error::None},
+      {"to-dir", io_error::None},
+      {"dir/CONFIG.RA", io_error::PathNotFound},
+      {"to-file", io_error::PathNotFound},
+      {"missing", io_error::FileNotFound},
+      {"dangling", io_error::FileNotFound},
+  };
+  PosixHost host;
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_EQ(host.ProbeDirectory(base + "/" + c.word + "\\", reason), c.error) << c.word;
+  }
+}
+
 TEST_F(DosPathTest, MakeDirectoriesMakesEveryMissingParent) {
   namespace fs = std::filesystem;
   PosixHost host;

@@ -46,4 +46,21 @@ class HeadlessConsole final : public Console {
   bool lost_ = false;       // a write failed: nothing more is sent
 };
 
+// The screen of a run that shows nothing (--quiet, a check, each board of
+// several): its lines are not even made.
+class SilentConsole final : public Console {
+ public:
+  void Start(const DesqviewInfo& /*desqview*/) override {}
+  void SetTextColour(int /*colour*/) override {}
+  void OpenTitlePanel() override {}
+  void OpenCreditPanel() override {}
+  void OpenLogPanel() override {}
+  void ClosePanel() override {}
+  void WriteText(std::string_view /*text*/) override {}
+  void WriteLineEnd() override {}
+  void ClearWindow() override {}
+  void Pause(unsigned /*milliseconds*/) override {}
+  void Finish(bool /*stopped*/, std::string_view /*runtime_error_line*/) override {}
+};
+
 }  // namespace quillmark

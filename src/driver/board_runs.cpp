@@ -78,10 +78,6 @@ std::string BelowOutputDirectory(Host& host, const CommandLine& command,
   return ReportPathBelow(command.output_dir, relative, {}, host.HostPathStyle());
 }
 
-std::unique_ptr<Console> SilentConsole() {
-  return std::make_unique<HeadlessConsole>([](std::string_view) { return io_error::None; });
-}
-
 // A board that is not run: its status, exit code and why.
 void SetNotRun(BoardList& boards, std::size_t at, BoardStatus status, std::string reason) {
   BoardResult& result = boards[at];
@@ -421,7 +417,7 @@ RunOutcome RunBoards(Host& system_host, const CommandLine& command) {
     // A check is a query: no panels.
     const std::unique_ptr<Console> console =
         several || command.quiet || command.check
-            ? SilentConsole()
+            ? std::make_unique<SilentConsole>()
             : MakeConsole(boards_host, on_standard_output, report_name);
     if (progress) {
       host.WriteStandardError(

@@ -147,11 +147,13 @@ bool StartsLikeAToken(std::string_view word) {
   if (word.empty()) {
     return false;
   }
-  // Only the prefixes that start with the word's first byte: most words of a
-  // path start like none.
+  // Only the prefixes that start with the word's first byte, and of those
+  // only the ones its second byte goes on with: most words of a path start
+  // like none.
   for (std::uint32_t prefixes = kTokenPrefixesByFirstByte[static_cast<unsigned char>(word[0])];
        prefixes != 0; prefixes &= prefixes - 1) {
-    if (word.starts_with(kTokenPrefixes[std::countr_zero(prefixes)])) {
+    const std::string_view prefix = kTokenPrefixes[std::countr_zero(prefixes)];
+    if (word.size() >= prefix.size() && word[1] == prefix[1] && word.starts_with(prefix)) {
       return true;
     }
   }
@@ -345,6 +347,46 @@ inline std::uint8_t ClassesIn(std::string_view text) {
 // are without the copies and the searches of the masking proper. Most of
 // their bytes are of no class, and only those that are get a closer look; a
 // word's first byte is looked at where its delimiter is.
+constexpr std::uint8_t kLooked = kDelimiter | kShapeStart | kInWordDelimiter;
+
+// ValueNeedsLook's look at each byte of a class that matters, for a value
+// whose first byte starts no token. The bytes of no such class, most of a
+// path's, are passed over in a loop of their own.
+bool ValueNeedsCloserLook(std::string_view value, std::uint8_t not_as_stored) {
+  const std::uint8_t looked = kLooked | not_as_stored;
+  const char* const bytes = value.data();
+  const char* const end = bytes + value.size();
+  for (const char* next = bytes;; ++next) {
+    while (next != end && (ClassOf(*next) & looked) == 0) {
+      ++next;
+    }
+    if (next == end) {
+      return false;
+    }
+    const std::uint8_t byte_class = ClassOf(*next);
+    if ((byte_class & not_as_stored) != 0) {
+      return true;
+    }
+    const auto at = static_cast<std::size_t>(next - bytes);
+    const char c = *next;
+    if ((byte_class & kShapeStart) != 0 &&
+        (c == '@' || c == '=' || (c == ':' && value.substr(at + 1, 2) == "//") ||
+         (c == '-' && value.substr(at, 11) == "-----BEGIN "))) {
+      return true;
+    }
+    if (next + 1 != end && (ClassOf(next[1]) & kTokenStart) != 0) {
+      if ((byte_class & kDelimiter) != 0) {
+        return true;
+      }
+      // Paths are full of "/" and ":": after them only a whole token
+      // prefix counts, so that a path is not masked in vain.
+      if ((byte_class & kInWordDelimiter) != 0 && StartsLikeAToken(value.substr(at + 1))) {
+        return true;
+      }
+    }
+  }
+}
+
 bool ValueNeedsLook(std::string_view value, std::uint8_t not_as_stored) {
   if (value.empty()) {
     return false;
@@ -352,37 +394,10 @@ bool ValueNeedsLook(std::string_view value, std::uint8_t not_as_stored) {
   if ((ClassOf(value[0]) & kTokenStart) != 0) {
     return true;
   }
-  constexpr std::uint8_t kLooked = kDelimiter | kShapeStart | kInWordDelimiter;
   if ((ClassesIn(value) & (kLooked | not_as_stored)) == 0) {
     return false;
   }
-  const std::size_t size = value.size();
-  for (std::size_t at = 0; at < size; ++at) {
-    const std::uint8_t byte_class = ClassOf(value[at]);
-    if ((byte_class & (kLooked | not_as_stored)) == 0) {
-      continue;
-    }
-    if ((byte_class & not_as_stored) != 0) {
-      return true;
-    }
-    const char c = value[at];
-    if ((byte_class & kShapeStart) != 0 &&
-        (c == '@' || c == '=' || (c == ':' && value.substr(at + 1, 2) == "//") ||
-         (c == '-' && value.substr(at, 11) == "-----BEGIN "))) {
-      return true;
-    }
-    if ((byte_class & kDelimiter) != 0 && at + 1 < size &&
-        (ClassOf(value[at + 1]) & kTokenStart) != 0) {
-      return true;
-    }
-    // Paths are full of "/" and ":": after them only a whole token prefix
-    // counts, so that a path is not masked in vain.
-    if ((byte_class & kInWordDelimiter) != 0 && at + 1 < size &&
-        (ClassOf(value[at + 1]) & kTokenStart) != 0 && StartsLikeAToken(value.substr(at + 1))) {
-      return true;
-    }
-  }
-  return false;
+  return ValueNeedsCloserLook(value, not_as_stored);
 }
 
 bool MayHoldSecret(std::string_view value) { return ValueNeedsLook(value, 0); }
@@ -474,11 +489,13 @@ bool ListedAsStored(std::string_view entry) {
   const std::string_view value(entry.data() + value_start, size - value_start);
   // Most values: no byte of any class that matters, and no token at the
   // start; the rest are looked at byte by byte.
-  if ((ClassOf(value[0]) & kTokenStart) == 0 &&
-      (ClassesIn(value) & (kDelimiter | kShapeStart | kInWordDelimiter | kNotAsStored)) == 0) {
+  if ((ClassOf(value[0]) & kTokenStart) != 0) {
+    return false;
+  }
+  if ((ClassesIn(value) & (kLooked | kNotAsStored)) == 0) {
     return true;
   }
-  return !ValueNeedsLook(value, kNotAsStored);
+  return !ValueNeedsCloserLook(value, kNotAsStored);
 }
 
 void CutForReport(std::string& text) {

@@ -125,12 +125,15 @@ int ReopenFromTop(int top, const std::vector<WalkFrame>& stack) {
 
 }  // namespace
 
-int ProbePosixDirectory(const std::string& path, std::string& reason) {
+int ProbePosixDirectory(const std::string& path, std::string& reason, const struct stat* looked) {
   struct stat info {};
   int error = 0;
-  if (::stat(path.c_str(), &info) != 0) {
+  if (looked != nullptr) {
+    info = *looked;
+  } else if (::stat(path.c_str(), &info) != 0) {
     error = errno;
-  } else if (!S_ISDIR(info.st_mode)) {
+  }
+  if (error == 0 && !S_ISDIR(info.st_mode)) {
     error = ENOTDIR;
   }
   if (error == 0) {

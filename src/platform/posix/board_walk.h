@@ -1,6 +1,8 @@
 // Finding boards below a directory on a POSIX file system.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,10 @@
 namespace quillmark {
 
 // Whether `path` names a directory (following a link): 0, or an I/O error
-// number with the system's words in `reason`.
-int ProbePosixDirectory(const std::string& path, std::string& reason);
+// number with the system's words in `reason`. `looked`, where given, is
+// what a look at `path` just found, no link: it decides without a look.
+int ProbePosixDirectory(const std::string& path, std::string& reason,
+                        const struct stat* looked = nullptr);
 
 // The walk of Host::FindBoards below the directory `path`, shown as
 // `shown`. It holds one directory open at a time and climbs back by "..",

@@ -45,9 +45,16 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool Exists(const std::string& path) {
+// Whether `path` exists (a link counts, followed or not), with its look
+// kept in `final` where one is asked for.
+bool Exists(const std::string& path, FinalLook* final = nullptr) {
   struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
+  const bool found = lstat(path.c_str(), &info) == 0;
+  if (final != nullptr) {
+    final->known = found;
+    final->info = info;
+  }
+  return found;
 }
 
 // The entry of `directory` that matches `name` ignoring case, if any.
@@ -78,9 +85,10 @@ std::string Joined(std::string directory, std::string_view name) {
 // Whether `candidate` exists, where `opening` asks for the file itself: it
 // is opened first, and only a spelling that does not open is looked up, so
 // that the spelling chosen is the one a look-up would choose.
-bool ExistsOrOpens(const std::string& candidate, OpenedSpelling* opening, int open_flags) {
+bool ExistsOrOpens(const std::string& candidate, OpenedSpelling* opening, int open_flags,
+                   FinalLook* final) {
   if (opening == nullptr) {
-    return Exists(candidate);
+    return Exists(candidate, final);
   }
   const int descriptor = ::open(candidate.c_str(), open_flags);
   if (descriptor >= 0) {
@@ -99,15 +107,19 @@ bool ExistsOrOpens(const std::string& candidate, OpenedSpelling* opening, int op
 // Each spelling is tried in one string, changed in place, and only where it
 // differs from those tried before it. With `opening`, the spellings after
 // the one as written (which a board seldom has) are opened rather than
-// looked up.
+// looked up. With `final`, the look at the spelling chosen is kept there.
 std::string WithComponent(std::string path, std::string_view component,
-                          OpenedSpelling* opening = nullptr, int open_flags = 0) {
+                          OpenedSpelling* opening = nullptr, int open_flags = 0,
+                          FinalLook* final = nullptr) {
+  if (final != nullptr) {
+    final->known = false;
+  }
   if (component == "." || component == "..") {
     return Joined(std::move(path), component);
   }
   const std::size_t directory_size = path.size();
   std::string candidate = Joined(std::move(path), component);
-  if (Exists(candidate)) {
+  if (Exists(candidate, final)) {
     return candidate;
   }
   const std::size_t start = candidate.size() - component.size();
@@ -120,7 +132,7 @@ std::string WithComponent(std::string path, std::string_view component,
     candidate[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   // In upper case: tried where that is not the name as written.
-  if (has_lower && ExistsOrOpens(candidate, opening, open_flags)) {
+  if (has_lower && ExistsOrOpens(candidate, opening, open_flags, final)) {
     return candidate;
   }
   for (std::size_t i = start; i < candidate.size(); ++i) {
@@ -129,8 +141,11 @@ std::string WithComponent(std::string path, std::string_view component,
   }
   // In lower case: tried where that is neither the name as written nor its
   // upper case (a name without letters is all three).
-  if (has_upper && ExistsOrOpens(candidate, opening, open_flags)) {
+  if (has_upper && ExistsOrOpens(candidate, opening, open_flags, final)) {
     return candidate;
+  }
+  if (final != nullptr) {
+    final->known = false;  // chosen by the listing, or kept as written
   }
   candidate.resize(directory_size);
   const std::optional<std::string> match = FindIgnoringCase(candidate, component);
@@ -142,8 +157,12 @@ bool HasDriveLetter(std::string_view dos_path) {
          std::isalpha(static_cast<unsigned char>(dos_path[0])) != 0;
 }
 
-// Resolves the components of `rest` below `path`.
-std::string ResolveBelow(std::string path, std::string_view rest) {
+// Resolves the components of `rest` below `path`; with `final`, the look at
+// the last component chosen is kept there.
+std::string ResolveBelow(std::string path, std::string_view rest, FinalLook* final = nullptr) {
+  if (final != nullptr) {
+    final->known = false;
+  }
   // A path of several components usually stands on disk as it is written:
   // one look-up for the whole of it, instead of one a component. If the
   // whole exists, each component exists as written, which is what the
@@ -160,7 +179,7 @@ std::string ResolveBelow(std::string path, std::string_view rest) {
         ++components;
       }
     }
-    if (components > 1 && Exists(whole)) {
+    if (components > 1 && Exists(whole, final)) {
       return whole;
     }
   }
@@ -169,7 +188,7 @@ std::string ResolveBelow(std::string path, std::string_view rest) {
     const std::string_view component = rest.substr(0, cut);
     rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
     if (!component.empty()) {
-      path = WithComponent(std::move(path), component);
+      path = WithComponent(std::move(path), component, nullptr, 0, final);
     }
   }
   return path;
@@ -182,14 +201,34 @@ std::string RootOf(std::string_view dos_path) {
 }  // namespace
 
 std::optional<std::string> ResolveDosPath(std::string_view dos_path) {
+  FinalLook final;
+  return ResolveDosPath(dos_path, final);
+}
+
+std::optional<std::string> ResolveDosPath(std::string_view dos_path, FinalLook& final) {
+  final.known = false;
   if (HasDriveLetter(dos_path)) {
     return std::nullopt;
   }
-  std::string path = ResolveBelow(RootOf(dos_path), dos_path);
+  std::string path = ResolveBelow(RootOf(dos_path), dos_path, &final);
   if (path.empty()) {
     path.push_back('.');  // empty: the current directory
   }
   return path;
+}
+
+std::optional<std::string> DosPathResolver::ResolveDirectory(std::string_view dos_directory,
+                                                             FinalLook& final) {
+  const std::size_t cut = LastSeparator(dos_directory);
+  if (HasDriveLetter(dos_directory) || cut == std::string_view::npos ||
+      cut + 1 != dos_directory.size()) {
+    return ResolveDosPath(dos_directory, final);
+  }
+  // Looked up afresh, whatever was kept before.
+  directory_key_ = std::string(dos_directory);
+  directory_ = ResolveBelow(RootOf(dos_directory), dos_directory, &final);
+  have_directory_ = true;
+  return directory_.empty() ? std::string(".") : directory_;
 }
 
 std::optional<std::string> DosPathResolver::ResolveAndOpen(std::string_view dos_path,

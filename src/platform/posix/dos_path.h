@@ -1,6 +1,8 @@
 // Maps a DOS-style file name onto the host's file system.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,17 @@ namespace quillmark {
 // drive-letter path ("C:\RA") has no meaning here and gives no result. When
 // nothing matches, the name is kept so that the open reports it missing.
 std::optional<std::string> ResolveDosPath(std::string_view dos_path);
+
+// What the look-up that chose a path's last component found there, without
+// following a link: `known` where that component was looked at under the
+// spelling chosen (not where a listing chose it, nor for "." and "..").
+struct FinalLook {
+  bool known = false;
+  struct stat info {};
+};
+
+// ResolveDosPath, also giving the last look-up's find.
+std::optional<std::string> ResolveDosPath(std::string_view dos_path, FinalLook& final);
 
 // A file opened while its spelling was looked for.
 struct OpenedSpelling {
@@ -32,6 +45,11 @@ class DosPathResolver {
   // was not opened here (descriptor -1, error 0) the caller opens it.
   std::optional<std::string> ResolveAndOpen(std::string_view dos_path, int open_flags,
                                             OpenedSpelling& opened);
+  // ResolveDosPath for the directory `dos_directory` (ending in a
+  // separator, as a board's files are named below it), looked up afresh
+  // and kept for the files opened next: the board's own path and its files
+  // are looked up once.
+  std::optional<std::string> ResolveDirectory(std::string_view dos_directory, FinalLook& final);
 
  private:
   std::optional<std::string> ResolveOpening(std::string_view dos_path, OpenedSpelling* opening,

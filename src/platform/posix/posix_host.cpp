@@ -154,13 +154,24 @@ OpenResult<InputFile> PosixHost::OpenInput(std::string_view dos_path) {
           std::move(*path)};
 }
 
+namespace {
+
+// The user the run's checks are made for, asked once a run: the program
+// never changes its user.
+uid_t EffectiveUser() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+
+}  // namespace
+
 // The kernel's protected-links rule, decided before any open so that the
 // refusal reads the same where the kernel enforces it and where it does
 // not: a link is followed when the user running owns it, when its
 // directory is not both sticky and world-writable, or when the link and
 // its directory have one owner.
 bool MayFollowLink(const struct stat& link, const std::string& directory) {
-  if (link.st_uid == ::geteuid()) {
+  if (link.st_uid == EffectiveUser()) {
     return true;
   }
   struct stat parent {};
@@ -329,7 +340,7 @@ WalkFailure WalkDirectories(std::string_view path, bool make) {
       struct stat parent {};
       const bool shared = ::fstat(directory.get(), &parent) == 0 &&
                           (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
-      if (info.st_uid != ::geteuid() && shared && parent.st_uid != info.st_uid) {
+      if (info.st_uid != EffectiveUser() && shared && parent.st_uid != info.st_uid) {
         return {EACCES, true, walked + part};
       }
       if (++links > kMaxLinks) {
@@ -374,7 +385,7 @@ WalkFailure WalkDirectories(std::string_view path, bool make) {
 // sticky directory only its owner, the directory's owner or a privileged
 // user may rename over another user's file.
 bool OnlyWritableInPlace(const struct stat& file, const ReportPlace& place) {
-  const uid_t user = ::geteuid();
+  const uid_t user = EffectiveUser();
   if (user == 0 || file.st_uid == user) {
     return false;
   }
@@ -721,9 +732,47 @@ std::optional<std::string> RealPath(const std::string& path) {
 
 }  // namespace
 
+std::optional<std::string> PosixHost::LinkFreePath(const std::string& path,
+                                                   const FinalLook& final) {
+  // A board that its own look found to be a link is never taken as known.
+  if (path.size() < 2 || path.front() != '/' || (final.known && S_ISLNK(final.info.st_mode))) {
+    return std::nullopt;
+  }
+  bool within_known = true;
+  for (std::size_t at = 1; at <= path.size();) {
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string_view part(path.data() + at, end - at);
+    if (part.empty() || part == "." || part == "..") {
+      return std::nullopt;
+    }
+    within_known = within_known && link_free_.size() >= end &&
+                   link_free_.compare(0, end, path, 0, end) == 0 &&
+                   (link_free_.size() == end || link_free_[end] == '/');
+    const bool last = end == path.size();
+    if (!within_known && !(last && final.known && S_ISDIR(final.info.st_mode))) {
+      // EINVAL: there, and no link.
+      char target = 0;
+      if (::readlink(std::string(path, 0, end).c_str(), &target, 1) >= 0 || errno != EINVAL) {
+        return std::nullopt;
+      }
+    }
+    at = end + 1;
+  }
+  // The last part is known to be a directory only by its look; each part
+  // above it held the next.
+  if (final.known && S_ISDIR(final.info.st_mode)) {
+    link_free_ = path;
+  } else {
+    link_free_.assign(path, 0, path.rfind('/'));
+  }
+  return path;
+}
+
 std::string PosixHost::BoardPath(std::string_view system_path) {
   std::string path;
-  if (const std::optional<std::string> found = ResolveDosPath(system_path)) {
+  FinalLook final;
+  // Found as the board's files are, and kept for them.
+  if (const std::optional<std::string> found = resolver_.ResolveDirectory(system_path, final)) {
     path = *found;
   } else {
     // A drive letter names nothing here; the text still gives the place.
@@ -738,6 +787,9 @@ std::string PosixHost::BoardPath(std::string_view system_path) {
       current_directory_ = CurrentDirectory();
     }
     path = current_directory_ + "/" + path;
+  }
+  if (std::optional<std::string> link_free = LinkFreePath(path, final)) {
+    return std::move(*link_free);
   }
   // The longest part that exists is resolved by the system, so ".." after
   // a link climbs from where the link leads; the rest by its text.
@@ -884,9 +936,12 @@ OpenResult<OutputFile> PosixHost::CreateOutputMakingDirectories(std::string_view
 
 namespace {
 
-// The directory `system_path` names, found as the board's files are.
-std::string HostDirectory(std::string_view system_path) {
-  if (const std::optional<std::string> found = ResolveDosPath(system_path)) {
+// The directory `system_path` names, found as the board's files are; the
+// look at its last part, where the look-up made one, in `final`.
+std::string HostDirectory(std::string_view system_path, FinalLook* final = nullptr) {
+  FinalLook unused;
+  if (const std::optional<std::string> found =
+          ResolveDosPath(system_path, final != nullptr ? *final : unused)) {
     return *found;
   }
   std::string path(system_path);
@@ -897,7 +952,11 @@ std::string HostDirectory(std::string_view system_path) {
 }  // namespace
 
 int PosixHost::ProbeDirectory(std::string_view system_path, std::string& reason) {
-  return ProbePosixDirectory(HostDirectory(system_path), reason);
+  FinalLook final;
+  const std::string path = HostDirectory(system_path, &final);
+  // A look that found no link has said what a look following one would.
+  return ProbePosixDirectory(path, reason,
+                             final.known && !S_ISLNK(final.info.st_mode) ? &final.info : nullptr);
 }
 
 std::vector<FoundPlace> PosixHost::FindBoards(std::string_view shown, std::string_view system_path,

@@ -72,6 +72,14 @@ class PosixHost final : public Host {
     HeldDirectory held;
   };
   std::vector<MadeDirectory> made_directories_;
+  // `path` (absolute) where the system would resolve it to itself: no part
+  // a link, ".", ".." or empty. A directory the board before it also lay
+  // below is not asked again (`link_free_` is the deepest one found to be
+  // no link, each directory above it too), the last part is judged by its
+  // look in `final` where it made one; nothing where the system must
+  // resolve the whole.
+  std::optional<std::string> LinkFreePath(const std::string& path, const FinalLook& final);
+  std::string link_free_;
   bool made_absolute_ = false;
   HeldDirectory root_;
   // Whether standard output is a terminal, once asked.
