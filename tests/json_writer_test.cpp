@@ -296,6 +296,76 @@ TEST(JsonWriter, LongDocumentsMatchTheModel) {
   }
 }
 
+// An object of a number and a literal in one piece, as a listing's areas not
+// in use are written, against the same object written member by member: the
+// first entry of an array without a separator, the pieces laid out again
+// when the keys, the literal or the depth change, a member of an object and
+// keys too long for the pieces written the plain way, and a document far
+// longer than one window.
+TEST(JsonWriter, NumberAndLiteralObjectsMatchTheModel) {
+  struct Case {
+    std::string_view number_key;
+    std::string_view literal_key;
+    std::string_view literal;
+  };
+  const Case cases[] = {
+      {"number", "in_use", "false"},
+      {"number", "in_use", "true"},
+      {"level", "in_use", "false"},
+      {"number", "enabled", "null"},
+      {"a_number_key_longer_than_the_pieces", "in_use", "false"},
+      {"number", "a_literal_key_longer_than_the_pieces", "true"},
+  };
+  for (const JsonLayout layout : {JsonLayout::Indented, JsonLayout::Compact}) {
+    const auto [written, expected] = BothWays(layout, [&](JsonWriter& json, Model& model) {
+      const auto pair = [&](std::string_view key, bool in_object, const Case& each,
+                            std::int64_t number) {
+        json.MemberNumberAndLiteral(key, each.number_key, number, each.literal_key, each.literal);
+        model.Member(key, in_object);
+        model.Open('{');
+        model.Member(each.number_key, true);
+        model.Add(std::to_string(number));
+        model.Member(each.literal_key, true);
+        model.Add(each.literal);
+        model.Close('}');
+      };
+      json.Member("areas");
+      model.Member("areas", true);
+      json.Open(Shape::Array);
+      model.Open('[');
+      for (std::int64_t area = 0; area < 4000; ++area) {
+        const Case& each = cases[area / 7 % std::size(cases)];
+        if (area % 11 == 0) {
+          // An array one level in, whose first entry is one of these.
+          json.Member("");
+          model.Member("", false);
+          json.Open(Shape::Array);
+          model.Open('[');
+          pair("", false, each, area);
+          pair("", false, each, -area);
+          json.Close();
+          model.Close(']');
+        } else if (area % 13 == 0) {
+          // A member of an object.
+          json.Member("");
+          model.Member("", false);
+          json.Open(Shape::Object);
+          model.Open('{');
+          pair("area", true, each, area);
+          json.Close();
+          model.Close('}');
+        } else {
+          pair("", false, each, area * 1001);
+        }
+      }
+      json.Close();
+      model.Close(']');
+    });
+    EXPECT_GT(written.size(), 3 * ReportWriter::kBlockSize);
+    ExpectSameDocument(written, expected);
+  }
+}
+
 // The JSON report leaves out the report writer's look for NUL bytes, since
 // its strings have none; a report opened after it on the same writer still
 // has its NULs made spaces.

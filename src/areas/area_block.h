@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string_view>
 
@@ -31,12 +32,39 @@ constexpr bool FlagSetsInARow(std::span<const AccessColumn> columns) {
   });
 }
 
-// Starts the area's entry, with room for `most_members`; the caller adds an
-// area in use's fields and ends it.
+// Areas not in use from `at` on, each its number and its in-use flag alone,
+// until an area `InUse` says is, entry `count`, or `part_items` items in
+// `out`; returns the area after the last one made. Most areas of a board
+// are these, so a run of them is made in one room, in one loop.
+template <auto InUse>
+[[gnu::noinline]] std::size_t AddUnusedAreas(SectionDocument& out, std::string_view number_key,
+                                             std::string_view in_use_key, const RecordTable& areas,
+                                             std::size_t at, std::size_t count,
+                                             std::size_t part_items) {
+  constexpr std::uint32_t kItems = 4;
+  const std::size_t room = part_items > out.size() ? part_items - out.size() : 1;
+  const std::size_t most = std::min(count - at, (room + kItems - 1) / kItems);
+  Item* const first = out.RoomFor(most * kItems);
+  Item* entry = first;
+  const std::size_t end = at + most;
+  do {
+    new (entry) Item(ItemKind::Group, {}, {});
+    entry->span = kItems;
+    new (entry + 1) Item(number_key, {}, Value::Unsigned(at + 1), false);
+    new (entry + 2) Item(in_use_key, {}, Value::Of(ValueKind::YesNo, 0), false);
+    new (entry + 3) Item(ItemKind::End, {}, {});
+    entry += kItems;
+    ++at;
+  } while (at < end && !InUse(areas.Record(at + 1)));
+  out.Added(static_cast<std::size_t>(entry - first));
+  return at;
+}
+
+// Starts the entry of an area in use; the caller adds its fields and ends it.
 inline void BeginAreaEntry(EntryWriter& entry, std::string_view number_key,
-                           std::string_view in_use_key, std::size_t number, bool in_use) {
+                           std::string_view in_use_key, std::size_t number) {
   entry.Field(number_key, Value::Unsigned(number));
-  entry.Field(in_use_key, Value::Of(ValueKind::YesNo, in_use ? 1 : 0));
+  entry.Field(in_use_key, Value::Of(ValueKind::YesNo, 1));
 }
 
 inline void AddAccessColumns(EntryWriter& out, std::span<const AccessColumn> columns,

@@ -22,18 +22,23 @@ constexpr AccessColumn kAccessColumns[] = {
 };
 static_assert(FlagSetsInARow(kAccessColumns));
 
-// Area `at + 1`'s entry.
-void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument& out) {
+bool InUse(RecordView area) { return !area[f::FileAreaName].empty(); }
+
+// Area `at + 1`'s entry, and the entries of the areas not in use after it
+// when it is not (see AddUnusedAreas).
+std::size_t AddFileAreas(const RecordTable& file_areas, const RecordTable& /*same*/, std::size_t at,
+                         std::size_t count, std::size_t part_items, SectionDocument& out) {
   const std::size_t number = at + 1;
   const RecordView area = file_areas.Record(number);
-  const bool in_use = !area[f::FileAreaName].empty();
-  EntryWriter entry(out, 2 + std::size(kAreaRows) + std::size(kAccessColumns));
-  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
-  if (in_use) {
-    AddRows(entry, area, kAreaRows);
-    AddAccessColumns(entry, kAccessColumns, area);
+  if (!InUse(area)) {
+    return AddUnusedAreas<InUse>(out, k::number, k::in_use, file_areas, at, count, part_items);
   }
+  EntryWriter entry(out, 2 + std::size(kAreaRows) + std::size(kAccessColumns));
+  BeginAreaEntry(entry, k::number, k::in_use, number);
+  AddRows(entry, area, kAreaRows);
+  AddAccessColumns(entry, kAccessColumns, area);
   entry.End();
+  return number;
 }
 
 }  // namespace
@@ -41,7 +46,7 @@ void AddFileArea(const RecordTable& file_areas, std::size_t at, SectionDocument&
 void BuildFileAreasSection(SectionDocument& out, const RecordTable& file_areas) {
   out.Start(kFileAreasHeading);
   out.SetSource(file_areas.Source(kFilesFileName));
-  out.Entries(MakeEntries<&AddFileArea>(file_areas.count(), file_areas));
+  out.Entries(MakeEntryRuns<&AddFileAreas>(file_areas.count(), file_areas, file_areas));
 }
 
 }  // namespace quillmark

@@ -73,18 +73,23 @@ void AddAreaInUse(EntryWriter& out, const ConfigRecord& config, RecordView area)
 constexpr std::size_t kMostMembers =
     2 + std::size(kAreaHeadRows) + 1 + std::size(kAreaOptionRows) + 3 + std::size(kAccessColumns);
 
-// Area `at + 1`'s entry.
-void AddMessageArea(const ConfigRecord& config, const RecordTable& message_areas, std::size_t at,
-                    SectionDocument& out) {
+bool InUse(RecordView area) { return !area[f::MessageAreaName].empty(); }
+
+// Area `at + 1`'s entry, and the entries of the areas not in use after it
+// when it is not (see AddUnusedAreas).
+std::size_t AddMessageAreas(const ConfigRecord& config, const RecordTable& message_areas,
+                            std::size_t at, std::size_t count, std::size_t part_items,
+                            SectionDocument& out) {
   const std::size_t number = at + 1;
   const RecordView area = message_areas.Record(number);
-  const bool in_use = !area[f::MessageAreaName].empty();
-  EntryWriter entry(out, kMostMembers);
-  BeginAreaEntry(entry, k::number, k::in_use, number, in_use);
-  if (in_use) {
-    AddAreaInUse(entry, config, area);
+  if (!InUse(area)) {
+    return AddUnusedAreas<InUse>(out, k::number, k::in_use, message_areas, at, count, part_items);
   }
+  EntryWriter entry(out, kMostMembers);
+  BeginAreaEntry(entry, k::number, k::in_use, number);
+  AddAreaInUse(entry, config, area);
   entry.End();
+  return number;
 }
 
 }  // namespace
@@ -93,7 +98,7 @@ void BuildMessageAreasSection(SectionDocument& out, const ConfigRecord& config,
                               const RecordTable& message_areas) {
   out.Start(kMessageAreasHeading);
   out.SetSource(message_areas.Source(kMessagesFileName));
-  out.Entries(MakeEntries<&AddMessageArea>(message_areas.count(), config, message_areas));
+  out.Entries(MakeEntryRuns<&AddMessageAreas>(message_areas.count(), config, message_areas));
 }
 
 }  // namespace quillmark

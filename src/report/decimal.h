@@ -18,10 +18,21 @@ class DecimalText {
 
   constexpr explicit DecimalText(std::uint64_t value, bool negative = false) {
     std::size_t first = kEnd;
-    do {
-      text_[--first] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
+    // Two digits a division: most numbers of a board have two to five.
+    while (value >= 100) {
+      const std::size_t pair = 2 * (value % 100);
+      value /= 100;
+      first -= 2;
+      text_[first] = kDigitPairs[pair];
+      text_[first + 1] = kDigitPairs[pair + 1];
+    }
+    if (value >= 10) {
+      first -= 2;
+      text_[first] = kDigitPairs[2 * value];
+      text_[first + 1] = kDigitPairs[2 * value + 1];
+    } else {
+      text_[--first] = static_cast<char>('0' + value);
+    }
     if (negative) {
       text_[--first] = '-';
     }
@@ -37,6 +48,15 @@ class DecimalText {
 
  private:
   static constexpr std::size_t kEnd = 21;  // "-" and 20 digits at most
+  // "00" to "99".
+  static constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t pair = 0; pair < 100; ++pair) {
+      pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+      pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+    }
+    return pairs;
+  }();
   // Not cleared: only the digits are read as text; the bytes after them
   // are only ever copied past the end of what a writer keeps.
   std::array<char, kEnd + kReadable> text_;

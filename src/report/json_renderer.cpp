@@ -391,21 +391,76 @@ void JsonRenderer::SectionBody(SectionDocument& section) {
   CloseContainer();
 }
 
+namespace {
+
+// The literal of a group that is a number and a yes or no and nothing more
+// (an area not in use), written in one piece; empty for any other group.
+// Its group, its two members and its end.
+constexpr std::uint32_t kNumberAndYesNoItems = 4;
+
+std::string_view NumberAndYesNo(std::span<const Item> items, std::size_t at) {
+  if (items[at].span != kNumberAndYesNoItems || items.size() - at < kNumberAndYesNoItems) {
+    return {};
+  }
+  const Item& number = items[at + 1];
+  const Item& yes_no = items[at + 2];
+  if (number.kind != ItemKind::Field || number.value.kind != ValueKind::Unsigned ||
+      yes_no.kind != ItemKind::Field || yes_no.value.kind != ValueKind::YesNo ||
+      yes_no.value.damage != Damage::None) {
+    return {};
+  }
+  // As PutValue writes a yes or no.
+  switch (static_cast<std::uint8_t>(yes_no.value.number)) {
+    case 0:
+      return "false";
+    case 1:
+      return "true";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::size_t JsonRenderer::NumberAndYesNoObjects(std::span<const Item> items, std::size_t at) {
+  for (std::string_view yes_no; !(yes_no = NumberAndYesNo(items, at)).empty();
+       at += items[at].span) {
+    json_.MemberNumberAndLiteral(items[at].key, items[at + 1].key, items[at + 1].value.number,
+                                 items[at + 2].key, yes_no);
+    if (at + items[at].span == items.size()) {
+      return at + items[at].span;
+    }
+  }
+  return at;
+}
+
 void JsonRenderer::Members(SectionDocument& section, std::span<const Item> items) {
-  for (const Item& item : items) {
-    switch (item.kind) {
+  const Item* const end = items.data() + items.size();
+  // Where the last group of a number and a yes or no may start.
+  const Item* const last_small_object =
+      items.size() >= kNumberAndYesNoItems ? end - (kNumberAndYesNoItems - 1) : items.data();
+  for (const Item* item = items.data(); item != end; ++item) {
+    switch (item->kind) {
       case ItemKind::Field:
-        json_.Member(item.key);
-        PutValue(item.value, item.key);
+        json_.Member(item->key);
+        PutValue(item->value, item->key);
         break;
       case ItemKind::Group:
-        json_.Member(item.key);
+        if (item->span == kNumberAndYesNoItems && item < last_small_object &&
+            item[2].value.kind == ValueKind::YesNo) {
+          const auto at = static_cast<std::size_t>(item - items.data());
+          if (const std::size_t after = NumberAndYesNoObjects(items, at); after != at) {
+            item = items.data() + after - 1;
+            break;
+          }
+        }
+        json_.Member(item->key);
         json_.Open(Shape::Object);
         break;
       case ItemKind::List:
-        json_.Member(item.key);
+        json_.Member(item->key);
         json_.Open(Shape::Array);
-        if (const ListEntries* entries = section.EntriesOf(item)) {
+        if (const ListEntries* entries = section.EntriesOf(*item)) {
           section.PullEntries(*entries,
                               [&](std::span<const Item> part) { Members(section, part); });
         }

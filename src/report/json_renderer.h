@@ -66,6 +66,10 @@ class JsonRenderer final : public ReportRenderer {
 
   // The items' members, a pulled list's entries made as they are written.
   void Members(SectionDocument& section, std::span<const Item> items);
+  // The objects from `at` on that are a number and a yes or no and nothing
+  // more (most areas of a board), each in one piece; returns the item after
+  // the last of them.
+  [[gnu::noinline]] std::size_t NumberAndYesNoObjects(std::span<const Item> items, std::size_t at);
   // null, the stored byte kept for the holding object's `unknown`.
   void WriteUnknown(std::string_view key, std::int64_t stored);
   // Closes the innermost container, an object after its `unknown` member

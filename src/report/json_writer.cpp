@@ -455,6 +455,76 @@ void JsonWriter::NumberAndNames(std::string_view number_key, std::int64_t number
   has_members_ = outer.has_members;
 }
 
+void JsonWriter::LayOutAndPutPair(std::string_view key, std::string_view number_key,
+                                  std::int64_t number, std::string_view literal_key,
+                                  std::string_view literal) {
+  constexpr std::size_t kLongestLiteral = 5;
+  if (in_object_ || number_key.size() > kLongestPieceKey || literal_key.size() > kLongestPieceKey ||
+      literal.size() > kLongestLiteral) {
+    Member(key);
+    NumberAndLiteralInPieces(number_key, number, literal_key, literal);
+    return;
+  }
+  LayOutPairPieces(number_key, literal_key, literal);
+  PutPairEntry(number);
+}
+
+// The object alone, after its member's key.
+void JsonWriter::NumberAndLiteralInPieces(std::string_view number_key, std::int64_t number,
+                                          std::string_view literal_key, std::string_view literal) {
+  Open(Shape::Object);
+  Member(number_key);
+  Number(number);
+  Member(literal_key);
+  Literal(literal);
+  Close();
+}
+
+void JsonWriter::LayOutPairPieces(std::string_view number_key, std::string_view literal_key,
+                                  std::string_view literal) {
+  // Called in an array, as an entry starts.
+  PairPieces& pieces = pair_pieces_;
+  pieces.number_key = number_key.data();
+  pieces.number_key_size = number_key.size();
+  pieces.literal_key = literal_key.data();
+  pieces.literal_key_size = literal_key.size();
+  pieces.literal = literal.data();
+  pieces.literal_size = literal.size();
+  pieces.depth = depth_;
+  // As Member, Open, Member and Close lay them out: the entry's separator
+  // and member line, the members' indent one level in, the closing brace's
+  // at this level.
+  const std::size_t member_indent = std::min(kIndentCopy, 2 * (depth_ + 1));
+  const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
+  const auto member = [&](char* out, char first, std::string_view key) {
+    *out++ = first;
+    if (!compact_) {
+      *out++ = '\n';
+      out = std::fill_n(out, member_indent, ' ');
+    }
+    *out++ = '"';
+    out = std::copy(key.begin(), key.end(), out);
+    *out++ = '"';
+    *out++ = ':';
+    if (!compact_) {
+      *out++ = ' ';
+    }
+    return out;
+  };
+  char* head = pieces.head.data();
+  *head++ = ',';
+  head = std::copy_n(line_.data(), line_size_, head);
+  pieces.head_size = static_cast<std::size_t>(member(head, '{', number_key) - pieces.head.data());
+  char* out = member(pieces.tail.data(), ',', literal_key);
+  out = std::copy(literal.begin(), literal.end(), out);
+  if (!compact_) {
+    *out++ = '\n';
+    out = std::fill_n(out, close_indent, ' ');
+  }
+  *out++ = '}';
+  pieces.tail_size = static_cast<std::size_t>(out - pieces.tail.data());
+}
+
 void JsonWriter::LayOutObjectPieces(std::string_view number_key, std::string_view names_key) {
   ObjectPieces& pieces = object_pieces_;
   pieces.number_key = number_key.data();

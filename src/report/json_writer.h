@@ -115,6 +115,25 @@ class JsonWriter {
   // of thousands of security levels). Keys of plain ASCII.
   void NumberAndNames(std::string_view number_key, std::int64_t number, std::string_view names_key,
                       std::uint32_t bits, std::span<const std::string_view> names);
+  // The next member of the innermost container (`key` in an object), an
+  // object of two members, a number and a literal (true, false or null):
+  // {"number_key": number, "literal_key": literal}, written as Member, Open,
+  // Member, Number, Member, Literal and Close would write it, from pieces
+  // laid out once for the keys, the literal and the depth (most areas of a
+  // board are their number and "not in use"). Keys of plain ASCII.
+  void MemberNumberAndLiteral(std::string_view key, std::string_view number_key,
+                              std::int64_t number, std::string_view literal_key,
+                              std::string_view literal) {
+    const PairPieces& pieces = pair_pieces_;
+    if (pieces.number_key == number_key.data() && pieces.number_key_size == number_key.size() &&
+        pieces.literal_key == literal_key.data() && pieces.literal_key_size == literal_key.size() &&
+        pieces.literal == literal.data() && pieces.literal_size == literal.size() &&
+        pieces.depth == depth_ && !in_object_) [[likely]] {
+      PutPairEntry(number);
+      return;
+    }
+    LayOutAndPutPair(key, number_key, number, literal_key, literal);
+  }
   // A short string of printable ASCII that needs no escape ("A1", "Sun"),
   // copied as it is.
   void PlainString(std::string_view ascii) {
@@ -207,6 +226,33 @@ class JsonWriter {
                                             std::string_view names_key);
   [[gnu::noinline]] void LayOutObjectTail(std::uint32_t bits,
                                           std::span<const std::string_view> names);
+  [[gnu::noinline]] void LayOutPairPieces(std::string_view number_key, std::string_view literal_key,
+                                          std::string_view literal);
+  // An entry of an array from the pieces laid out for it. One look for
+  // room, for all of it: nothing after it can stop the writing half-way, so
+  // the object needs no level of its own. The head starts with the
+  // separator, which the first entry has not.
+  void PutPairEntry(std::int64_t number) {
+    const PairPieces& pieces = pair_pieces_;
+    Room(pieces.head.size() + 24 + pieces.tail.size());
+    const std::size_t separator = has_members_ ? 0 : 1;
+    has_members_ = true;
+    char* out = CopyText(
+        out_, std::string_view(pieces.head.data() + separator, pieces.head_size - separator));
+    auto magnitude = static_cast<std::uint64_t>(number);
+    if (number < 0) {
+      *out++ = '-';
+      magnitude = 0 - magnitude;
+    }
+    out = Digits(out, magnitude);
+    out_ = CopyText(out, std::string_view(pieces.tail.data(), pieces.tail_size));
+  }
+  [[gnu::noinline]] void LayOutAndPutPair(std::string_view key, std::string_view number_key,
+                                          std::int64_t number, std::string_view literal_key,
+                                          std::string_view literal);
+  [[gnu::noinline]] void NumberAndLiteralInPieces(std::string_view number_key, std::int64_t number,
+                                                  std::string_view literal_key,
+                                                  std::string_view literal);
   // The member line of the innermost container, after it was opened or an
   // inner one closed: the quote moved to the end of the indent.
   void LayOutLine() {
@@ -256,6 +302,22 @@ class JsonWriter {
     std::size_t tail_size = 0;
     std::array<char, 2 * kObjectPiece + kMostNames * kPieceWidth + 96> tail;
   };
+  // The pieces of the last MemberNumberAndLiteral object written: its
+  // opening with the first key (in an array, after the separator and the
+  // member line), and all that follows the number.
+  struct PairPieces {
+    const char* number_key = nullptr;
+    std::size_t number_key_size = 0;
+    const char* literal_key = nullptr;
+    std::size_t literal_key_size = 0;
+    const char* literal = nullptr;
+    std::size_t literal_size = 0;
+    std::size_t depth = 0;
+    std::size_t head_size = 0;
+    std::array<char, 2 * kObjectPiece> head;
+    std::size_t tail_size = 0;
+    std::array<char, 2 * kObjectPiece> tail;
+  };
   // The pieces of the last list of names written, at its depth.
   struct NamePieces {
     const std::string_view* names = nullptr;
@@ -295,6 +357,7 @@ class JsonWriter {
   std::size_t depth_ = 0;
   NamePieces pieces_;
   ObjectPieces object_pieces_;
+  PairPieces pair_pieces_;
 };
 
 }  // namespace quillmark

@@ -119,6 +119,14 @@ ListEntries MakeEntries(std::size_t count, const Records& records, const MoreRec
 // Entries made by `Add(records, at, out)`.
 template <auto Add, typename Records>
 ListEntries MakeEntries(std::size_t count, const Records& records);
+// Entries made by `Add(records, more_records, at, count, part_items, out)`,
+// which makes entry `at` and may go on with the entries after it, before
+// entry `count` and while `out` holds fewer than `part_items` items, and
+// returns the entry after the last it made: entries that come in long runs
+// alike (a listing's areas not in use) are made in one loop.
+template <auto Add, typename Records, typename MoreRecords>
+ListEntries MakeEntryRuns(std::size_t count, const Records& records,
+                          const MoreRecords& more_records);
 
 // One section's items, built by the section from the records it is given.
 // A document is reused from section to section, so a run allocates its
@@ -380,6 +388,26 @@ ListEntries MakeEntries(std::size_t count, const Records& records,
     std::size_t at = from;
     do {
       Add(first, second, at++, out);
+    } while (at < made.count && out.size() < part_items);
+    return at;
+  };
+  return list;
+}
+
+template <auto Add, typename Records, typename MoreRecords>
+ListEntries MakeEntryRuns(std::size_t count, const Records& records,
+                          const MoreRecords& more_records) {
+  ListEntries list;
+  list.count = count;
+  list.records = &records;
+  list.more_records = &more_records;
+  list.add = [](const ListEntries& made, std::size_t from, std::size_t part_items,
+                SectionDocument& out) {
+    const auto& first = *static_cast<const Records*>(made.records);
+    const auto& second = *static_cast<const MoreRecords*>(made.more_records);
+    std::size_t at = from;
+    do {
+      at = Add(first, second, at, made.count, part_items, out);
     } while (at < made.count && out.size() < part_items);
     return at;
   };

@@ -43,9 +43,14 @@ class EntryMembers {
 
   // The member's value; a blank value when the entry has no such member.
   const Value& operator[](std::string_view key) {
-    if (next_ < members_.size() && members_[next_].key.data() == key.data() &&
-        members_[next_].key.size() == key.size()) [[likely]] {
+    if (Is(next_, key)) [[likely]] {
       return members_[next_++].value;
+    }
+    // A member the renderer has no use for, passed over (an event's in-use
+    // flag).
+    if (Is(next_ + 1, key)) {
+      next_ += 2;
+      return members_[next_ - 1].value;
     }
     return Look(key);
   }
@@ -54,6 +59,10 @@ class EntryMembers {
   }
 
  private:
+  bool Is(std::size_t at, std::string_view key) const {
+    return at < members_.size() && members_[at].key.data() == key.data() &&
+           members_[at].key.size() == key.size();
+  }
   [[gnu::noinline]] const Value& Look(std::string_view key) {
     const std::size_t count = members_.size();
     for (std::size_t looked = 0; looked < count; ++looked) {
@@ -105,6 +114,9 @@ struct AreaLine {
 };
 
 constexpr AreaLine MakeAreaLine(std::string_view heading, std::string_view tail) {
+  if (tail.empty() || tail[0] != ' ') {
+    throw "an area's number is followed by a space";
+  }
   AreaLine line;
   std::size_t at = 0;
   for (const char c : heading) {
@@ -156,21 +168,28 @@ constexpr std::array<std::array<char, 2>, 100> kTwoDigits = MakeTwoDigits();
   report.Text("\r\n");
 }
 
+// "  0 " to "999 ": a number below 1000 right-aligned in three columns, and
+// the space that follows it on an area's first line, to be put in whole.
+constexpr std::array<std::array<char, 4>, 1000> MakeAreaNumbers() {
+  std::array<std::array<char, 4>, 1000> numbers{};
+  for (std::size_t number = 0; number < numbers.size(); ++number) {
+    const std::array<char, 2>& tens_and_ones = kTwoDigits[number % 100];
+    numbers[number] = {number >= 100 ? static_cast<char>('0' + number / 100) : ' ',
+                       number >= 10 ? tens_and_ones[0] : ' ', tens_and_ones[1], ' '};
+  }
+  return numbers;
+}
+constexpr std::array<std::array<char, 4>, 1000> kAreaNumbers = MakeAreaNumbers();
+
 // " * Message Area   7 * ": the number right-aligned in three columns.
 inline void WriteAreaLine(ReportWriter& report, const AreaLine& line, std::uint64_t number) {
-  if (number >= 1000) [[unlikely]] {
+  if (number >= kAreaNumbers.size()) [[unlikely]] {
     WriteWideAreaLine(report, line, number);
     return;
   }
   char* const start = report.Reserve(AreaLine::kRoom);
   std::memcpy(start, line.text.data(), AreaLine::kRoom);
-  char* const digits = start + line.number_at;
-  const auto below_1000 = static_cast<std::uint32_t>(number);
-  const std::uint32_t hundreds = below_1000 / 100;
-  const std::array<char, 2>& tens_and_ones = kTwoDigits[below_1000 - hundreds * 100];
-  digits[0] = below_1000 >= 100 ? static_cast<char>('0' + hundreds) : ' ';
-  digits[1] = below_1000 >= 10 ? tens_and_ones[0] : ' ';
-  digits[2] = tens_and_ones[1];
+  std::memcpy(start + line.number_at, kAreaNumbers[number].data(), 4);
   report.Commit(line.size);
 }
 
@@ -259,12 +278,53 @@ void WriteAccessColumns(ReportWriter& report, EntryMembers& area) {
   report.Commit(Grid.size);
 }
 
+// The text of a value that the text report shows as one stored or fixed
+// piece (a text, a pattern of flags or days, a choice's words); false for a
+// value whose text is made (a number, "Unknown (N)").
+[[gnu::always_inline]] inline bool OnePiece(const Value& value, std::string_view& piece) {
+  switch (value.kind) {
+    case ValueKind::Blank:
+      piece = {};
+      return true;
+    case ValueKind::Text:
+      piece = value.text;
+      return true;
+    case ValueKind::Unsigned:
+    case ValueKind::Signed:
+    case ValueKind::Character:
+    case ValueKind::Address:
+    case ValueKind::Version:
+    case ValueKind::Access:
+      return false;
+    default:
+      break;
+  }
+  const auto code = static_cast<std::uint8_t>(value.number);
+  if (value.damage == Damage::NoWord) {
+    return false;
+  }
+  switch (value.kind) {
+    case ValueKind::Flags:
+      piece = FlagsText(code);
+      return true;
+    case ValueKind::Days:
+      piece = DaysText(code);
+      return true;
+    default:
+      break;
+  }
+  piece = FixedShownText(value.kind, code);
+  return !piece.empty();
+}
+
 }  // namespace
 
 void WriteValueText(ReportWriter& report, const Value& value) {
+  if (std::string_view piece; OnePiece(value, piece)) {
+    report.Text(piece);
+    return;
+  }
   switch (value.kind) {
-    case ValueKind::Blank:
-      return;
     case ValueKind::Unsigned:
       report.Unsigned(static_cast<std::uint64_t>(value.number));
       return;
@@ -301,20 +361,6 @@ void WriteValueText(ReportWriter& report, const Value& value) {
   const auto code = static_cast<std::uint8_t>(value.number);
   if (value.damage == Damage::NoWord) {
     report.Text(UnknownValueText(code));
-    return;
-  }
-  switch (value.kind) {
-    case ValueKind::Flags:
-      report.Text(FlagsText(code));
-      return;
-    case ValueKind::Days:
-      report.Text(DaysText(code));
-      return;
-    default:
-      break;
-  }
-  if (const std::string_view fixed = FixedShownText(value.kind, code); !fixed.empty()) {
-    report.Text(fixed);
     return;
   }
   report.Text(ShownText(value.kind, code));
@@ -554,6 +600,22 @@ struct AreaBlockForm<SectionForm::FileAreas> {
   static constexpr const auto& kInUse = files::in_use;
 };
 
+// Whether the entry at `at` is an area not in use and nothing more: its
+// number and its in-use flag, each under its key.
+template <typename Block>
+bool IsUnusedArea(std::span<const Item> entries, std::size_t at) {
+  constexpr std::uint32_t kItems = 4;
+  if (entries[at].span != kItems || entries.size() - at < kItems) {
+    return false;
+  }
+  // The keys are the section's constants, known by their address.
+  const auto is = [](const Item& member, std::string_view key) {
+    return member.key.data() == key.data() && member.key.size() == key.size();
+  };
+  return is(entries[at + 1], Block::kNumber) && is(entries[at + 2], Block::kInUse) &&
+         entries[at + 2].value.number == 0;
+}
+
 }  // namespace
 
 // " * Message Area   7 * ", then " - [ Unused ]" for an area not in use, or
@@ -561,34 +623,50 @@ struct AreaBlockForm<SectionForm::FileAreas> {
 template <SectionForm Form>
 void TextRenderer::AreaBlocks(Items entries) {
   using Block = AreaBlockForm<Form>;
-  ForEachEntry(entries, [&](const Item& /*entry*/, Items area) {
-    EntryMembers members(area);
-    const std::uint64_t number = members.Number(Block::kNumber);
-    const bool in_use = members[Block::kInUse].number != 0;
-    WriteAreaLine(report_, Block::kLines[in_use ? 1 : 0], number);
-    if (!in_use) {
-      return;
+  for (std::size_t at = 0; at < entries.size();) {
+    // Most areas are not in use, one line each, written without a look for
+    // their members.
+    if (IsUnusedArea<Block>(entries, at)) {
+      WriteAreaLine(report_, Block::kLines[0],
+                    static_cast<std::uint64_t>(entries[at + 1].value.number));
+      at += entries[at].span;
+      continue;
     }
-    // The access columns have their own grid, and are looked for among the
-    // access members; every other labelled member is a line.
-    std::size_t first_access = area.size();
-    for (std::size_t at = 0; at < area.size(); ++at) {
-      if (area[at].value.kind != ValueKind::Access) {
-        Labelled(area[at]);
-      } else if (first_access == area.size()) {
-        first_access = at;
-      }
+    const std::size_t after = AfterGroup(entries, at);
+    AreaBlock<Form>(entries.subspan(at + 1, after - at - 2));
+    at = after;
+  }
+}
+
+template <SectionForm Form>
+void TextRenderer::AreaBlock(Items area) {
+  using Block = AreaBlockForm<Form>;
+  EntryMembers members(area);
+  const std::uint64_t number = members.Number(Block::kNumber);
+  const bool in_use = members[Block::kInUse].number != 0;
+  WriteAreaLine(report_, Block::kLines[in_use ? 1 : 0], number);
+  if (!in_use) {
+    return;
+  }
+  // The access columns have their own grid, and are looked for among the
+  // access members; every other labelled member is a line.
+  std::size_t first_access = area.size();
+  for (std::size_t at = 0; at < area.size(); ++at) {
+    if (area[at].value.kind != ValueKind::Access) {
+      Labelled(area[at]);
+    } else if (first_access == area.size()) {
+      first_access = at;
     }
-    EntryMembers access(area.subspan(first_access));
-    if constexpr (Form == SectionForm::MessageAreas) {
-      EmptyLine();
-      WriteAccessColumns<kMessageAreaGrid, kMessageAreaColumns>(report_, access);
-    } else {
-      WriteAccessColumns<kFileAreaGrid, kFileAreaColumns>(report_, access);
-      EmptyLine();
-    }
+  }
+  EntryMembers access(area.subspan(first_access));
+  if constexpr (Form == SectionForm::MessageAreas) {
     EmptyLine();
-  });
+    WriteAccessColumns<kMessageAreaGrid, kMessageAreaColumns>(report_, access);
+  } else {
+    WriteAccessColumns<kFileAreaGrid, kFileAreaColumns>(report_, access);
+    EmptyLine();
+  }
+  EmptyLine();
 }
 
 // " 17 Harbour Light Chatter": each member's number and name.
@@ -624,22 +702,74 @@ void TextRenderer::Events(Items entries) {
   namespace key = report_key::events;
   ForEachEntry(entries, [&](const Item& /*entry*/, Items event) {
     EntryMembers members(event);
+    const std::uint64_t number = members.Number(key::number);
+    const Value& time = members[key::time];
+    const Value& status = members[key::status];
+    const std::uint64_t errorlevel = members.Number(key::errorlevel);
+    const Value& forced = members[key::forced];
+    const Value& days = members[key::days];
+    const Value& trailing_text = members[key::trailing_text];
+    // Most lines are two numbers and pieces of text, laid out in one go.
+    EventPieces pieces;
+    if (OnePiece(time, pieces[0]) && OnePiece(status, pieces[1]) && OnePiece(forced, pieces[2]) &&
+        OnePiece(days, pieces[3]) && OnePiece(trailing_text, pieces[4])) [[likely]] {
+      EventLine(number, errorlevel, pieces);
+      return;
+    }
     report_.Text("  ");
-    report_.Unsigned(members.Number(key::number), 2);
+    report_.Unsigned(number, 2);
     report_.Text("        ");
-    WriteValueText(report_, members[key::time]);
+    WriteValueText(report_, time);
     report_.Text("  ");
-    WriteValueText(report_, members[key::status]);
+    WriteValueText(report_, status);
     report_.Text("      ");
-    report_.Unsigned(members.Number(key::errorlevel), 3);
+    report_.Unsigned(errorlevel, 3);
     report_.Text("       ");
-    WriteValueText(report_, members[key::forced]);
+    WriteValueText(report_, forced);
     report_.Text("     ");
-    WriteValueText(report_, members[key::days]);
+    WriteValueText(report_, days);
     report_.Text("  ");
-    WriteValueText(report_, members[key::trailing_text]);
+    WriteValueText(report_, trailing_text);
     EndLine();
   });
+}
+
+// The line as the pieces above write it, the numbers right-aligned in two
+// and three columns.
+void TextRenderer::EventLine(std::uint64_t number, std::uint64_t errorlevel,
+                             const EventPieces& pieces) {
+  const DecimalText number_text(number);
+  const DecimalText errorlevel_text(errorlevel);
+  const std::string_view number_digits = number_text.view();
+  const std::string_view errorlevel_digits = errorlevel_text.view();
+  const std::size_t number_width = std::max<std::size_t>(2, number_digits.size());
+  const std::size_t errorlevel_width = std::max<std::size_t>(3, errorlevel_digits.size());
+  std::size_t size = 2 + number_width + 8 + 2 + 6 + errorlevel_width + 7 + 5 + 2 + 2;
+  for (const std::string_view piece : pieces) {
+    size += piece.size();
+  }
+  char* out = report_.Reserve(size);
+  const auto put = [&out](std::string_view text) { out = CopyText(out, text); };
+  const auto put_number = [&](std::string_view digits, std::size_t width) {
+    out = std::fill_n(out, width - digits.size(), ' ');
+    put(digits);
+  };
+  put("  ");
+  put_number(number_digits, number_width);
+  put("        ");
+  put(pieces[0]);
+  put("  ");
+  put(pieces[1]);
+  put("      ");
+  put_number(errorlevel_digits, errorlevel_width);
+  put("       ");
+  put(pieces[2]);
+  put("     ");
+  put(pieces[3]);
+  put("  ");
+  put(pieces[4]);
+  put("\r\n");
+  report_.Commit(size);
 }
 
 // All ten entries, empty ones included; every label is 34 characters wide

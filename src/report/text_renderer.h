@@ -3,7 +3,10 @@
 // Every line template is here: the values are found by their keys.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "report/renderer.h"
 #include "report/report_writer.h"
@@ -41,9 +44,14 @@ class TextRenderer final : public ReportRenderer {
   void Entries(Items entries, SectionForm form);
   template <SectionForm Form>
   void AreaBlocks(Items entries);
+  template <SectionForm Form>
+  void AreaBlock(Items area);
   void DefaultCombined(Items entries);
   void ExternalProtocols(Items entries);
   void Events(Items entries);
+  // An event's time, status, forced flag, days and text.
+  using EventPieces = std::array<std::string_view, 5>;
+  void EventLine(std::uint64_t number, std::uint64_t errorlevel, const EventPieces& pieces);
   void Addresses(Items entries);
   void AltFunctionKeys(Items entries);
   void Environment(SectionDocument& section);
