@@ -109,12 +109,21 @@ RootedPath CutRoot(std::string_view path, PathStyle style) {
   return {"", path, false};
 }
 
+// Room for the components of most paths at once.
+constexpr std::size_t kTypicalDepth = 16;
+
 // Applies the components of `rest` to `parts`, resolving "." and "..".
 void Walk(std::string_view rest, PathStyle style, std::vector<std::string_view>& parts) {
-  std::vector<std::string_view> components;
-  SkipComponents(rest, rest.size() + 1, style, components);
-  for (const std::string_view component : components) {
-    if (component == ".") {
+  for (std::size_t at = 0; at < rest.size();) {
+    while (at < rest.size() && IsSeparator(rest[at], style)) {
+      ++at;
+    }
+    const std::size_t start = at;
+    while (at < rest.size() && !IsSeparator(rest[at], style)) {
+      ++at;
+    }
+    const std::string_view component = rest.substr(start, at - start);
+    if (component.empty() || component == ".") {
       continue;
     }
     if (component == "..") {
@@ -135,6 +144,7 @@ std::string NormalisedAbsolutePath(std::string_view path, std::string_view curre
   RootedPath given = CutRoot(path, style);
   std::string root = base.root;
   std::vector<std::string_view> parts;
+  parts.reserve(kTypicalDepth);
   if (given.absolute) {
     // "\RA" keeps the current drive; any other root stands for itself.
     root = given.root == "\\" && base.root.size() > 1 ? base.root : given.root;
@@ -158,7 +168,9 @@ std::string NormalisedAbsolutePath(std::string_view path, std::string_view curre
 std::string ReportPathBelow(std::string_view output_dir, std::string_view board,
                             std::string_view report_name, PathStyle style) {
   const char separator = SeparatorOf(style);
-  std::string path(output_dir);
+  std::string path;
+  path.reserve(output_dir.size() + board.size() + report_name.size() + 8);
+  path = output_dir;
   // Trailing separators go, but a root stays whole ("/", "C:\").
   const std::size_t keep = RootLength(output_dir, style);
   while (path.size() > keep && IsSeparator(path.back(), style)) {
@@ -183,6 +195,7 @@ std::string ReportPathBelow(std::string_view output_dir, std::string_view board,
     }
   }
   std::vector<std::string_view> parts;
+  parts.reserve(kTypicalDepth);
   Walk(rooted.rest, style, parts);
   for (const std::string_view part : parts) {
     append(part);
