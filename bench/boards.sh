@@ -265,14 +265,25 @@ for case in ("disk-replacing", "disk-fresh", "tmpfs-replacing", "tmpfs-fresh"):
         print(f"  {case:16s} not measured (no /dev/shm to write to)")
         continue
     times = {"program": [], "floor": []}
+    cpu = {"program": [], "floor": []}
     for round_file in (f"{case}-{n}.json" for n in (1, 2, 3)):
         for result in json.load(open(round_file))["results"]:
             times[result["command"]] += result["times"]
-    program_ms = statistics.median(times["program"]) * 1000 / walk_boards
-    floor_ms = statistics.median(times["floor"]) * 1000 / walk_boards
-    print(f"  {case:16s} program {program_ms:6.3f} ms a board, floor {floor_ms:6.3f} ms, "
-          f"ratio {program_ms / floor_ms:5.2f}; target at most 0.14 ms  "
-          f"{verdict(program_ms <= 0.14)}")
+            cpu[result["command"]].append((result["user"], result["system"]))
+
+    def per_board(seconds):
+        return seconds * 1000 / walk_boards
+
+    def cpu_text(who):
+        user = statistics.mean(u for u, _ in cpu[who])
+        system = statistics.mean(s for _, s in cpu[who])
+        return f"user {per_board(user):.3f}, system {per_board(system):.3f}"
+
+    program_ms = per_board(statistics.median(times["program"]))
+    floor_ms = per_board(statistics.median(times["floor"]))
+    print(f"  {case:16s} program {program_ms:6.3f} ms a board ({cpu_text('program')}), "
+          f"floor {floor_ms:6.3f} ms ({cpu_text('floor')}), ratio {program_ms / floor_ms:5.2f}; "
+          f"target at most 0.14 ms  {verdict(program_ms <= 0.14)}")
 
 
 def calls_of(path):

@@ -4,12 +4,14 @@
    OUTPUT_DIR), with REPORT_BYTES bytes written from one block filled once:
    through a temporary file beside the report, made with mode 0644 and
    renamed over it, the directories made where they are missing. Then the
-   index, once, the same way. Only what the rules of behaviour require of
-   any program: no signal guards, no look at an old report, no checks on
-   the way. The boards are named without links, "." or "..", as the
-   benchmark names them, so a board's absolute path is the current
-   directory and its name. Built as the program is (static and
-   position-independent), so that both pay the same start-up.
+   index, once, the same way. No more than the rules of behaviour require
+   of any program, and less (it keeps of them only that each report is
+   replaced whole, with its mode), so that it is a floor: no signal
+   guards, no look at an old report, no checks on the way, each board file
+   opened by its upper-case name at once. The boards are named without
+   links, "." or "..", as the benchmark names them, so a board's absolute
+   path is the current directory and its name. Built as the program is
+   (static and position-independent), so that both pay the same start-up.
    Usage: quillmark_boards_floor OUTPUT_DIR REPORT_BYTES INDEX_BYTES BOARD... */
 #include <errno.h>
 #include <fcntl.h>
