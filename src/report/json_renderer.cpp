@@ -61,12 +61,40 @@ HostDate CivilFromDays(std::int64_t days) {
   return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
 
+// "2027-01-03T15:41:20" then `zone` ("Z", "+01:00"), as "%04d-%02d-%02dT%02d:%02d:%02d"
+// writes it: laid out by hand where every field fits its width, the C
+// library's formatting costing a thousand instructions a stamp.
+std::string StampText(int year, int month, int day, int hour, int minute, int second,
+                      std::string_view zone) {
+  const auto fits = [](int value, int below) { return value >= 0 && value < below; };
+  if (!fits(year, 10000) || !fits(month, 100) || !fits(day, 100) || !fits(hour, 100) ||
+      !fits(minute, 100) || !fits(second, 100)) {
+    char text[64];
+    const int size = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month,
+                                   day, hour, minute, second);
+    return std::string(text, static_cast<std::size_t>(size)) + std::string(zone);
+  }
+  std::string text = "0000-00-00T00:00:00";
+  const auto put = [&](std::size_t at, int value) {
+    text[at] = static_cast<char>('0' + value / 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+  };
+  put(0, year / 100);
+  put(2, year % 100);
+  put(5, month);
+  put(8, day);
+  put(11, hour);
+  put(14, minute);
+  put(17, second);
+  text += zone;
+  return text;
+}
+
 }  // namespace
 
 std::string IsoLocalTime(const HostDate& date, const HostTime& time) {
   const int offset = time.utc_offset_minutes;
   const int magnitude = offset < 0 ? -offset : offset;
-  char text[64];
   // RFC 3339 writes an offset of whole minutes below a day; any other (POSIX
   // allows up to 24:59:59) is written as the same instant in UTC.
   if (time.utc_offset_seconds != 0 || magnitude >= 24 * 60) {
@@ -79,14 +107,18 @@ std::string IsoLocalTime(const HostDate& date, const HostTime& time) {
     const std::int64_t days = (utc >= 0 ? utc : utc - 86399) / 86400;
     const auto seconds = static_cast<int>(utc - days * 86400);
     const HostDate day = CivilFromDays(days);
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", day.year, day.month, day.day,
-                  seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return text;
+    return StampText(day.year, day.month, day.day, seconds / 3600, seconds / 60 % 60, seconds % 60,
+                     "Z");
   }
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year,
-                date.month, date.day, time.hour, time.minute, time.second, offset < 0 ? '-' : '+',
-                magnitude / 60, magnitude % 60);
-  return text;
+  // The offset is below a day here: two digits of hours and of minutes.
+  const char zone[] = {offset < 0 ? '-' : '+',
+                       static_cast<char>('0' + magnitude / 60 / 10),
+                       static_cast<char>('0' + magnitude / 60 % 10),
+                       ':',
+                       static_cast<char>('0' + magnitude % 60 / 10),
+                       static_cast<char>('0' + magnitude % 60 % 10)};
+  return StampText(date.year, date.month, date.day, time.hour, time.minute, time.second,
+                   std::string_view(zone, sizeof zone));
 }
 
 // The names of the set bits of `bits`, in bit order, as a list.
@@ -247,10 +279,12 @@ void JsonRenderer::WriteOtherValue(const Value& value, std::string_view key) {
       return;
     }
     case ValueKind::Version: {
-      char text[64];
-      const int size =
-          std::snprintf(text, sizeof text, "%u.%u", value.VersionPart(0), value.VersionPart(1));
-      json_.String(std::string_view(text, static_cast<std::size_t>(size)));
+      // "%u.%u" of the two parts.
+      char text[2 * 20 + 1];
+      char* out = JsonWriter::Digits(text, value.VersionPart(0));
+      *out++ = '.';
+      out = JsonWriter::Digits(out, value.VersionPart(1));
+      json_.String(std::string_view(text, static_cast<std::size_t>(out - text)));
       return;
     }
     case ValueKind::Unknown:
