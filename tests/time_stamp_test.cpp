@@ -11,8 +11,14 @@ TEST(TimeStamp, PadsHourAndDayWithSpacesAndMinutesSecondsWithZeros) {
     const char* expected;
   };
   const Case cases[] = {
-      {{9, 5, 7, 0}, " 9:05:07"},     {{14, 30, 0, 0}, "14:30:00"},  {{0, 0, 0, 0}, " 0:00:00"},
-      {{23, 59, 59, 99}, "23:59:59"}, {{10, 10, 10, 0}, "10:10:10"},
+      {{9, 5, 7, 0}, " 9:05:07"},
+      {{14, 30, 0, 0}, "14:30:00"},
+      {{0, 0, 0, 0}, " 0:00:00"},
+      {{23, 59, 59, 99}, "23:59:59"},
+      {{10, 10, 10, 0}, "10:10:10"},
+      // Beyond two digits, or below zero: the number whole.
+      {{100, 5, 7, 0}, "100:05:07"},
+      {{9, 105, -1, 0}, " 9:105:-1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StampTimeText(c.time), c.expected) << c.time.hour << ":" << c.time.minute;

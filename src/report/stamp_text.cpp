@@ -10,39 +10,70 @@ constexpr std::array<std::string_view, 12> kMonthTexts = {" Jan ", " Feb ", " Ma
                                                           " May ", " Jun ", " Jul ", " Aug ",
                                                           " Sep ", " Oct ", " Nov ", " Dec "};
 
-std::string RightAlignedTwo(int value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 2) {
-    text.insert(0, 1, ' ');
+// " 7" and "12": a two-digit number or more as the clock shows it.
+void AppendRightAlignedTwo(std::string& out, int value) {
+  if (value >= 0 && value < 100) {
+    out += value < 10 ? ' ' : static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+    return;
   }
-  return text;
+  out += std::to_string(value);
 }
 
-std::string TwoDigits(int value) {
-  std::string text = std::to_string(value);
-  if (value >= 0 && value < 10) {
-    text.insert(0, 1, '0');
+// "07" and "12".
+void AppendTwoDigits(std::string& out, int value) {
+  if (value >= 0 && value < 100) {
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+    return;
   }
-  return text;
+  out += std::to_string(value);
 }
 
-}  // namespace
-
-std::string StampTimeText(const HostTime& time) {
-  return RightAlignedTwo(time.hour) + ":" + TwoDigits(time.minute) + ":" + TwoDigits(time.second);
+void AppendTimeText(std::string& out, const HostTime& time) {
+  AppendRightAlignedTwo(out, time.hour);
+  out += ':';
+  AppendTwoDigits(out, time.minute);
+  out += ':';
+  AppendTwoDigits(out, time.second);
 }
 
-std::string StampDateText(const HostDate& date) {
+void AppendDateText(std::string& out, const HostDate& date) {
   // A month outside 1..12 cannot come from a clock; show none rather than
   // read outside the table.
   const std::string_view month = date.month >= 1 && date.month <= 12
                                      ? kMonthTexts[static_cast<std::size_t>(date.month - 1)]
                                      : std::string_view(" ");
-  return RightAlignedTwo(date.day) + std::string(month) + std::to_string(date.year);
+  AppendRightAlignedTwo(out, date.day);
+  out += month;
+  out += std::to_string(date.year);
+}
+
+// Room for a stamp line's time and date, " On " between them, in one go.
+constexpr std::size_t kStampRoom = 32;
+
+}  // namespace
+
+std::string StampTimeText(const HostTime& time) {
+  std::string text;
+  AppendTimeText(text, time);
+  return text;
+}
+
+std::string StampDateText(const HostDate& date) {
+  std::string text;
+  AppendDateText(text, date);
+  return text;
 }
 
 std::string StampLine(std::string_view label, const HostDate& date, const HostTime& time) {
-  return std::string(label) + StampTimeText(time) + " On " + StampDateText(date);
+  std::string line;
+  line.reserve(label.size() + kStampRoom);
+  line += label;
+  AppendTimeText(line, time);
+  line += " On ";
+  AppendDateText(line, date);
+  return line;
 }
 
 }  // namespace quillmark
