@@ -175,7 +175,11 @@ std::string IndexLine(const BoardList& boards, std::size_t at,
                       std::optional<std::string_view> report) {
   const BoardResult& result = boards[at];
   const BoardDetails& details = boards.DetailsOf(at);
-  std::string line = "{\"board_path\":";
+  // Room for a line with an ordinary path and report, made once.
+  constexpr std::size_t kTypicalLine = 256;
+  std::string line;
+  line.reserve(kTypicalLine);
+  line += "{\"board_path\":";
   AppendStringOrNull(line, BoardPathOf(boards, at));
   line += ",\"board_index\":";
   line += std::to_string(result.board_index);
