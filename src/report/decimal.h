@@ -9,6 +9,16 @@
 
 namespace quillmark {
 
+// "00" to "99", for numbers written two digits at a time.
+inline constexpr std::array<char, 200> kDecimalDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t pair = 0; pair < 100; ++pair) {
+    pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+    pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+  }
+  return pairs;
+}();
+
 class DecimalText {
  public:
   // `value` in decimal, with a leading "-" when `negative`.
@@ -23,13 +33,13 @@ class DecimalText {
       const std::size_t pair = 2 * (value % 100);
       value /= 100;
       first -= 2;
-      text_[first] = kDigitPairs[pair];
-      text_[first + 1] = kDigitPairs[pair + 1];
+      text_[first] = kDecimalDigitPairs[pair];
+      text_[first + 1] = kDecimalDigitPairs[pair + 1];
     }
     if (value >= 10) {
       first -= 2;
-      text_[first] = kDigitPairs[2 * value];
-      text_[first + 1] = kDigitPairs[2 * value + 1];
+      text_[first] = kDecimalDigitPairs[2 * value];
+      text_[first + 1] = kDecimalDigitPairs[2 * value + 1];
     } else {
       text_[--first] = static_cast<char>('0' + value);
     }
@@ -48,15 +58,6 @@ class DecimalText {
 
  private:
   static constexpr std::size_t kEnd = 21;  // "-" and 20 digits at most
-  // "00" to "99".
-  static constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t pair = 0; pair < 100; ++pair) {
-      pairs[2 * pair] = static_cast<char>('0' + pair / 10);
-      pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
-    }
-    return pairs;
-  }();
   // Not cleared: only the digits are read as text; the bytes after them
   // are only ever copied past the end of what a writer keeps.
   std::array<char, kEnd + kReadable> text_;

@@ -12,6 +12,7 @@
 #endif
 
 #include "platform/cp437.h"
+#include "report/decimal.h"
 
 namespace quillmark {
 namespace {
@@ -170,17 +171,6 @@ char* PutEncoded(char* out, char c) {
   return out + encoded.size;
 }
 
-// "00" to "99", for numbers written two digits a time.
-constexpr std::array<char, 200> MakeDigitPairs() {
-  std::array<char, 200> pairs{};
-  for (std::size_t n = 0; n < 100; ++n) {
-    pairs[2 * n] = static_cast<char>('0' + n / 10);
-    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-  }
-  return pairs;
-}
-constexpr std::array<char, 200> kDigitPairs = MakeDigitPairs();
-
 constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
   std::array<std::uint64_t, 20> powers{};
   std::uint64_t power = 1;
@@ -200,7 +190,7 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
       *out = static_cast<char>('0' + value);
       return out + 1;
     }
-    std::memcpy(out, &kDigitPairs[2 * value], 2);
+    std::memcpy(out, &kDecimalDigitPairs[2 * value], 2);
     return out + 2;
   }
   // Up to five digits, the words and bytes of a record: the number as a
@@ -218,18 +208,18 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
       if (value < 1000) {
         *at++ = static_cast<char>('0' + (fraction >> 32));
       } else {
-        std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+        std::memcpy(at, &kDecimalDigitPairs[2 * (fraction >> 32)], 2);
         at += 2;
       }
     } else {
       fraction = value * kTenThousandth;
       *at++ = static_cast<char>('0' + (fraction >> 32));
       fraction = next_pair(fraction);
-      std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+      std::memcpy(at, &kDecimalDigitPairs[2 * (fraction >> 32)], 2);
       at += 2;
     }
     fraction = next_pair(fraction);
-    std::memcpy(at, &kDigitPairs[2 * (fraction >> 32)], 2);
+    std::memcpy(at, &kDecimalDigitPairs[2 * (fraction >> 32)], 2);
     return at + 2;
   }
   // The number of digits from the number of bits (1233 / 4096 is just over
@@ -244,7 +234,7 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
     const auto pair = static_cast<std::size_t>(value % 100);
     value /= 100;
     at -= 2;
-    std::memcpy(at, &kDigitPairs[std::size_t{2} * pair], 2);
+    std::memcpy(at, &kDecimalDigitPairs[std::size_t{2} * pair], 2);
   }
   // The rest in 32 bits, where a division by 100 costs less.
   auto rest = static_cast<std::uint32_t>(value);
@@ -252,10 +242,10 @@ char* JsonWriter::Digits(char* out, std::uint64_t value) {
     const std::uint32_t pair = rest % 100;
     rest /= 100;
     at -= 2;
-    std::memcpy(at, &kDigitPairs[std::size_t{2} * pair], 2);
+    std::memcpy(at, &kDecimalDigitPairs[std::size_t{2} * pair], 2);
   }
   if (rest >= 10) {
-    std::memcpy(at - 2, &kDigitPairs[std::size_t{2} * rest], 2);
+    std::memcpy(at - 2, &kDecimalDigitPairs[std::size_t{2} * rest], 2);
   } else {
     at[-1] = static_cast<char>('0' + rest);
   }

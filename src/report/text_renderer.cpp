@@ -141,22 +141,6 @@ constexpr std::array<AreaLine, 2> kMessageAreaLines = {
 constexpr std::array<AreaLine, 2> kFileAreaLines = {
     MakeAreaLine(" * File Area ", " *  - [ Unused ]"), MakeAreaLine(" * File Area ", " * ")};
 
-// "00" to "99".
-constexpr std::array<std::array<char, 2>, 100> MakeTwoDigits() {
-  std::array<std::array<char, 2>, 100> digits{};
-  char tens = '0';
-  char ones = '0';
-  for (std::array<char, 2>& pair : digits) {
-    pair = {tens, ones};
-    if (++ones > '9') {
-      ones = '0';
-      ++tens;
-    }
-  }
-  return digits;
-}
-constexpr std::array<std::array<char, 2>, 100> kTwoDigits = MakeTwoDigits();
-
 // A number of four digits or more widens the line.
 [[gnu::noinline]] void WriteWideAreaLine(ReportWriter& report, const AreaLine& line,
                                          std::uint64_t number) {
@@ -173,7 +157,7 @@ constexpr std::array<std::array<char, 2>, 100> kTwoDigits = MakeTwoDigits();
 constexpr std::array<std::array<char, 4>, 1000> MakeAreaNumbers() {
   std::array<std::array<char, 4>, 1000> numbers{};
   for (std::size_t number = 0; number < numbers.size(); ++number) {
-    const std::array<char, 2>& tens_and_ones = kTwoDigits[number % 100];
+    const char* const tens_and_ones = &kDecimalDigitPairs[2 * (number % 100)];
     numbers[number] = {number >= 100 ? static_cast<char>('0' + number / 100) : ' ',
                        number >= 10 ? tens_and_ones[0] : ' ', tens_and_ones[1], ' '};
   }
