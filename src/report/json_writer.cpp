@@ -486,33 +486,41 @@ void JsonWriter::LayOutPairPieces(std::string_view number_key, std::string_view 
   // at this level.
   const std::size_t member_indent = std::min(kIndentCopy, 2 * (depth_ + 1));
   const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
-  const auto member = [&](char* out, char first, std::string_view key) {
-    *out++ = first;
-    if (!compact_) {
-      *out++ = '\n';
-      out = std::fill_n(out, member_indent, ' ');
-    }
-    *out++ = '"';
-    out = std::copy(key.begin(), key.end(), out);
-    *out++ = '"';
-    *out++ = ':';
-    if (!compact_) {
-      *out++ = ' ';
-    }
-    return out;
-  };
   char* head = pieces.head.data();
   *head++ = ',';
   head = std::copy_n(line_.data(), line_size_, head);
-  pieces.head_size = static_cast<std::size_t>(member(head, '{', number_key) - pieces.head.data());
-  char* out = member(pieces.tail.data(), ',', literal_key);
+  pieces.head_size = static_cast<std::size_t>(PutMemberStart(head, '{', number_key, member_indent) -
+                                              pieces.head.data());
+  char* out = PutMemberStart(pieces.tail.data(), ',', literal_key, member_indent);
   out = std::copy(literal.begin(), literal.end(), out);
+  pieces.tail_size =
+      static_cast<std::size_t>(PutCloseBrace(out, close_indent) - pieces.tail.data());
+}
+
+char* JsonWriter::PutMemberStart(char* out, char first, std::string_view key,
+                                 std::size_t indent) const {
+  *out++ = first;
   if (!compact_) {
     *out++ = '\n';
-    out = std::fill_n(out, close_indent, ' ');
+    out = std::fill_n(out, indent, ' ');
+  }
+  *out++ = '"';
+  out = std::copy(key.begin(), key.end(), out);
+  *out++ = '"';
+  *out++ = ':';
+  if (!compact_) {
+    *out++ = ' ';
+  }
+  return out;
+}
+
+char* JsonWriter::PutCloseBrace(char* out, std::size_t indent) const {
+  if (!compact_) {
+    *out++ = '\n';
+    out = std::fill_n(out, indent, ' ');
   }
   *out++ = '}';
-  pieces.tail_size = static_cast<std::size_t>(out - pieces.tail.data());
+  return out;
 }
 
 void JsonWriter::LayOutObjectPieces(std::string_view number_key, std::string_view names_key) {
@@ -529,31 +537,13 @@ void JsonWriter::LayOutObjectPieces(std::string_view number_key, std::string_vie
   const std::size_t close_indent = std::min(kSpaces.size(), 2 * depth_);
   const auto lay_out = [&](std::size_t piece, char first, std::string_view key) {
     char* const start = pieces.text[piece].data();
-    char* out = start;
-    *out++ = first;
-    if (!compact_) {
-      *out++ = '\n';
-      out = std::fill_n(out, member_indent, ' ');
-    }
-    *out++ = '"';
-    out = std::copy(key.begin(), key.end(), out);
-    *out++ = '"';
-    *out++ = ':';
-    if (!compact_) {
-      *out++ = ' ';
-    }
-    pieces.size[piece] = static_cast<std::size_t>(out - start);
+    pieces.size[piece] =
+        static_cast<std::size_t>(PutMemberStart(start, first, key, member_indent) - start);
   };
   lay_out(0, '{', number_key);
   lay_out(1, ',', names_key);
   char* const start = pieces.text[2].data();
-  char* out = start;
-  if (!compact_) {
-    *out++ = '\n';
-    out = std::fill_n(out, close_indent, ' ');
-  }
-  *out++ = '}';
-  pieces.size[2] = static_cast<std::size_t>(out - start);
+  pieces.size[2] = static_cast<std::size_t>(PutCloseBrace(start, close_indent) - start);
 }
 
 void JsonWriter::LayOutObjectTail(std::uint32_t bits, std::span<const std::string_view> names) {

@@ -221,6 +221,11 @@ class JsonWriter {
   // The pieces and the whole list of PlainStringList, when they change.
   [[gnu::noinline]] void LayOutNamePieces(std::span<const std::string_view> names);
   [[gnu::noinline]] void LayOutNameList(std::uint32_t bits);
+  // A piece's start as Member lays it out after `first` ("{" or ","): the
+  // member's line at `indent`, its key, the colon; and a closing brace's
+  // line at `indent`. Each returns the end of what it put at `out`.
+  char* PutMemberStart(char* out, char first, std::string_view key, std::size_t indent) const;
+  char* PutCloseBrace(char* out, std::size_t indent) const;
   // The pieces of NumberAndNames' object and what follows its number.
   [[gnu::noinline]] void LayOutObjectPieces(std::string_view number_key,
                                             std::string_view names_key);
